@@ -1,0 +1,83 @@
+#pragma once
+// The headless driver: one game, commands line by line.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/Registry.h"
+
+namespace korvanne {
+
+struct ConsoleOptions {
+  std::optional<std::string> dataDir;
+  std::string assetsDir;
+  std::optional<uint64_t> seed;
+  std::optional<DateTime> utc;
+  std::optional<std::string> script;
+  bool echo = false;     // print each command before its output
+  bool verbose = false;  // developer log to stderr as it happens
+  // Extra flags later subsystems read (--cloud-dir and the like), by name without dashes.
+  std::map<std::string, std::string> extra;
+};
+
+// Parses the command line. On a bad flag returns nullopt and puts the message in error.
+// --help and --version set the text to print in info.
+std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& args,
+                                               std::string& error, std::string& info);
+std::string ConsoleUsage();
+
+// Splits a command's arguments: JSON values, or bare words for enum names.
+std::vector<Json> ParseCommandArgs(const std::string& text);
+
+class Console {
+ public:
+  using Command = std::function<void(Console&, const std::vector<std::string>& words,
+                                     const std::string& rest)>;
+
+  Console(ConsoleOptions options, std::ostream& out);
+  ~Console();
+
+  // Runs one line; false when it failed (the error is printed).
+  bool RunLine(const std::string& line);
+  // Runs every line; the process exit code (1 when any command failed).
+  int Run(std::istream& in);
+
+  GameManager& Game() { return *game_; }
+  FakeClock& Clock() { return clock_; }
+  IPreferences& Prefs() { return *prefs_; }
+  LogCapture& LogLines() { return capture_; }
+  std::ostream& Out() { return out_; }
+  const ConsoleOptions& Options() const { return options_; }
+  // Subsystems add their own commands (see ConsoleCommands.h).
+  void AddCommand(const std::string& name, Command command, const std::string& help);
+  // One frame of dt seconds: the clock moves, then the game runs its frame.
+  void Frame(float dt);
+
+ private:
+  void RegisterBuiltins();
+  ConsoleOptions options_;
+  std::ostream& out_;
+  FakeClock clock_;
+  korvanne::Log log_;
+  LogCapture capture_;
+  std::unique_ptr<IPreferences> prefs_;
+  SeededRandom random_;
+  SeededRandom cosmetic_;
+  std::unique_ptr<GameManager> game_;
+  struct Entry {
+    Command run;
+    std::string help;
+  };
+  std::map<std::string, Entry> commands_;
+};
+
+// A value of the record by path: "Save.Resources[0]", "Save.Potions[1].count".
+Json GetSavePath(const Save& save, const std::string& path);
+void SetSavePath(Save& save, const std::string& path, const Json& value);
+
+}  // namespace korvanne

@@ -1,0 +1,9 @@
+#pragma once
+// Console commands beyond the built-ins, one file per subsystem.
+namespace korvanne {
+class Console;
+void AddFarmingCommands(Console&);
+void AddVillageCommands(Console&);
+void AddOnlineCommands(Console&);
+void AddSimulationCommands(Console&);
+}  // namespace korvanne

@@ -1,0 +1,6 @@
+#include "Console.h"
+#include "ConsoleCommands.h"
+
+namespace korvanne {
+void AddOnlineCommands(Console&) {}
+}  // namespace korvanne

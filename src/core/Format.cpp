@@ -1,0 +1,12 @@
+#include "core/Format.h"
+
+#include <charconv>
+
+namespace korvanne {
+std::string FormatFloat(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
+}
+}  // namespace korvanne

@@ -1,0 +1,45 @@
+#include "core/TicksStatic.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/Format.h"
+
+namespace korvanne {
+
+void TicksStatic::UpdateTick() {
+  const float dt = gm.GameTime.DeltaTime;
+  float& boost = gm.Data._save.VillageBoost;
+  if (boost > 0)
+    tickProgress += dt * boostMultiplier;
+  else
+    tickProgress += dt;
+  boost -= dt;
+  if (tickProgress >= tickSize) {
+    tickProgress -= tickSize;
+    tick(1.0f);
+  }
+}
+
+void TicksStatic::tick(float value) {
+  gm.AlchemyStatic.UpdateTick(value);
+  gm.RaidsStatic.UpdateTick(value);
+  gm.IdleMiningStatic.Tick(value);
+  gm.HuntsmansStatic.UpdateTick(value);
+  gm.Energy.Tick(value);
+  TicksContainerCount.Invoke();
+}
+
+void TicksStatic::OfflineTicks() {
+  double elapsed = gm.Clock().UtcNow().SecondsSince(gm.Data.GetPauseTime());
+  float L = std::clamp(static_cast<float>(elapsed), 0.0f, IdleMiningStatic::Hour12);
+  LastSessionTime = L;
+  gm.AlchemyStatic.UpdateTick(L);
+  gm.RaidsStatic.UpdateOfflineTick(L);
+  gm.IdleMiningStatic.Tick(L);
+  gm.HuntsmansStatic.UpdateTick(L);
+  gm.Energy.UpdateOfflineTick(L);
+  gm.Log().Info("LastSessionTime - " + FormatFloat(L));
+}
+
+}  // namespace korvanne

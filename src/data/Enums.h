@@ -1,0 +1,23 @@
+#pragma once
+
+namespace korvanne {
+
+constexpr int ResourcesTypesCount = 6;
+
+enum class ResourceType : int { Wood = 0, Food = 1, Stone = 2, Steel = 3, Values = 4, Tallow = 5 };
+enum class ExperienceKind : int { Player = 0, Axe = 1, Scythe = 2, Pickaxe = 3, Fishrod = 4 };
+enum class PotionBonus : int { Speed = 0, Power = 1, Resources = 2 };
+enum class PackType : int { Bank = 0, Market = 1 };
+enum class Building : int {
+  Houses = 0,
+  Sawmill = 1,
+  Herbalist = 2,
+  Quarry = 3,
+  Fishery = 4,
+  Alchemy = 10,
+  Market = 11,
+  Raids = 12,
+  Huntsmans = 13
+};
+
+}  // namespace korvanne

@@ -1,0 +1,5 @@
+#include "core/Registry.h"
+
+namespace korvanne {
+void RegisterMarket(Registry&) {}
+}  // namespace korvanne

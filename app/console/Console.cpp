@@ -86,7 +86,7 @@ std::string ConsoleUsage() {
   return "usage: korvanne-console [--data-dir DIR] [--assets DIR] [--seed N]\n"
          "                        [--utc YYYY-MM-DDTHH:MM:SSZ] [--script FILE] [--echo]\n"
          "                        [--verbose] [--cloud-dir DIR] [--player-name NAME]\n"
-         "                        [--player-id ID]\n"
+         "                        [--player-id ID] [--settings FILE]\n"
          "Drives one game without a window. Commands come from the script or standard input,\n"
          "one per line; '#' starts a comment. Type 'help' for the commands.\n";
 }
@@ -96,7 +96,7 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
   ConsoleOptions o;
   o.assetsDir = KORVANNE_SOURCE_ASSETS;
   if (const char* env = std::getenv("KORVANNE_ASSETS")) o.assetsDir = env;
-  static const char* kExtra[] = {"cloud-dir", "player-name", "player-id"};
+  static const char* kExtra[] = {"cloud-dir", "player-name", "player-id", "settings"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -174,7 +174,13 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   } else {
     prefs_ = std::make_unique<MemoryPreferences>();
   }
+  // Settings: --settings FILE, else settings.json in the data directory.
+  std::string settingsFile = options_.extra.count("settings")
+                                 ? options_.extra["settings"]
+                                 : (options_.dataDir ? *options_.dataDir + "/settings.json" : "");
+  if (!settingsFile.empty()) settings_ = BuildSettings::FromFile(settingsFile, log_);
   Platform p;
+  p.settings = &settings_;
   p.clock = &clock_;
   p.prefs = prefs_.get();
   p.log = &log_;

@@ -66,6 +66,7 @@ class Console {
   korvanne::Log log_;
   LogCapture capture_;
   std::unique_ptr<IPreferences> prefs_;
+  korvanne::BuildSettings settings_;
   SeededRandom random_;
   SeededRandom cosmetic_;
   std::unique_ptr<GameManager> game_;

@@ -1,0 +1,85 @@
+// The record and the frame loop: what every save and every frame costs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/GameManager.h"
+
+namespace korvanne {
+namespace {
+
+struct BenchGame {
+  explicit BenchGame(IPreferences* stored = nullptr) : random(1), cosmetic(2) {
+    Platform p;
+    p.clock = &clock;
+    p.prefs = stored ? stored : &memory;
+    p.log = &log;
+    p.random = &random;
+    p.cosmetic = &cosmetic;
+    p.assetsDir = KORVANNE_SOURCE_ASSETS;
+    game = std::make_unique<GameManager>(p);
+    game->Start();
+    game->OnApplicationPause(false);
+    Fill(game->Data._save);
+  }
+  // A record as a long-played game has it.
+  static void Fill(Save& s) {
+    for (size_t i = 0; i < s.Resources.size(); ++i) s.Resources[i] = 12345.678f * (i + 1);
+    for (int i = 0; i < 20; ++i) s.Notifications.push_back("hint_" + std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+      s.Raids.push_back(Raid{i, 0.5f * i, i, std::vector<float>(6, 33.3f), Raid::Status_::Ready});
+    for (auto& h : s.Huntsmans) h = Huntsman{3, 7, 12.5f, Huntsman::Status_::InCrafting};
+    for (auto& p : s.Potions) p = Potion{30.5f, 2.25f, 4, Potion::PotionState::inProgress};
+  }
+  FakeClock clock;
+  MemoryPreferences memory;
+  Log log;
+  SeededRandom random, cosmetic;
+  std::unique_ptr<GameManager> game;
+};
+
+void BM_SaveSerialise(benchmark::State& state) {
+  BenchGame g;
+  for (auto _ : state) benchmark::DoNotOptimize(g.game->Data.ToText());
+}
+BENCHMARK(BM_SaveSerialise);
+
+void BM_SaveDataInMemory(benchmark::State& state) {
+  BenchGame g;
+  for (auto _ : state) g.game->Data.SaveData();
+}
+BENCHMARK(BM_SaveDataInMemory);
+
+// Serialise and commit to SQLite with a durable sync: what a player waits for at every save.
+void BM_SaveDataSqlite(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "korvanne-bench-prefs";
+  std::filesystem::remove_all(dir);
+  Log log;
+  SqlitePreferences prefs((dir / "preferences.db").string(), log);
+  BenchGame g(&prefs);
+  for (auto _ : state) g.game->Data.SaveData();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveDataSqlite)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFullRecord(benchmark::State& state) {
+  BenchGame g;
+  std::string text = g.game->Data.ToText();
+  for (auto _ : state) {
+    g.game->Data._save.revision = 0;
+    g.game->Data.Load(text);
+  }
+}
+BENCHMARK(BM_LoadFullRecord);
+
+void BM_Frame(benchmark::State& state) {
+  BenchGame g;
+  for (auto _ : state) {
+    g.clock.Advance(1.0f / 60.0f);
+    g.game->Update(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_Frame);
+
+}  // namespace
+}  // namespace korvanne

@@ -1,0 +1,44 @@
+#include "platform/BuildSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+
+namespace korvanne {
+
+BuildSettings BuildSettings::FromFile(const std::string& path, Log& log) {
+  BuildSettings s;
+  std::ifstream in(path);
+  if (!in) return s;
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    auto j = nlohmann::json::parse(text.str());
+    if (!j.is_object()) throw std::runtime_error("not an object");
+    for (auto& [k, v] : j.items()) {
+      if (v.is_string())
+        s.values_[k] = v.get<std::string>();
+      else
+        log.Warning("BuildSettings " + path + ": " + k + " is not text; ignored");
+    }
+  } catch (const std::exception& e) {
+    log.Error("BuildSettings " + path + " could not be read (" + e.what() + "); using the defaults");
+  }
+  return s;
+}
+
+std::string BuildSettings::Get(const std::string& key, const std::string& def) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? def : it->second;
+}
+
+std::optional<std::string> BuildSettings::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace korvanne

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "Console.h"
+
+namespace korvanne {
+namespace {
+
+ConsoleOptions Options() {
+  ConsoleOptions o;
+  o.assetsDir = std::string(KORVANNE_SOURCE_DIR) + "/assets";
+  o.seed = 42;
+  o.utc = DateTime::ParseIso("2026-01-01T08:00:00Z");
+  return o;
+}
+
+TEST(ConsoleFlags, BadFlagsGetAClearError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {{"--seed", "x"}, "--seed needs a whole number"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--utc", "yesterday"}, "--utc needs a time"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+  };
+  for (auto& c : cases) {
+    std::string error, info;
+    EXPECT_FALSE(ParseConsoleArgs(c.args, error, info));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  std::string error, info;
+  EXPECT_FALSE(ParseConsoleArgs({"--version"}, error, info));
+  EXPECT_NE(info.find("korvanne-console "), std::string::npos);
+  auto ok = ParseConsoleArgs({"--seed", "9", "--utc", "2026-02-03T04:05:06Z", "--cloud-dir", "c"},
+                             error, info);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok->seed, 9u);
+  EXPECT_EQ(ok->utc->ToIso(), "2026-02-03T04:05:06Z");
+  EXPECT_EQ(ok->extra["cloud-dir"], "c");
+}
+
+TEST(ConsoleArgs, JsonValuesAndBareWords) {
+  auto args = ParseCommandArgs(R"(Wood 2.5 [1, 2, 3] "a b" true -4)");
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[0], "Wood");
+  EXPECT_EQ(args[1], 2.5);
+  EXPECT_EQ(args[2].size(), 3u);
+  EXPECT_EQ(args[3], "a b");
+  EXPECT_EQ(args[4], true);
+  EXPECT_EQ(args[5], -4);
+  EXPECT_THROW(ParseCommandArgs("[1, 2"), CommandError);
+}
+
+TEST(ConsoleRun, FailuresAreReportedAndTheRunGoesOn) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  std::istringstream in(
+      "# comment\n\nstart\ncall Nope.Nope\ncall ResourcesS.AddResource Wood 5\n"
+      "get Save.Resources[0]\nget Save.Resources[7]\n");
+  EXPECT_EQ(c.Run(in), 1);
+  EXPECT_EQ(out.str(),
+            "error: unknown operation Nope.Nope\n5\nerror: no entry at Save.Resources[7]\n");
+}
+
+TEST(ConsoleRun, SetByPathKeepsMemoryOnlyFields) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  ASSERT_TRUE(c.RunLine("start"));
+  c.Game().Data._save.Enemies[0].Name = "kept";
+  EXPECT_TRUE(c.RunLine("set Save.Potions[1].count 4"));
+  EXPECT_EQ(c.Game().Data._save.Potions[1].count, 4);
+  EXPECT_EQ(c.Game().Data._save.Enemies[0].Name, "kept");
+  EXPECT_FALSE(c.RunLine("set Save.Energy \"ten\""));
+  EXPECT_EQ(c.Game().Data._save.Energy, 10);
+}
+
+TEST(ConsoleRun, DataDirectoryIsARestart) {
+  auto dir = std::filesystem::temp_directory_path() / "korvanne-console-restart";
+  std::filesystem::remove_all(dir);
+  auto o = Options();
+  o.dataDir = dir.string();
+  {
+    std::ostringstream out;
+    Console c(o, out);
+    std::istringstream in("start\ncall ResourcesS.AddResource Food 3\npause\n");
+    EXPECT_EQ(c.Run(in), 0) << out.str();
+  }
+  std::ostringstream out;
+  Console c(o, out);
+  std::istringstream in("start\nget Save.revision\nget Save.Resources[1]\n");
+  EXPECT_EQ(c.Run(in), 0);
+  EXPECT_EQ(out.str(), "3\n3\n");  // saves: first start, pause, second start
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace korvanne

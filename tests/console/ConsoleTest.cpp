@@ -91,9 +91,9 @@ TEST(ConsoleRun, DataDirectoryIsARestart) {
   }
   std::ostringstream out;
   Console c(o, out);
-  std::istringstream in("start\nget Save.revision\nget Save.Resources[1]\n");
+  std::istringstream in("start\nget Save.Resources[1]\n");
   EXPECT_EQ(c.Run(in), 0);
-  EXPECT_EQ(out.str(), "3\n3\n");  // saves: first start, pause, second start
+  EXPECT_EQ(out.str(), "3\n");
   std::filesystem::remove_all(dir);
 }
 

@@ -19,7 +19,7 @@ struct Fresh : TestGame {
 TEST(DataMerge, StoredRecordThenStartupSave) {
   TestGame t;
   t.prefs->SetString("Save", R"({"revision":7,"Resources":[5,6,7,8,9,10],"Score":3})");
-  t.Boot();
+  t.game->Start();
   EXPECT_EQ(t.save().revision, 8);
   EXPECT_EQ(json::parse(t.prefs->GetString("Save"))["revision"], 8);
   EXPECT_EQ(t.save().Resources, (std::vector<float>{5, 6, 7, 8, 9, 10}));

@@ -10,10 +10,11 @@ using nlohmann::json;
 
 TEST(Startup, FirstStartSavesRevisionOne) {
   TestGame t;
-  t.Boot();
+  t.game->Start();
   EXPECT_TRUE(t.game->Started());
   EXPECT_EQ(t.save().revision, 1);
   EXPECT_EQ(json::parse(t.prefs->GetString("Save"))["revision"], 1);
+  t.game->OnApplicationPause(false);
   EXPECT_EQ(t.game->GameControll.Mode, GameControll::GameModes::Village);
   EXPECT_EQ(t.game->Constants.ResourcesTypesCount, 6);
   EXPECT_TRUE(t.capture.Contains(LogLevel::Info, "Deserialization successful"));
@@ -30,7 +31,7 @@ TEST(Startup, BrokenDocumentStopsWithOneMessage) {
 TEST(Startup, BrokenStoredRecordDoesNotStopStartup) {
   TestGame t;
   t.prefs->SetString("Save", "{broken");
-  t.Boot();
+  t.game->Start();
   EXPECT_TRUE(t.game->Started());
   EXPECT_EQ(t.save().revision, 1);
   EXPECT_TRUE(t.capture.Contains(LogLevel::Error, "Save record not loaded"));
@@ -97,8 +98,9 @@ TEST(Restart, SecondGameOnTheSamePreferences) {
   int64_t firstRevision = a.save().revision;
   TestGame b(2, a.clock.UtcNow().AddSeconds(60), std::string(KORVANNE_SOURCE_DIR) + "/assets",
              a.Quit());
-  b.Boot();
+  b.game->Start();
   EXPECT_EQ(b.save().revision, firstRevision + 1);
+  b.game->OnApplicationPause(false);
   EXPECT_EQ(b.save().Resources[0], 12);
   EXPECT_EQ(b.game->TicksStatic.LastSessionTime, 60.0f);
 }

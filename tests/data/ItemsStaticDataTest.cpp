@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "data/FakeStaticDataContext.h"
+#include "data/ItemsStaticData.h"
+#include "platform/Random.h"
+
+namespace korvanne {
+namespace {
+
+using test::FakeStaticDataContext;
+using V = std::vector<float>;
+
+class StaticLookups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d.SetContext(&ctx);
+    ElementsStatic e;
+    e.ID = 3;
+    e.Wood = 1;
+    e.Stone = 3;  // declared before Food
+    e.Food = 2;
+    e.Steel = 4;
+    e.Values = 5;
+    e.Tallow = 6;
+    d.Elements.push_back(e);
+    e.Wood = 100;  // a second row with the same ID is never found
+    d.Elements.push_back(e);
+
+    VillageResourcesStatic sawmill3{103, "Sawmill 4", 40, 0, 30, 0, 0, 0, 2.9f};
+    VillageResourcesStatic sawmill2{102, "Sawmill 3", 20, 0, 10, 0, 0, 0, 2.0f};
+    d.VillageResources = {sawmill3, sawmill2, {103, "Shadowed", 1, 1, 1, 1, 1, 1, 9}};
+
+    MarketPack pack;
+    pack.ID = 100;
+    pack.Type = PackType::Market;
+    pack.PriceGold = 150;
+    pack.Wood = 10;
+    pack.Values = 5;
+    pack.Tallow = 1;
+    MarketPack bank;
+    bank.ID = 0;
+    d.Packs = {bank, pack};
+
+    d.Text = {{11400, "Rank", "Ранг"}, {11400, "Second", "Второй"}};
+
+    RaidsInfoStatic raid{};
+    raid.ID = 2;
+    raid.WoodMin = 10, raid.WoodMax = 20;
+    raid.FoodMin = 1, raid.FoodMax = 2;
+    raid.StoneMin = 3, raid.StoneMax = 3;
+    raid.SteelMin = 0, raid.SteelMax = 8;
+    raid.ValuesMin = 5, raid.ValuesMax = 6;
+    raid.TallowMin = 7, raid.TallowMax = 9;
+    d.Raids = {raid};
+    ChestsInfoStatic chest{};
+    chest.ID = 4;
+    chest.Wood = 30;
+    chest.WoodMin = 10, chest.WoodMax = 20;
+    chest.TallowMin = 2, chest.TallowMax = 4;
+    d.Chests = {chest};
+
+    VillageWorkersStatic w0{}, w1{};
+    w0.ID = 5;  // read by position, not by ID
+    w0.Wood = 0.5f;
+    w0.FoodCost = 10;
+    w1.ID = 0;
+    w1.Stone = 1;
+    d.Workers = {w0, w1};
+
+    d.Energy = {{0, 10, 600, 30, 2}, {3, 13, 510, 45, 3}};
+  }
+
+  FakeStaticDataContext ctx;
+  ItemsStaticData d;
+};
+
+TEST_F(StaticLookups, ElementYieldsInKindOrderTimesPrestige) {
+  EXPECT_EQ(d.GetResources(3), (V{1, 2, 3, 4, 5, 6}));
+  ctx.prestige = 3;
+  EXPECT_EQ(d.GetResources(3), (V{3, 6, 9, 12, 15, 18}));
+  EXPECT_EQ(d.GetElement(3), &d.Elements[0]);  // the row itself, first one wins
+  EXPECT_EQ(d.GetElement(4), nullptr);
+  EXPECT_EQ(d.GetResources(4), V(6, 0.0f));
+}
+
+TEST_F(StaticLookups, BuildingRowsFollowTheBuildingLevel) {
+  EXPECT_EQ(d.GetBuildingWorkers(103), 2);  // 2.9 truncates
+  EXPECT_EQ(d.GetBuildingResources(103), (V{40, 0, 30, 0, 0, 0}));
+  ctx.buildingLevels[1] = 2;
+  EXPECT_EQ(d.GetActualBuildingResources(Building::Sawmill), (V{20, 0, 10, 0, 0, 0}));
+  EXPECT_EQ(d.GetActualBuildingName(Building::Sawmill), "Sawmill 3");
+  ctx.buildingLevels[1] = 3;
+  EXPECT_EQ(d.GetActualBuildingName(Building::Sawmill), "Sawmill 4");
+  EXPECT_EQ(d.GetBuildingWorkers(104), 0);
+}
+
+TEST_F(StaticLookups, PacksScaleWithThePlayerLevelExceptGold) {
+  ctx.playerLevel = 3;
+  EXPECT_EQ(d.GetPackProduct(100), (V{30, 0, 0, 0, 5, 3}));
+  EXPECT_FLOAT_EQ(d.GetPackPrice(100), 150);
+  EXPECT_EQ(d.GetPacksCount(PackType::Market), 1);
+  EXPECT_EQ(d.GetPacksCount(PackType::Bank), 1);
+  EXPECT_EQ(d.GetPack(7), nullptr);
+}
+
+TEST_F(StaticLookups, TextFollowsTheLanguageAtEveryLookup) {
+  EXPECT_EQ(d.GetText(11400), "Rank");
+  ctx.language = 1;
+  EXPECT_EQ(d.GetText(11400), "Ранг");
+  ctx.language = 7;  // anything but 0 is Russian
+  EXPECT_EQ(d.GetText(11400), "Ранг");
+  EXPECT_EQ(d.GetText(1), "");
+}
+
+TEST_F(StaticLookups, LootIsDrawnPerKindInKindOrder) {
+  ctx.prestige = 2;
+  ctx.fraction = 1.0f;  // the upper end is included
+  EXPECT_EQ(d.GetRaidIncomeResources(2), (V{40, 4, 6, 16, 12, 18}));
+  const std::vector<std::pair<float, float>> order = {{10, 20}, {1, 2}, {3, 3},
+                                                      {0, 8},   {5, 6}, {7, 9}};
+  EXPECT_EQ(ctx.draws, order);
+
+  ctx.fraction = 0.0f;  // and so is the lower one
+  EXPECT_EQ(d.GetHuntsmansIncomeResources(4), (V{20, 0, 0, 0, 0, 4}));
+  EXPECT_EQ(d.GetChestResources(4), (V{10, 0, 0, 0, 0, 2}));  // no prestige
+  EXPECT_EQ(d.GetHuntsmansCostResources(4), (V{30, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(d.GetRaidIncomeResources(9), V(6, 0.0f));
+  EXPECT_EQ(d.GetRaidsCount(), 1);
+}
+
+TEST_F(StaticLookups, RealDrawsStayInsideTheRangeAndDiffer) {
+  // Through the game's own uniform source: both ends possible, never outside.
+  struct Seeded : test::FakeStaticDataContext {
+    SeededRandom rng{42};
+    float RandomRange(float min, float max) override { return rng.Range(min, max); }
+  } seeded;
+  d.SetContext(&seeded);
+  V first = d.GetRaidIncomeResources(2);
+  bool differs = false;
+  for (int i = 0; i < 200; ++i) {
+    V v = d.GetRaidIncomeResources(2);
+    const RaidsInfoStatic& r = d.Raids[0];
+    const float lo[] = {r.WoodMin, r.FoodMin, r.StoneMin, r.SteelMin, r.ValuesMin, r.TallowMin};
+    const float hi[] = {r.WoodMax, r.FoodMax, r.StoneMax, r.SteelMax, r.ValuesMax, r.TallowMax};
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_GE(v[k], lo[k]);
+      EXPECT_LE(v[k], hi[k]);
+    }
+    differs = differs || v != first;
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST_F(StaticLookups, WorkersByPositionEnergyByHuntsmansLevel) {
+  EXPECT_EQ(d.GetWorkersResources(0), (V{0.5f, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(d.GetWorkersCost(0), (V{0, 10, 0, 0, 0, 0}));
+  EXPECT_EQ(d.GetWorkersResources(1), (V{0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(d.GetWorkersCost(2), V(6, 0.0f));
+  EXPECT_EQ(d.GetWorkersCost(-1), V(6, 0.0f));
+
+  EXPECT_EQ(d.GetEnergyInfo()->Count, 10);
+  ctx.buildingLevels[13] = 3;
+  EXPECT_EQ(d.GetEnergyInfo()->RestoreTime, 510);
+  ctx.buildingLevels[13] = 1;
+  EXPECT_EQ(d.GetEnergyInfo(), nullptr);
+}
+
+TEST_F(StaticLookups, VectorsAreFreshCopies) {
+  V v = d.GetResources(3);
+  v[0] = 99;
+  EXPECT_EQ(d.GetResources(3)[0], 1);
+}
+
+TEST(LVLStatic, ThresholdsTruncatePerKind) {
+  LVLStatic row{4, 99.99f, 10.9f, -0.5f, 3, 4};
+  EXPECT_EQ(row.GetLVL(ExperienceKind::Player), 99);
+  EXPECT_EQ(row.GetLVL(ExperienceKind::Axe), 10);
+  EXPECT_EQ(row.GetLVL(ExperienceKind::Scythe), 0);  // toward zero
+  EXPECT_EQ(row.GetLVL(ExperienceKind::Fishrod), 4);
+  EXPECT_EQ(row.GetLVL(static_cast<ExperienceKind>(9)), 99);  // other kinds read Player
+  LVLStatic huge{0, 1e30f, -1e30f, 0, 0, 0};
+  EXPECT_EQ(huge.GetLVL(ExperienceKind::Player), 2147483647);
+  EXPECT_EQ(huge.GetLVL(ExperienceKind::Axe), -2147483647 - 1);
+}
+
+TEST(StaticLookupsWithoutGame, ReadNeutralValues) {
+  ItemsStaticData d;
+  d.Text = {{1, "One", "Один"}};
+  RaidsInfoStatic r{};
+  r.ID = 1;
+  r.WoodMin = 2;
+  r.WoodMax = 5;
+  d.Raids = {r};
+  EXPECT_EQ(d.GetText(1), "One");
+  EXPECT_EQ(d.GetRaidIncomeResources(1)[0], 2);
+  EXPECT_EQ(d.GetEnergyInfo(), nullptr);
+}
+
+}  // namespace
+}  // namespace korvanne

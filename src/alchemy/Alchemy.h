@@ -1,4 +1,10 @@
 #pragma once
+// Potions and the boost multipliers mining reads, the free timed boost, and rewarded adverts.
+#include "alchemy/RewardedAds.h"
+#include "core/Scheduler.h"
+#include "core/Signal.h"
+#include "data/Enums.h"
+#include "platform/DateTime.h"
 
 namespace korvanne {
 
@@ -6,53 +12,89 @@ class GameManager;
 
 class AlchemyStatic {
  public:
+  using Potions = PotionBonus;
+  using CraftContainer = Signal<bool>;
+  static constexpr int maxCount = 5;
+  static constexpr int PotionsCount = 5;
+
   explicit AlchemyStatic(GameManager& gm) : gm(gm) {}
-  void UpdateTick(float) {}
+
+  // Raised for every crafting potion on every craft tick; true on the tick that completes it.
+  CraftContainer CraftContainerCount;
+
+  bool CraftPotion(int id);
+  void UpdateTick(float value);
+  void CraftPotionEnd(int id);
+  bool UsePotion(int id);
+  bool isMaxCount(int id) const;
+  double LatestPotionCraft() const;
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  GameManager& gm;
 };
 
 class AlchemyBoostStatic {
  public:
+  using BoostContainer = Signal<bool>;
   explicit AlchemyBoostStatic(GameManager& gm) : gm(gm) {}
-  void Start() {}
-  void UpdateTick(float) {}
+
+  // Raised for every boosting potion on every frame; true on the frame its boost ran out.
+  BoostContainer BoostContainerCount;
+
+  void Start() { UpdateBoost(); }
+  void UpdateTick(float value);
+  bool UsePotion(int id);
+  bool isBoosted(int id) const;
+  void UpdateBoost();
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  GameManager& gm;
 };
 
+// The multipliers mining reads, and the clock of the free timed boost.
 class BoostStatic {
  public:
+  using BoostsContainer = Signal<>;
+  explicit BoostStatic(GameManager& gm) : gm(gm) {}
+
   float SpeedBoost = 0;
   float PowerBoost = 0;
   float ResourcesBoost = 0;
-  float RageBoost = 0;
+  float RageBoost = 0;  // set by rage
+
+  int boostCooldown = 21600;
+  int boostTime = 900;
+  int curBoostCooldown = -1;
+  int curBoostTime = -1;
+  BoostsContainer BoostsContainerCount;
+
+  void ResetBoosts();
+  // The reference time, in preferences "Year" ... "Second" (UTC).
+  void SetTime(DateTime time);
+  DateTime GetTime();
+  int CompareTime();
+  void SetBoostedTime(int value);
+  int GetBoostedTime() const;
+  void UpdateBoostTime(int value);
+  void UpdateWaitTime(int value);
+
+ private:
+  GameManager& gm;
 };
 
-// The free timed boost.
+// The timed boost's countdowns (one scene component).
 class Boosts {
  public:
   explicit Boosts(GameManager& gm) : gm(gm) {}
-  void CheckBoost(bool) {}
+  void CheckBoost(bool activate);
+  void ActivateBoost();
+  Sequence BoostedTime();
+  Sequence yieldTime(int time);
+  bool CountdownRunning() const { return countdown_.Running(); }
 
  private:
-  [[maybe_unused]] GameManager& gm;
-};
-
-class RewardedAds {
- public:
-  explicit RewardedAds(GameManager& gm) : gm(gm) {}
-  void Start() {}
-
- private:
-  [[maybe_unused]] GameManager& gm;
-};
-
-class AdsManager {
- public:
-  bool CanUseX2 = false;
+  GameManager& gm;
+  SequenceHandle countdown_;
 };
 
 }  // namespace korvanne

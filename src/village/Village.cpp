@@ -1,11 +1,248 @@
 #include "village/Village.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/GameManager.h"
+#include "village/EconomyData.h"
 
 namespace korvanne {
 
+namespace {
+bool IsProduction(Building b) {
+  return static_cast<int>(b) >= 0 && static_cast<int>(b) <= 4;
+}
+}  // namespace
+
+// ---- Buildings ----
+
 int VillageStatic::GetLevel(Village building) const {
   return gm.Data._save.BuildingLvls.at(static_cast<int>(building));
+}
+
+void VillageStatic::SetLevel(Village building, int lvl) {
+  gm.Data._save.BuildingLvls.at(static_cast<int>(building)) = lvl;
+  gm.Analytics_.BuildingUpgraded();
+  gm.Analytics_.BuildingUpgraded(building, lvl);
+}
+
+void VillageStatic::IncreaseLevel(Village building) {
+  const int L = GetLevel(building);
+  SetLevel(building, L + 1);
+  if (IsProduction(building)) {
+    // The cap has just risen; one point lets experience held at the old cap move on.
+    gm.ExpirienceController.SetExp(static_cast<ExperienceKind>(building), 1, true);
+  } else if (building == Building::Huntsmans) {
+    // The lock-pick stock follows the player to the new active record.
+    auto& h = gm.Data._save.Huntsmans;
+    if (L >= 0 && L + 1 < static_cast<int>(h.size()))
+      h[L + 1].LockPicks = h[L].LockPicks;
+    else
+      gm.Log().Warning("Huntsmans level " + std::to_string(L + 1) +
+                       " has no huntsman record; lock picks not carried over");
+  }
+  gm.Data.SaveData();
+}
+
+bool VillageBuildings::UpgradeBuilding(Building building) {
+  const int level = gm.VillageStatic.GetLevel(building);
+  auto cost = economy::UpgradeCost(gm, building);
+  // The lodge's chest record (level + 1) must exist at the new level too.
+  const bool lodgeFull = building == Building::Huntsmans &&
+                         level + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size());
+  if (!cost || lodgeFull) {
+    gm.Log().Info("Building max level.");
+    return false;
+  }
+  if (!gm.ResourcesS.SubtractResources(*cost)) return false;
+  gm.AudioController_.Upgrade();
+  gm.VillageStatic.IncreaseLevel(building);
+  gm.LocationControll_.VillageControll.VillageButtons.Setup();
+  gm.UI_.UpdateMinngButtons();
+  gm.LocationControll_.VillageControll.UpdateClikers();
+  return true;
+}
+
+// ---- Workers ----
+
+void IdleMiningStatic::Setup() {
+  std::vector<BuildingWorkers> table(BuildingsCount);
+  for (int id = 0; id < BuildingsCount; ++id) {
+    auto& w = table[id];
+    w.ResourcesCost.assign(ResourcesTypesCount, 0.0f);
+    w.tickResources.assign(ResourcesTypesCount, 0.0f);
+    w.count = economy::BuildingWorkers(
+        gm, id * 100 + gm.VillageStatic.GetLevel(static_cast<Building>(id)));
+    // Kept across rebuilds: it tells whether the last production tick found food.
+    if (id < static_cast<int>(Workers.size())) w.isIdleMining = Workers[id].isIdleMining;
+    auto cost = economy::WorkersCost(gm, id);
+    auto produce = economy::WorkersResources(gm, id);
+    for (int k = 0; k < ResourcesTypesCount; ++k) {
+      w.ResourcesCost[k] = cost[k] * static_cast<float>(w.count);
+      w.tickResources[k] = produce[k] * static_cast<float>(w.count);
+    }
+  }
+  Workers = std::move(table);
+}
+
+std::vector<float> IdleMiningStatic::TickResources(float seconds) {
+  if (Workers.size() < BuildingsCount) Setup();
+  std::vector<float> result(Workers[0].tickResources.size(), 0.0f);
+  auto& food = gm.Data._save.WorkersFood;
+  for (int i = 0; i < BuildingsCount && i < static_cast<int>(food.size()); ++i) {
+    auto& w = Workers[i];
+    w.isIdleMining = food[i] > 0;
+    if (!w.isIdleMining) continue;
+    const float used = std::min(seconds, food[i]);
+    food[i] -= used;
+    for (size_t k = 0; k < result.size(); ++k) result[k] += used * w.tickResources[k];
+  }
+  return result;
+}
+
+std::vector<float> IdleMiningStatic::Produce(float seconds) {
+  auto produced = TickResources(seconds);
+  auto added = produced;
+  gm.ResourcesS.Addresources(added, 1.0f, false);
+  Setup();
+  TicksContainerCount.Invoke();
+  return produced;
+}
+
+void IdleMiningStatic::Tick(float seconds) {
+  Produce(seconds);
+}
+
+void IdleMiningStatic::IdleTicks(float seconds) {
+  LastSessionResources = Produce(seconds);
+  const bool worthShowing = std::any_of(LastSessionResources.begin(), LastSessionResources.end(),
+                                        [](float v) { return v >= 1.0f; });
+  if (seconds > 300.0f && worthShowing) gm.UI_.Notifications.IdleMiningForm();
+}
+
+void IdleMiningStatic::FeedCost(int id, std::vector<float>& resources, float& food) {
+  resources.assign(ResourcesTypesCount, 0.0f);
+  food = 0;
+  const auto& stock = gm.Data._save.WorkersFood;
+  if (id < 0 || id >= BuildingsCount || id >= static_cast<int>(stock.size())) return;
+  if (Workers.size() < BuildingsCount) Setup();
+  food = std::clamp(Hour12 - stock[id], 0.0f, Hour);
+  // In double, so a full hour costs exactly the hour's price and a stock that shows the price as
+  // covered can always pay it.
+  for (int k = 0; k < ResourcesTypesCount; ++k)
+    resources[k] =
+        static_cast<float>(static_cast<double>(Workers[id].ResourcesCost[k]) * food / Hour);
+}
+
+bool IdleMiningStatic::FeedWorkers(int id) {
+  if (id < 0 || id >= BuildingsCount) {
+    gm.Log().Error("FeedWorkers: " + std::to_string(id) + " is not a production building");
+    return false;
+  }
+  std::vector<float> resources;
+  float food = 0;
+  FeedCost(id, resources, food);
+  if (!gm.ResourcesS.SubtractResources(resources)) return false;
+  gm.Data._save.WorkersFood.at(id) += food;
+  gm.Analytics_.WorkersFeeded();
+  return true;
+}
+
+// ---- Huntsmans ----
+
+Huntsman* HuntsmansStatic::Active() {
+  auto& h = gm.Data._save.Huntsmans;
+  const int level = gm.VillageStatic.GetLevel(Building::Huntsmans);
+  if (level < 0 || level >= static_cast<int>(h.size())) return nullptr;
+  return &h[level];
+}
+
+void HuntsmansStatic::UpdateTick(float tick) {
+  auto& h = gm.Data._save.Huntsmans;
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (h[i].Status != HuntsmanStatus::InCrafting) continue;
+    h[i].CraftTime -= tick;
+    CraftCheck(static_cast<int>(i));
+  }
+}
+
+void HuntsmansStatic::CraftCheck(int id) {
+  auto& h = gm.Data._save.Huntsmans;
+  if (id < 0 || id >= static_cast<int>(h.size())) return;
+  auto& r = h[id];
+  // Only a running order completes: the time of a finished one stays at or below zero.
+  if (r.Status != HuntsmanStatus::InCrafting || r.CraftTime > 0) return;
+  r.LockPicks += 1;
+  r.Status = r.LockPicks < MaxPickLocks ? HuntsmanStatus::Idle : HuntsmanStatus::Full;
+  HuntsmansContainerCount.Invoke();
+}
+
+void HuntsmansStatic::StartCraft(int id) {
+  auto& h = gm.Data._save.Huntsmans;
+  if (id < 0 || id >= static_cast<int>(h.size())) {
+    gm.Log().Error("StartCraft: no huntsman record " + std::to_string(id));
+  } else if (h[id].Status == HuntsmanStatus::Idle) {
+    auto level = economy::Huntsmans(gm, id);
+    if (!level)
+      gm.Log().Error("StartCraft: no lock-pick order at huntsmans level " + std::to_string(id));
+    else if (gm.ResourcesS.SubtractResources(level->Cost)) {
+      h[id].CraftTime = level->Time;
+      h[id].Status = HuntsmanStatus::InCrafting;
+    }
+  }
+  HuntsmansContainerCount.Invoke();
+}
+
+bool HuntsmansStatic::UseKey(int /*id*/) {
+  Huntsman* r = Active();
+  if (!r || r->LockPicks <= 0) return false;
+  r->LockPicks -= 1;
+  if (r->Status == HuntsmanStatus::Full && r->LockPicks < MaxPickLocks)
+    r->Status = HuntsmanStatus::Idle;
+  return true;
+}
+
+int HuntsmansStatic::GetSmallestChest() const {
+  const auto& h = gm.Data._save.Huntsmans;
+  for (size_t i = 0; i < h.size(); ++i)
+    if (h[i].Chests > 0) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<float> HuntsmansStatic::GetherAllChestsResources() {
+  std::vector<float> sum(ResourcesTypesCount, 0.0f);
+  const auto& h = gm.Data._save.Huntsmans;
+  // Lowest quality first, one roll per chest.
+  for (size_t q = 0; q < h.size(); ++q) {
+    for (int c = 0; c < h[q].Chests; ++c) {
+      auto income = economy::HuntsmansIncome(gm, static_cast<int>(q));
+      for (int k = 0; k < ResourcesTypesCount; ++k) sum[k] += income[k];
+    }
+  }
+  return sum;
+}
+
+bool HuntsmansStatic::OpenChest() {
+  const int q = GetSmallestChest();
+  if (q < 0) return false;
+  gm.Data._save.Huntsmans[q].Chests -= 1;
+  auto income = economy::HuntsmansIncome(gm, q);
+  LastOpened = income;
+  gm.ResourcesS.Addresources(income, 1.0f, false);
+  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.Analytics_.OpenChest();
+  return true;
+}
+
+bool HuntsmansStatic::OpenAllChests() {
+  if (GetSmallestChest() < 0) return false;
+  auto sum = GetherAllChestsResources();
+  for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
+  LastOpened = sum;
+  gm.ResourcesS.Addresources(sum, 1.0f, false);
+  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.Analytics_.OpenAllChests();
+  return true;
 }
 
 }  // namespace korvanne

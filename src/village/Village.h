@@ -1,38 +1,109 @@
 #pragma once
+// The village: building levels and upgrades, workers and their idle production, and the
+// huntsmans' lodge with its lock picks and stored chests.
+#include <vector>
+
+#include "core/Save.h"
+#include "core/Signal.h"
 #include "data/Enums.h"
 
 namespace korvanne {
 
 class GameManager;
 
+// Building levels; they live in Save.BuildingLvls, indexed by the building's value.
 class VillageStatic {
  public:
   using Village = Building;
   explicit VillageStatic(GameManager& gm) : gm(gm) {}
+
   int GetLevel(Village building) const;
+  // Stores the level and reports the upgrade; nothing else.
+  void SetLevel(Village building, int lvl);
+  // One level up with what it brings (experience, the lodge's lock picks), then saves.
+  void IncreaseLevel(Village building);
 
  private:
   GameManager& gm;
 };
 
+class VillageBuildings {
+ public:
+  explicit VillageBuildings(GameManager& gm) : gm(gm) {}
+  // The player's upgrade: pays the current level's cost and raises the level. False when it
+  // was refused (not enough resources, or no further level in the data).
+  bool UpgradeBuilding(Building building);
+
+ private:
+  GameManager& gm;
+};
+
+struct BuildingWorkers {
+  std::vector<float> ResourcesCost;  // one hour of food for all workers
+  std::vector<float> tickResources;  // production of all workers per fed second
+  bool isIdleMining = false;         // had food at the start of the last production tick
+  int count = 0;
+};
+
+// Workers of the five production buildings: fed with resources, they produce while food lasts.
 class IdleMiningStatic {
  public:
   static constexpr float Hour12 = 43200.0f;
+  static constexpr float Hour = 3600.0f;
+  static constexpr int BuildingsCount = 5;
+  using TicksContainer = Signal<>;
+
   explicit IdleMiningStatic(GameManager& gm) : gm(gm) {}
-  void Setup() {}
-  void Tick(float) {}
+
+  std::vector<BuildingWorkers> Workers;
+  // What the workers produced during the last offline step (the summary shown on return).
+  std::vector<float> LastSessionResources = std::vector<float>(6, 0.0f);
+  TicksContainer TicksContainerCount;
+
+  void Setup();
+  void Initialize() { Setup(); }
+  void Tick(float seconds);
+  // The offline step: Tick, remembering what it produced, and the summary when worth showing.
+  void IdleTicks(float seconds);
+  std::vector<float> TickResources(float seconds);
+  void FeedCost(int id, std::vector<float>& resources, float& food);
+  bool FeedWorkers(int id);
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  std::vector<float> Produce(float seconds);
+  GameManager& gm;
 };
 
 class HuntsmansStatic {
  public:
+  using HuntsmanStatus = Huntsman::Status_;
+  using HuntsmansContainer = Signal<>;
+  static constexpr int MaxPickLocks = 5;
+
   explicit HuntsmansStatic(GameManager& gm) : gm(gm) {}
-  void UpdateTick(float) {}
+
+  HuntsmansContainer HuntsmansContainerCount;
+
+  void UpdateTick(float tick);
+  void CraftCheck(int id);
+  void StartCraft(int id);
+  bool UseKey(int id);
+
+  // The chest buttons of the lodge window.
+  // Index of the lowest quality that holds a chest; -1 when there is none.
+  int GetSmallestChest() const;
+  // Opens one chest of the lowest quality; false when there is none.
+  bool OpenChest();
+  // Opens every chest, each rolled separately; false when there is none.
+  bool OpenAllChests();
+  // Rolls every stored chest and sums the incomes (the chests are not taken here).
+  std::vector<float> GetherAllChestsResources();
+  // The income of the last opening, as the chest-opened form shows it.
+  std::vector<float> LastOpened = std::vector<float>(6, 0.0f);
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  Huntsman* Active();
+  GameManager& gm;
 };
 
 }  // namespace korvanne

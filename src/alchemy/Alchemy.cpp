@@ -1,0 +1,282 @@
+#include "alchemy/Alchemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Format.h"
+#include "core/GameManager.h"
+#include "village/EconomyData.h"
+
+namespace korvanne {
+
+namespace {
+bool ValidPotion(int id) {
+  return id >= 0 && id < AlchemyStatic::PotionsCount;
+}
+}  // namespace
+
+// ---- Crafting ----
+
+bool AlchemyStatic::isMaxCount(int id) const {
+  return gm.Data._save.Potions.at(id).count > maxCount - 1;
+}
+
+bool AlchemyStatic::CraftPotion(int id) {
+  if (!ValidPotion(id)) {
+    gm.Log().Error("CraftPotion: no potion " + std::to_string(id));
+    return false;
+  }
+  auto& p = gm.Data._save.Potions[id];
+  if (isMaxCount(id)) {
+    gm.Log().Info("Potion max count.");
+    return false;
+  }
+  if (p.State != Potion::PotionState::None) {
+    gm.Log().Info(FormatFloat(p.CraftTime));
+    gm.Log().Info("Already in crafting.");
+    return false;
+  }
+  auto recipe = economy::Potion(gm, id);
+  if (!recipe) {
+    gm.Log().Error("CraftPotion: no recipe for potion " + std::to_string(id));
+    return false;
+  }
+  if (!gm.ResourcesS.SubtractResources(recipe->Cost)) {
+    gm.Log().Info("Not enought resources for this potion.");
+    return false;
+  }
+  p.State = Potion::PotionState::inProgress;
+  p.CraftTime = recipe->CraftTime;
+  gm.Log().Info("Potion start crafting.");
+  return true;
+}
+
+void AlchemyStatic::UpdateTick(float value) {
+  auto& potions = gm.Data._save.Potions;
+  for (int id = 0; id < static_cast<int>(potions.size()); ++id) {
+    if (potions[id].State != Potion::PotionState::inProgress) continue;
+    bool finished = false;
+    // The craft completes on the first tick that finds its time used up.
+    if (potions[id].CraftTime > 0) {
+      potions[id].CraftTime -= value;
+    } else {
+      CraftPotionEnd(id);
+      finished = true;
+    }
+    CraftContainerCount.Invoke(finished);
+  }
+}
+
+void AlchemyStatic::CraftPotionEnd(int id) {
+  auto& p = gm.Data._save.Potions.at(id);
+  p.State = Potion::PotionState::None;
+  p.count += 1;
+}
+
+bool AlchemyStatic::UsePotion(int id) {
+  if (!ValidPotion(id)) {
+    gm.Log().Error("UsePotion: no potion " + std::to_string(id));
+    return false;
+  }
+  auto& p = gm.Data._save.Potions[id];
+  if (p.count < 1) {
+    gm.Log().Info("Not enought potions.");
+    return false;
+  }
+  if (gm.AlchemyBoostStatic.isBoosted(id)) {
+    gm.Log().Info("Already boosted.");
+    return false;
+  }
+  if (!economy::Potion(gm, id)) {
+    gm.Log().Error("UsePotion: no recipe for potion " + std::to_string(id));
+    return false;
+  }
+  p.count -= 1;
+  gm.AlchemyBoostStatic.UsePotion(id);
+  gm.Log().Info("Potion used.");
+  gm.Analytics_.PotionUsed();
+  return true;
+}
+
+double AlchemyStatic::LatestPotionCraft() const {
+  double latest = 0;
+  bool any = false;
+  for (const auto& p : gm.Data._save.Potions) {
+    latest = any ? std::max(latest, static_cast<double>(p.CraftTime)) : p.CraftTime;
+    any = true;
+  }
+  return latest;
+}
+
+// ---- Potion boosts ----
+
+bool AlchemyBoostStatic::isBoosted(int id) const {
+  return gm.Data._save.Potions.at(id).BoostTime > 0;
+}
+
+bool AlchemyBoostStatic::UsePotion(int id) {
+  if (!ValidPotion(id) || isBoosted(id)) return false;
+  auto recipe = economy::Potion(gm, id);
+  if (!recipe) return false;
+  gm.Data._save.Potions[id].BoostTime = recipe->BoostTime;
+  UpdateBoost();
+  return true;
+}
+
+void AlchemyBoostStatic::UpdateBoost() {
+  auto& b = gm.BoostStatic;
+  b.ResetBoosts();
+  const auto& potions = gm.Data._save.Potions;
+  for (int i = 0; i < static_cast<int>(potions.size()); ++i) {
+    if (potions[i].BoostTime <= 0) continue;
+    auto recipe = economy::Potion(gm, i);
+    if (!recipe) continue;
+    // Boosts of one kind do not add up: the strongest running one counts.
+    switch (recipe->BonusType) {
+      case PotionBonus::Speed:
+        b.SpeedBoost = std::max(b.SpeedBoost, recipe->BonusMultiplier);
+        break;
+      case PotionBonus::Power:
+        b.PowerBoost = std::max(b.PowerBoost, recipe->BonusMultiplier);
+        break;
+      case PotionBonus::Resources:
+        b.ResourcesBoost = std::max(b.ResourcesBoost, recipe->BonusMultiplier);
+        break;
+    }
+  }
+}
+
+void AlchemyBoostStatic::UpdateTick(float /*value*/) {
+  auto& potions = gm.Data._save.Potions;
+  for (auto& p : potions) {
+    if (p.BoostTime <= 0) continue;
+    p.BoostTime -= gm.GameTime.DeltaTime;
+    if (p.BoostTime <= 0) {
+      gm.Log().Info("Boost end.");
+      UpdateBoost();
+      BoostContainerCount.Invoke(true);
+    } else {
+      gm.Log().Info("Boost active.");
+      BoostContainerCount.Invoke(false);
+    }
+  }
+}
+
+// ---- Timed boost clock ----
+
+void BoostStatic::ResetBoosts() {
+  SpeedBoost = 0;
+  PowerBoost = 0;
+  ResourcesBoost = 0;
+}
+
+void BoostStatic::SetTime(DateTime time) {
+  auto c = time.ToCivil();
+  auto& prefs = gm.Prefs();
+  prefs.SetInt("Year", c.Year);
+  prefs.SetInt("Month", c.Month);
+  prefs.SetInt("Day", c.Day);
+  prefs.SetInt("Hour", c.Hour);
+  prefs.SetInt("Minute", c.Minute);
+  prefs.SetInt("Second", c.Second);
+}
+
+DateTime BoostStatic::GetTime() {
+  auto& prefs = gm.Prefs();
+  if (prefs.GetInt("Year", 0) == 0) SetTime(gm.Clock().UtcNow());
+  const int y = prefs.GetInt("Year"), mo = prefs.GetInt("Month"), d = prefs.GetInt("Day"),
+            h = prefs.GetInt("Hour"), mi = prefs.GetInt("Minute"), s = prefs.GetInt("Second");
+  if (auto t = DateTime::FromCivil(y, mo, d, h, mi, s)) return *t;
+  // Edited preferences: start the clock afresh rather than fail every check.
+  const DateTime now = gm.Clock().UtcNow();
+  gm.Log().Warning("Boost clock " + std::to_string(y) + "-" + std::to_string(mo) + "-" +
+                   std::to_string(d) + " " + std::to_string(h) + ":" + std::to_string(mi) + ":" +
+                   std::to_string(s) + " is not a valid date; using the current time");
+  SetTime(now);
+  return now;
+}
+
+int BoostStatic::CompareTime() {
+  const double span = std::trunc(gm.Clock().UtcNow().SecondsSince(GetTime()));
+  constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(span, lo, hi));
+}
+
+void BoostStatic::SetBoostedTime(int value) {
+  gm.Prefs().SetInt("BoostTime", value);
+}
+
+int BoostStatic::GetBoostedTime() const {
+  return gm.Prefs().GetInt("BoostTime", 0);
+}
+
+void BoostStatic::UpdateBoostTime(int value) {
+  SetBoostedTime(value);
+  curBoostTime = value;
+  BoostsContainerCount.Invoke();
+}
+
+void BoostStatic::UpdateWaitTime(int value) {
+  curBoostCooldown = value;
+  BoostsContainerCount.Invoke();
+}
+
+// ---- Timed boost countdowns ----
+
+void Boosts::CheckBoost(bool activate) {
+  countdown_.Stop();
+  auto& b = gm.BoostStatic;
+  if (b.GetBoostedTime() > 0) {
+    countdown_ = gm.Scheduler().Start(BoostedTime());
+    return;
+  }
+  const int elapsed = b.CompareTime();
+  if (elapsed < b.boostCooldown) {
+    countdown_ = gm.Scheduler().Start(yieldTime(b.boostCooldown - elapsed));
+    return;
+  }
+  b.UpdateBoostTime(-1);
+  if (activate) {
+    b.UpdateBoostTime(b.boostTime);
+    ActivateBoost();
+  }
+}
+
+void Boosts::ActivateBoost() {
+  gm.BoostStatic.SetTime(gm.Clock().UtcNow());
+  countdown_ = gm.Scheduler().Start(BoostedTime());
+}
+
+Sequence Boosts::BoostedTime() {
+  auto& b = gm.BoostStatic;
+  int a = b.GetBoostedTime();
+  while (true) {
+    if (a < 0) {
+      b.UpdateBoostTime(-1);
+      b.SetTime(gm.Clock().UtcNow());
+      CheckBoost(false);
+      co_return;
+    }
+    b.UpdateBoostTime(a);
+    co_await WaitSeconds{1.0f};
+    a -= 1;
+  }
+}
+
+Sequence Boosts::yieldTime(int time) {
+  auto& b = gm.BoostStatic;
+  int i = time;
+  while (true) {
+    if (i < 0) {
+      b.UpdateWaitTime(-1);
+      CheckBoost(false);
+      co_return;
+    }
+    b.UpdateWaitTime(i);
+    co_await WaitSeconds{1.0f};
+    i -= 1;
+  }
+}
+
+}  // namespace korvanne

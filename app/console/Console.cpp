@@ -8,6 +8,8 @@
 
 #include "ConsoleCommands.h"
 #include "core/Format.h"
+#include "platform/AnalyticsService.h"
+#include "platform/GameServices.h"
 
 namespace korvanne {
 
@@ -179,7 +181,15 @@ Console::Console(ConsoleOptions options, std::ostream& out)
                                  ? options_.extra["settings"]
                                  : (options_.dataDir ? *options_.dataDir + "/settings.json" : "");
   if (!settingsFile.empty()) settings_ = BuildSettings::FromFile(settingsFile, log_);
+  // Offline game services unless a cloud directory is given; analytics to the data directory.
+  gameServices_ =
+      CreateGameServices(GameServicesConfigFrom(&settings_, options_.extra), clock_, log_);
+  if (options_.dataDir)
+    analytics_ =
+        std::make_unique<JsonlAnalyticsService>(*options_.dataDir + "/analytics.jsonl", clock_);
   Platform p;
+  p.gameServices = gameServices_.get();
+  p.analytics = analytics_.get();
   p.settings = &settings_;
   p.clock = &clock_;
   p.prefs = prefs_.get();

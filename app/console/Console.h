@@ -69,6 +69,9 @@ class Console {
   korvanne::BuildSettings settings_;
   SeededRandom random_;
   SeededRandom cosmetic_;
+  // Made from the flags and settings before the game, and outlive it.
+  std::unique_ptr<IGameServices> gameServices_;
+  std::unique_ptr<IAnalyticsService> analytics_;
   std::unique_ptr<GameManager> game_;
   struct Entry {
     Command run;

@@ -1,41 +1,93 @@
 #pragma once
+// Online: sign-in and the cloud saved game, the leaderboard and the rival list.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Save.h"
+#include "online/Leaderboard.h"
+#include "platform/GameServices.h"
 
 namespace korvanne {
 
 class GameManager;
 
-// The rival list.
-class Enemies {
- public:
-  explicit Enemies(GameManager& gm) : gm(gm) {}
-  std::vector<Enemy> BuildEmpty() { return std::vector<Enemy>(9); }
-  void SetPlayerPoints(const std::string&, int64_t) {}
-  bool IsDefaultExist() const { return false; }
-  void Load() {}
-  void RefreshEnemies(bool) {}
+// Set while its owner lives; completions that outlive the game check it and do nothing.
+using LifeToken = std::shared_ptr<int>;
+using LifeWatch = std::weak_ptr<int>;
 
- private:
-  [[maybe_unused]] GameManager& gm;
-};
-
+// Signs the player in and moves the cloud saved game's bytes; knows nothing of the record.
 class GameServicesManager {
  public:
-  explicit GameServicesManager(GameManager& gm) : gm(gm) {}
-  void Initialize(bool) {}
-  void Auth(std::function<void(bool)>) {}
-  bool IsAuthenticated() const { return false; }
-  void ReadSaveData(const std::string&,
-                    std::function<void(int, const std::vector<uint8_t>*)>) {}
-  void WriteSaveData(const std::vector<uint8_t>&) {}
+  static constexpr const char* DEFAULT_SAVE_NAME = "Save";
+  // A cloud saved game larger than this is refused, read or write.
+  static constexpr size_t MaxSaveBytes = 1024 * 1024;
+
+  using Status = SavedGameRequestStatus;
+  using OnDataOpen = std::function<void(Status, std::optional<SavedGameMetadata>)>;
+  // No data (a null pointer) when the read brought no bytes at all.
+  using OnDataRead = std::function<void(Status, const std::vector<uint8_t>*)>;
+
+  explicit GameServicesManager(GameManager& gm);
+
+  void Initialize(bool debug);
+  bool IsAuthenticated() const;
+  void Auth(std::function<void(bool)> onAuth);
+  void OpenSaveData(const std::string& fileName, OnDataOpen onDataOpen);
+  void ReadSaveData(const std::string& fileName, OnDataRead onDataRead);
+  void WriteSaveData(const std::vector<uint8_t>& data);
+
+  // Once per frame, before anything else: the platform's completions.
+  void Poll();
+  IGameServices& Services() { return *services_; }
+  const IGameServices& Services() const { return *services_; }
+  bool Initialized() const { return initialized_; }
+  LifeWatch Life() const { return life_; }
+
+  // Checks a cloud record beyond the record parser: absurd sizes and revisions. Empty when the
+  // text is acceptable, else the reason.
+  static std::string CheckCloudRecord(const std::string& text);
+
+  IGameServices* savedGameClient = nullptr;
+  std::optional<SavedGameMetadata> currentMetadata;
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  void Commit(const std::vector<uint8_t>& data);
+
+  GameManager& gm;
+  std::unique_ptr<OfflineGameServices> own_;
+  IGameServices* services_;
+  bool initialized_ = false;
+  LifeToken life_ = std::make_shared<int>(0);
+};
+
+// The nine rivals in the record, kept up to date from the leaderboard.
+class Enemies {
+ public:
+  static constexpr int Count = 9;
+  static constexpr const char* BoardSetting = "GameServicesIds.leaderboard_influence";
+  static constexpr const char* DefaultBoardId = "leaderboard_influence";
+
+  explicit Enemies(GameManager& gm);
+
+  // The built-in rivals around the current score; the static form takes the score.
+  std::vector<Enemy> BuildEmpty() const;
+  static std::vector<Enemy> BuildEmpty(int64_t score);
+  bool IsDefaultExist() const;
+  void Load();
+  void RefreshEnemies(bool withScore);
+  void SetPlayerPoints(const std::string& icon, int64_t score);
+
+  Leaderboards::Leaderboard _leaderboard;
+
+ private:
+  void FillFreeSlots();
+  void Refresh(bool withScore);
+
+  GameManager& gm;
 };
 
 }  // namespace korvanne

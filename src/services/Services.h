@@ -1,23 +1,12 @@
 #pragma once
 #include <string>
 
+#include "services/Analytics.h"
+#include "services/Sound.h"
+
 namespace korvanne {
 
 class GameManager;
-
-class Analytics {
- public:
-  explicit Analytics(GameManager& gm) : gm(gm) {}
-  void Initialize() {}
-  void SetUserId(const std::string&) {}
-  void SessionStart() {}
-  void LevelStart(const std::string&) {}
-  void LevelEnd(const std::string&, bool) {}
-  void RunStart() {}
-
- private:
-  [[maybe_unused]] GameManager& gm;
-};
 
 class AndroidNotifications {
  public:
@@ -28,8 +17,5 @@ class AndroidNotifications {
  private:
   [[maybe_unused]] GameManager& gm;
 };
-
-class SoundController {};
-class AudioController {};
 
 }  // namespace korvanne

@@ -1,5 +1,12 @@
 #include "core/Registry.h"
 
 namespace korvanne {
-void RegisterServices(Registry&) {}
+
+// Analytics entries live beside the class (AnalyticsConsole.cpp).
+void RegisterAnalytics(Registry& r);
+
+void RegisterServices(Registry& r) {
+  RegisterAnalytics(r);
+}
+
 }  // namespace korvanne

@@ -1,0 +1,44 @@
+// A cloud saved game is outside input: the checks of the cloud read path, then the record
+// merge, on a fresh record each time.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/GameManager.h"
+
+namespace {
+struct Game {
+  korvanne::FakeClock clock;
+  korvanne::MemoryPreferences prefs;
+  korvanne::Log log;
+  korvanne::SeededRandom random{1}, cosmetic{2};
+  std::unique_ptr<korvanne::GameManager> gm;
+  Game() {
+    korvanne::Platform p;
+    p.clock = &clock;
+    p.prefs = &prefs;
+    p.log = &log;
+    p.random = &random;
+    p.cosmetic = &cosmetic;
+    p.assetsDir = KORVANNE_SOURCE_ASSETS;
+    gm = std::make_unique<korvanne::GameManager>(p);
+    gm->Constants.Setup();
+  }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Game game;
+  auto& gm = *game.gm;
+  gm.Data.Initialize();
+  std::string text(reinterpret_cast<const char*>(data), size);
+  if (!korvanne::GameServicesManager::CheckCloudRecord(text).empty()) return 0;
+  gm.Data.LoadData(std::vector<uint8_t>(data, data + size));
+  // The merge keeps the record's shape whatever came in.
+  const auto& s = gm.Data._save;
+  if (s.Resources.size() != 6 || s.Huntsmans.size() != 50 || s.Potions.size() != 5 ||
+      s.Enemies.size() != 9)
+    __builtin_trap();
+  gm.Data.SaveData();
+  return 0;
+}

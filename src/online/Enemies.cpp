@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <map>
+
+#include "core/GameManager.h"
+#include "online/Online.h"
+
+namespace korvanne {
+
+Enemies::Enemies(GameManager& gm)
+    : _leaderboard(gm, gm.Setting(BoardSetting, DefaultBoardId)), gm(gm) {}
+
+std::vector<Enemy> Enemies::BuildEmpty(int64_t s) {
+  auto atLeast0 = [](int64_t v) { return std::max<int64_t>(v, 0); };
+  return {
+      {"", "TheDestroyer", atLeast0(s - 500), ""},
+      {"", "XxXWolfXxX", atLeast0(s - 300), ""},
+      {"", "BigLloyd", atLeast0(s - 150), ""},
+      {"", "|SPQR|", s + 100, ""},
+      {"", "William14", s + 350, ""},
+      {"", "User745", s + 500, ""},
+      {"", "AngryFish", s + 850, ""},
+      {"", "Fasesi", s + 1100, ""},
+      {"", "Chor_X", s + 1450, ""},
+  };
+}
+
+std::vector<Enemy> Enemies::BuildEmpty() const {
+  return BuildEmpty(gm.Data._save.Score);
+}
+
+bool Enemies::IsDefaultExist() const {
+  const auto& list = gm.Data._save.Enemies;
+  return std::any_of(list.begin(), list.end(), [](const Enemy& e) { return e.UserId.empty(); });
+}
+
+void Enemies::Load() {
+  if (!gm.GameServicesManager.IsAuthenticated()) return;
+  _leaderboard.Load([this] { FillFreeSlots(); });
+}
+
+void Enemies::RefreshEnemies(bool withScore) {
+  if (!gm.GameServicesManager.IsAuthenticated()) return;
+  _leaderboard.Load([this, withScore] { Refresh(withScore); });
+}
+
+void Enemies::SetPlayerPoints(const std::string& icon, int64_t score) {
+  std::string name = gm.GameServicesManager.IsAuthenticated()
+                         ? gm.GameServicesManager.Services().PlayerName()
+                         : "";
+  _leaderboard.SetPoints(name, icon, score);
+}
+
+void Enemies::FillFreeSlots() {
+  if (!_leaderboard.IsLoaded()) return;
+  auto& list = gm.Data._save.Enemies;
+  std::vector<Enemy> candidates;
+  for (const auto& p : _leaderboard.Places())
+    // An entry without an id could never be told from a free slot again.
+    if (!p.IsPlayer && !p.UserId.empty()) candidates.push_back({p.UserId, p.Name, p.Score, p.Icon});
+  std::erase_if(candidates, [&](const Enemy& c) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Enemy& e) { return e.UserId == c.UserId; });
+  });
+  // Worst-placed first into the free slots; the best-placed are left out when slots run short.
+  while (!candidates.empty()) {
+    auto slot =
+        std::find_if(list.begin(), list.end(), [](const Enemy& e) { return e.UserId.empty(); });
+    if (slot == list.end()) break;
+    *slot = std::move(candidates.back());
+    candidates.pop_back();
+  }
+  gm.Data.SaveData();
+}
+
+void Enemies::Refresh(bool withScore) {
+  if (!_leaderboard.IsLoaded()) return;
+  std::map<std::string, Enemy> found;
+  for (const auto& p : _leaderboard.Places())
+    if (!p.IsPlayer) found[p.UserId] = {p.UserId, p.Name, p.Score, p.Icon};
+  for (auto& e : gm.Data._save.Enemies) {
+    if (e.UserId.empty()) continue;
+    auto it = found.find(e.UserId);
+    if (it == found.end()) continue;
+    e.Name = it->second.Name;
+    e.Icon = it->second.Icon;
+    if (withScore) e.Score = it->second.Score;
+  }
+  gm.Data.SaveData();
+}
+
+}  // namespace korvanne

@@ -30,7 +30,7 @@ void GameManager::Start() {
   GameServicesManager.Auth([this](bool success) {
     if (!success) return;
     GameServicesManager.ReadSaveData(
-        Data::SaveKey, [this](int /*status*/, const std::vector<uint8_t>* bytes) {
+        Data::SaveKey, [this](auto /*status*/, const std::vector<uint8_t>* bytes) {
           if (!bytes) return;
           Data.LoadData(*bytes);
           UnlockProgress.UpdateUnlock();
@@ -47,7 +47,15 @@ void GameManager::Start() {
     Log().Error(error);
     throw std::runtime_error(error);
   }
-  // 13-17
+  // 13: the scene's asset tables (element templates, locations, camera placements).
+  auto scene = LoadSceneData(AssetsDir() + "/scene", error);
+  if (!scene) {
+    startupError_ = error;
+    Log().Error(error);
+    throw std::runtime_error(error);
+  }
+  ApplySceneData(*this, *scene);
+  // 14-17
   NotificationsControll.Setup();
   UI_.Initiate();
   UI_.Settings.SetAutoLanguage();
@@ -70,12 +78,22 @@ void GameManager::Start() {
 }
 
 void GameManager::Update(float frameTime) {
+  // Completions of the advert and store services arrive at the start of a frame.
+  RewardedAds.Poll(frameTime);
+  InAppManager_.Poll();
+  GameServicesManager.Poll();
+  Analytics_.Poll();
   GameTime.Update(frameTime);
   RageStatic.UpdateRage();
   TicksStatic.UpdateTick();
   AlchemyBoostStatic.UpdateTick(1.0f);
   ClickController_.Update();
+  Navigation_.Update();
+  LocationControll_.Environment.Update(GameTime.DeltaTime);
   scheduler_.Advance(GameTime.DeltaTime);
+  // End of frame: deferred destroys, then this frame's pointer movement is spent.
+  Scene.EndFrame();
+  Input.EndFrame();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

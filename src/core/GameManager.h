@@ -18,9 +18,12 @@
 #include "market/Market.h"
 #include "online/Online.h"
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/BuildSettings.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
@@ -46,6 +49,7 @@ struct Platform {
   IRandom* random = nullptr;    // every draw a rule makes
   IRandom* cosmetic = nullptr;  // looks only
   std::string assetsDir;        // holds data/ and scene/
+  const korvanne::BuildSettings* settings = nullptr;  // build settings; defaults when null
   IGameServices* gameServices = nullptr;
   IAnalyticsService* analytics = nullptr;
   IAdvertService* adverts = nullptr;
@@ -76,6 +80,10 @@ class GameManager : private StaticDataContext {
   IRandom& Cosmetic() { return *platform_.cosmetic; }
   const std::string& AssetsDir() const { return platform_.assetsDir; }
   const Platform& PlatformServices() const { return platform_; }
+  // A build setting: the settings file's value, else the compiled-in default.
+  std::string Setting(const std::string& key, const std::string& def) const {
+    return platform_.settings ? platform_.settings->Get(key, def) : def;
+  }
   korvanne::Scheduler& Scheduler() { return scheduler_; }
   bool Started() const { return started_; }
   // Why start-up stopped (a broken static data document); empty when it did not.
@@ -98,6 +106,9 @@ class GameManager : private StaticDataContext {
   korvanne::GameTime GameTime;
   korvanne::Constants Constants;
   korvanne::Parameters Parameters;
+  // The engine stand-in: the scene objects, and the pointer and touches of this frame.
+  korvanne::Scene Scene;
+  korvanne::Input Input;
 
   // Logic, by the names the rules use.
   korvanne::Data Data{*this};
@@ -108,18 +119,24 @@ class GameManager : private StaticDataContext {
   korvanne::Localization Localization;
   korvanne::ExpirienceController ExpirienceController{*this};
   korvanne::UnlockProgress UnlockProgress{*this};
+  korvanne::LevelLimits LevelLimits{*this};
   korvanne::Energy Energy{*this};
   korvanne::MiningControll MiningControll{*this};
   korvanne::RageStatic RageStatic{*this};
+  // Asset tables: the element registry (with the unlock state) and the location templates.
+  korvanne::ElementsMapper ElementsMapper{*this};
+  korvanne::LocationHolder LocationHolder;
   korvanne::VillageStatic VillageStatic{*this};
+  korvanne::VillageBuildings VillageBuildings{*this};
   korvanne::IdleMiningStatic IdleMiningStatic{*this};
   korvanne::HuntsmansStatic HuntsmansStatic{*this};
   korvanne::RaidsStatic RaidsStatic{*this};
   korvanne::AlchemyStatic AlchemyStatic{*this};
   korvanne::AlchemyBoostStatic AlchemyBoostStatic{*this};
-  korvanne::BoostStatic BoostStatic;
+  korvanne::BoostStatic BoostStatic{*this};
   korvanne::RewardedAds RewardedAds{*this};
-  korvanne::AdsManager AdsManager;
+  korvanne::AdsManager AdsManager{*this};
+  korvanne::MarketStatic MarketStatic{*this};
   korvanne::GameServicesManager GameServicesManager{*this};
   korvanne::NotificationsControll NotificationsControll{*this};
   korvanne::AndroidNotifications AndroidNotifications{*this};
@@ -128,11 +145,11 @@ class GameManager : private StaticDataContext {
   korvanne::MaxFPS MaxFPS_;
   korvanne::LocationControll LocationControll_{*this};
   korvanne::Navigation Navigation_{*this};
-  korvanne::SoundController SoundController_;
+  korvanne::SoundController SoundController_{*this};
   korvanne::UI UI_{*this};
   korvanne::ClickController ClickController_{*this};
   korvanne::Boosts Boosts_{*this};
-  korvanne::AudioController AudioController_;
+  korvanne::AudioController AudioController_{*this};
   korvanne::Analytics Analytics_{*this};
   korvanne::Enemies Enemies_{*this};
   korvanne::InAppManager InAppManager_{*this};

@@ -36,7 +36,7 @@ void TicksStatic::OfflineTicks() {
   LastSessionTime = L;
   gm.AlchemyStatic.UpdateTick(L);
   gm.RaidsStatic.UpdateOfflineTick(L);
-  gm.IdleMiningStatic.Tick(L);
+  gm.IdleMiningStatic.IdleTicks(L);  // Tick, plus the summary of what the workers made
   gm.HuntsmansStatic.UpdateTick(L);
   gm.Energy.UpdateOfflineTick(L);
   gm.Log().Info("LastSessionTime - " + FormatFloat(L));

@@ -1,13 +1,141 @@
 #include "progression/ExpirienceController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/GameManager.h"
+#include "progression/Tables.h"
 
 namespace korvanne {
 
+const char* ExperienceName(ExperienceKind kind) {
+  switch (kind) {
+    case ExperienceKind::Player:
+      return "Player";
+    case ExperienceKind::Axe:
+      return "Axe";
+    case ExperienceKind::Scythe:
+      return "Scythe";
+    case ExperienceKind::Pickaxe:
+      return "Pickaxe";
+    case ExperienceKind::Fishrod:
+      return "Fishrod";
+  }
+  return "Unknown";
+}
+
+namespace {
+bool IsKind(ExperienceKind k) {
+  const int i = static_cast<int>(k);
+  return i >= 0 && i < Save::ExperienceCount;
+}
+}  // namespace
+
+float ExpirienceController::GetExp(Experience kind) const {
+  if (!IsKind(kind)) return 0.0f;
+  return gm.Data._save.Expiriences.at(static_cast<int>(kind));
+}
+
 int ExpirienceController::GetLVL(Experience kind) const {
+  if (!IsKind(kind)) return 0;
   return std::max(0, gm.Data._save.Levels.at(static_cast<int>(kind)));
+}
+
+void ExpirienceController::SetLVL(Experience kind, int value) {
+  if (!IsKind(kind)) return;
+  gm.Data._save.Levels.at(static_cast<int>(kind)) = value;
+  MiningLVLCount.Invoke();
+}
+
+float ExpirienceController::ExpCap(Experience kind) const {
+  return tables::LvlValue(gm, gm.LevelLimits.GetMaxLVL(kind) + 1, kind) - 1.0f;
+}
+
+bool ExpirienceController::GetLimitetExp(Experience kind) const {
+  return GetExp(kind) >= ExpCap(kind);
+}
+
+bool ExpirienceController::CheckMaxLVL(Experience kind) const {
+  return GetLVL(kind) == gm.LevelLimits.GetMaxLVL(kind);
+}
+
+void ExpirienceController::SetExp(Experience kind, float value, bool add) {
+  if (!IsKind(kind)) return;
+  float v = add ? GetExp(kind) + value : value;
+  v = gm.LevelLimits.ClampExpirience(v, kind);
+  gm.Data._save.Expiriences.at(static_cast<int>(kind)) = v;
+  UpdateLVL(kind);
+  MiningExpCount.Invoke();
+}
+
+void ExpirienceController::UpdateLVL(Experience kind) {
+  if (!IsKind(kind)) return;
+  const float exp = GetExp(kind);
+  int lvl = 0;
+  for (int j = tables::LvlRowCount(gm) - 1; j >= 0; --j)
+    if (exp < static_cast<float>(tables::LvlThreshold(gm, j, kind))) lvl = j - 1;
+  if (GetLVL(kind) < lvl) {
+    gm.Log().Info(std::string("Achieved LVL - ") + ExperienceName(kind) + " = " +
+                  std::to_string(lvl));
+    if (lvl >= 2) {
+      gm.AudioController_.PlayLevelUp();
+      gm.UI_.MiningButtons.LevelUp(kind);
+    }
+    SetLVL(kind, lvl);
+    gm.Analytics_.Level(lvl);
+    gm.UnlockProgress.UpdateUnlock();
+  }
+  gm.NotificationsControll.CheckNotification(lvl, kind);
+}
+
+int LevelLimits::GetMaxLVL(ExperienceKind kind) const {
+  if (!IsKind(kind)) return 0;
+  return 5 * gm.VillageStatic.GetLevel(static_cast<Building>(static_cast<int>(kind))) + 5;
+}
+
+int LevelLimits::ClampLvl(int lvl, ExperienceKind kind) const {
+  return std::clamp(lvl, 0, GetMaxLVL(kind));
+}
+
+float LevelLimits::ClampExpirience(float exp, ExperienceKind kind) {
+  const float cap = gm.ExpirienceController.ExpCap(kind);
+  if (exp >= cap) gm.NotificationsControll.LimitNotification(kind);
+  return std::clamp(exp, 0.0f, std::max(0.0f, cap));
+}
+
+void UnlockProgress::UpdateUnlock() {
+  auto& ec = gm.ExpirienceController;
+  auto& mapper = gm.ElementsMapper;
+  for (const auto& row : tables::UnlockRows(gm)) {
+    if (ec.GetLVL(ExperienceKind::Player) >= row.ID) mapper.PlayerInstrumentUnlock = row.PlayerLVL;
+    if (ec.GetLVL(ExperienceKind::Axe) >= row.ID) mapper.SetUnLocked(row.AxeLVL);
+    if (ec.GetLVL(ExperienceKind::Scythe) >= row.ID) mapper.SetUnLocked(row.ScytheLVL);
+    if (ec.GetLVL(ExperienceKind::Pickaxe) >= row.ID) mapper.SetUnLocked(row.PickaxeLVL);
+    if (ec.GetLVL(ExperienceKind::Fishrod) >= row.ID) mapper.SetUnLocked(row.FishrodLVL);
+  }
+  gm.UI_.MiningButtons.UpdateMininngButtons();
+}
+
+bool UnlockProgress::CheckUnlockBuilding_(Building building) const {
+  auto& ec = gm.ExpirienceController;
+  switch (building) {
+    case Building::Houses:
+      return ec.GetLVL(ExperienceKind::Player) > 3;
+    case Building::Sawmill:
+      return ec.GetLVL(ExperienceKind::Axe) > 0;
+    case Building::Herbalist:
+      return ec.GetLVL(ExperienceKind::Scythe) > 3;
+    case Building::Quarry:
+      return ec.GetLVL(ExperienceKind::Pickaxe) > 3;
+    case Building::Fishery:
+      return ec.GetLVL(ExperienceKind::Fishrod) > 3;
+    case Building::Alchemy:
+    case Building::Market:
+    case Building::Raids:
+    case Building::Huntsmans:
+      return true;
+  }
+  return false;
 }
 
 }  // namespace korvanne

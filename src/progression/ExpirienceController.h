@@ -1,4 +1,6 @@
 #pragma once
+// Experience and levels of the player and the four instruments, their caps, and what the levels
+// unlock.
 #include "core/Signal.h"
 #include "data/Enums.h"
 
@@ -6,13 +8,37 @@ namespace korvanne {
 
 class GameManager;
 
-// Experience and levels of the player and the four instruments.
+const char* ExperienceName(ExperienceKind kind);
+
 class ExpirienceController {
  public:
   using Experience = ExperienceKind;
   explicit ExpirienceController(GameManager& gm) : gm(gm) {}
 
+  Signal<> MiningExpCount;  // after every experience change
+  Signal<> MiningLVLCount;  // after every level write
+
+  void SetExp(Experience kind, float value, bool add);
+  float GetExp(Experience kind) const;
+  void UpdateLVL(Experience kind);
   int GetLVL(Experience kind) const;
+  void SetLVL(Experience kind, int value);
+  bool CheckMaxLVL(Experience kind) const;
+  bool GetLimitetExp(Experience kind) const;
+  // The experience a kind can hold at its current cap.
+  float ExpCap(Experience kind) const;
+
+ private:
+  GameManager& gm;
+};
+
+// Level caps by the level of each kind's cap building.
+class LevelLimits {
+ public:
+  explicit LevelLimits(GameManager& gm) : gm(gm) {}
+  int GetMaxLVL(ExperienceKind kind) const;
+  int ClampLvl(int lvl, ExperienceKind kind) const;
+  float ClampExpirience(float exp, ExperienceKind kind);
 
  private:
   GameManager& gm;
@@ -21,10 +47,12 @@ class ExpirienceController {
 class UnlockProgress {
  public:
   explicit UnlockProgress(GameManager& gm) : gm(gm) {}
-  void UpdateUnlock() {}
+  void UpdateUnlock();
+  bool CheckUnlockBuilding(Building building) const { return CheckUnlockBuilding_(building); }
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  bool CheckUnlockBuilding_(Building building) const;
+  GameManager& gm;
 };
 
 }  // namespace korvanne

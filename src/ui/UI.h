@@ -1,77 +1,228 @@
 #pragma once
+// The window layer: the three interface groups (farming HUD, village, map), the loading screen,
+// the mode buttons, the windows opened from buildings, and the summaries the hint view creates.
+// Every view is headless state; the game window draws it.
+#include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "core/Scheduler.h"
+#include "data/Enums.h"
+#include "ui/Boosts.h"
+#include "ui/Counters.h"
+#include "ui/FarmingViews.h"
+#include "ui/Widgets.h"
+
 namespace korvanne {
 
 class GameManager;
+class Camera;
 
-// The hint view.
+// The hint view: here the run summary and the doubled-reward summary it creates.
 class Notifications {
  public:
+  explicit Notifications(GameManager& gm) : gm(gm) {}
   void DiscardTutorial() {}
-  void FarmEndForm() {}
+  void FarmEndForm();
+  void Complete(const std::vector<float>& resources);  // the double-reward summary
+  void IdleMiningForm() {}                             // the offline-production summary
+
+  // FarmingEnd.isShow and X2Complete.isShow: true while such a panel is up.
+  bool FarmingEndShown = false;
+  bool X2CompleteShown = false;
+  // The summaries now up (at most one of each kind in play), newest last.
+  FarmingEnd* farmingEnd() const { return farmingEnd_.empty() ? nullptr : farmingEnd_.back().get(); }
+  X2Complete* x2Complete() const { return x2Complete_.empty() ? nullptr : x2Complete_.back().get(); }
+  void Prune();  // removes closed panels; once per frame
+
+ private:
+  GameManager& gm;
+  std::list<std::unique_ptr<FarmingEnd>> farmingEnd_;
+  std::list<std::unique_ptr<X2Complete>> x2Complete_;
 };
 
 class LoadingScreen {
  public:
-  bool active = false;
-  void ShowScreen(float) {}
+  explicit LoadingScreen(GameManager& gm) : gm(gm) {}
+  bool active = false;  // the object itself in the scene
+  bool Form = false;    // the covering panel
+  bool Button = false;  // the full-screen tap target
+  UiAnimator Animator;
+
+  void ShowScreen(float time);
+  void Click();
+
+ private:
+  Sequence AutoClose();
+  Sequence Hide();
+  GameManager& gm;
+  SequenceHandle sequence_;
 };
 
 // The settings panel.
 class Settings {
  public:
   explicit Settings(GameManager& gm) : gm(gm) {}
+  bool shown = false;
   void SetAutoLanguage() {}
-  void UpdateSettings() {}
+  // Applies the stored choices; here the sound one (0 plays, 1 mutes).
+  void UpdateSettings();
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  GameManager& gm;
 };
 
 class VillageUI {
  public:
-  void NoEnergy() {}
+  explicit VillageUI(GameManager& gm)
+      : AvailableResources(gm), EnergyView(gm), ADS(gm, AdsManager::placements::rewardedVideo, true) {}
+  bool shown = false;
+  korvanne::AvailableResources AvailableResources;
+  korvanne::EnergyView EnergyView;
+  UiAnimator PlayButton;
+  ADSButton ADS;  // the village boost advert
+
+  void Show();
+  void Hide();
+  void Setup() { AvailableResources.UpdateResources(); }
+  void NoEnergy() { PlayButton.SetTrigger("NoEnergy"); }
 };
 
 class GameUI {
  public:
-  void CartFull() {}
-  void ChestFull() {}
+  explicit GameUI(GameManager& gm)
+      : AvailableResources(gm), EnergyView(gm), RageUI(gm), gm(gm) {}
+  bool shown = false;
+  UiAnimator Animator_CartFull;
+  UiAnimator Animator_ChestFull;
+  // The farming HUD also carries the resource bar, so a player sees gains arrive during a run.
+  korvanne::AvailableResources AvailableResources;
+  korvanne::EnergyView EnergyView;
+  korvanne::RageUI RageUI;
+  std::vector<DamageBarView> DamageBars;
+  std::vector<ChestLockView> ChestPanels;
+
+  void Show();
+  void Hide();
+  void CartFull() { Animator_CartFull.SetTrigger("Start"); }
+  void ChestFull() { Animator_ChestFull.SetTrigger("Start"); }
+  // Rebuilds the views that follow world objects: damage bars and open lock panels.
+  void UpdateWorldViews(const Camera& camera);
+
+ private:
+  GameManager& gm;
 };
 
-class ResourceMinedForm {
+class MapUI {
  public:
-  void AddResources(const std::vector<float>&) {}
+  bool shown = false;
+};
+
+// The mode buttons.
+class SwitchGameMode {
+ public:
+  explicit SwitchGameMode(GameManager& gm) : gm(gm) {}
+  void StartGame();
+  void ToVillage();
+  void ToMap();
+
+ private:
+  GameManager& gm;
+};
+
+// A window created from a building's template. The windows themselves are drawn from their
+// kind; `setup` is the argument of their Setup call.
+struct GameWindow {
+  std::string kind;  // "Alchemy", "Market", "Raids", "Huntsmans", "Leaderboard", "TradeComplete"
+  int setup = 0;
+  std::vector<float> resources;  // TradeComplete: what the pack gave
+  bool open = true;
+  void Close() { open = false; }
+};
+
+// The panel that shows what an opened chest held.
+class ChestOpened {
+ public:
+  std::vector<float> shown;
+  bool closed = false;
+  void Setup(const std::vector<float>& resources) { shown = resources; }
+  void Close() { closed = true; }
 };
 
 // The window layer.
 class UI {
  public:
-  explicit UI(GameManager& gm) : Settings(gm), gm(gm) {}
+  explicit UI(GameManager& gm);
   korvanne::Notifications Notifications;
   LoadingScreen Preloader;
   korvanne::Settings Settings;
   korvanne::VillageUI VillageUI;
   korvanne::GameUI GameUI;
+  korvanne::MapUI MapUI;
   korvanne::ResourceMinedForm ResourceMinedForm;
-  void Initiate() {}
+  korvanne::ChestOpened ChestOpened;
+  korvanne::MiningButtons MiningButtons;
+  MiningButtonControll& PlayerExp;
+  korvanne::BoostButton BoostButton;
+  korvanne::SwitchGameMode SwitchGameMode;
+
+  // The window instance created last of each kind.
+  GameWindow* _alchemy = nullptr;
+  GameWindow* _market = nullptr;
+  GameWindow* _raids = nullptr;
+  GameWindow* _huntsmans = nullptr;
+  GameWindow* _leaderboard = nullptr;
+
+  void Initiate();
+  void ActivateGameUI();
+  void ActivateVillageUI();
+  void ActivateMapUI();
+  void UpdateMinngButtons() { MiningButtons.UpdateMininngButtons(); }
+  void OpenSettings() { Settings.shown = true; }
+  void OpenAlchemy();
+  void OpenMarket();
+  void OpenRaids(int id);
+  void OpenHuntsmans();
+  void OpenLeaderboard();
+  void UpdateAlchemy(int id);
+  void UpdateAlchemyInfo(int id);
+  void TradeSuccesfull(int id, const std::vector<float>& product);
+
+  // The open windows, oldest first.
+  const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
+  // Escape: closes the topmost panel or window; false when nothing could be closed.
+  bool CloseTop();
+  // The views' own per-frame step: animations, timers, advert buttons, removal of closed panels.
+  void Update(float dt);
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  GameWindow* Open(const std::string& kind, int setup);
+  GameManager& gm;
+  std::list<std::unique_ptr<GameWindow>> windows_;
+};
+
+class VillageButtons {
+ public:
+  void Setup() {}  // every building panel, none selected
 };
 
 class VillageControll {
  public:
+  korvanne::VillageButtons VillageButtons;
   void UpdateClikers() {}
+  void Setup() {}  // the village template was just built
 };
 
 class NotificationsControll {
  public:
   explicit NotificationsControll(GameManager& gm) : gm(gm) {}
   void Setup() {}
+  void CheckNotification(int, ExperienceKind) {}
+  void LimitNotification(ExperienceKind) {}
+  void CheckRateUs() {}  // the rating prompt's check when a run summary closes
 
  private:
   [[maybe_unused]] GameManager& gm;

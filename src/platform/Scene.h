@@ -1,0 +1,177 @@
+#pragma once
+// The engine's scene: objects with transforms, show/hide, parent and children, components,
+// sphere colliders, an animator stand-in and material values. Destroying is deferred to the end
+// of the frame; holders keep an ObjectHandle and see a destroyed object as missing.
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace korvanne {
+
+class Scene;
+class SceneObject;
+
+// Unity-style rotation: Euler angles in degrees, applied z, then x, then y. Forward is +z, up +y,
+// right +x; a positive x angle looks down.
+glm::quat EulerToQuat(const glm::vec3& eulerDegrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+struct Transform {
+  glm::vec3 localPosition{0.0f};
+  glm::vec3 localEulerAngles{0.0f};
+  glm::vec3 localScale{1.0f};
+  glm::mat4 LocalMatrix() const;
+};
+
+// Records what the renderer plays as procedural animations.
+struct Animator {
+  bool enabled = true;
+  std::vector<std::string> triggers;  // every trigger set, in order
+  std::map<std::string, int> integers;
+  void SetTrigger(const std::string& name) { triggers.push_back(name); }
+  void SetInteger(const std::string& name, int value) { integers[name] = value; }
+  int TriggerCount(const std::string& name) const;
+  const std::string* LastTrigger() const { return triggers.empty() ? nullptr : &triggers.back(); }
+};
+
+struct SphereCollider {
+  glm::vec3 center{0.0f};  // local
+  float radius = 0.5f;
+  bool enabled = true;
+};
+
+// Behaviour attached to an object. The object owns it; it dies with the object.
+class Component {
+ public:
+  virtual ~Component() = default;
+  SceneObject* gameObject = nullptr;
+};
+
+// A weak reference: Get() is null once the object is destroyed.
+class ObjectHandle {
+ public:
+  ObjectHandle() = default;
+  ObjectHandle(Scene* scene, uint64_t id) : scene_(scene), id_(id) {}
+  SceneObject* Get() const;
+  explicit operator bool() const { return Get() != nullptr; }
+  SceneObject* operator->() const { return Get(); }
+  uint64_t Id() const { return id_; }
+
+ private:
+  Scene* scene_ = nullptr;
+  uint64_t id_ = 0;
+};
+
+class SceneObject {
+ public:
+  SceneObject(Scene& scene, uint64_t id, std::string objectName)
+      : name(std::move(objectName)), scene_(scene), id_(id) {}
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  uint64_t Id() const { return id_; }
+  ObjectHandle Handle();
+  Scene& GetScene() { return scene_; }
+
+  std::string name;
+  std::string model;  // mesh description id from the scene data; empty draws nothing
+  Transform transform;
+  std::optional<SphereCollider> collider;
+  std::optional<korvanne::Animator> animator;
+  std::map<std::string, float> materialFloats;  // "_Progress", "_Clip", ...
+
+  // Show/hide: an object is visible when it and all its parents are active.
+  bool activeSelf = true;
+  void SetActive(bool value) { activeSelf = value; }
+  bool ActiveInHierarchy() const;
+  bool PendingDestroy() const { return pendingDestroy_; }
+
+  SceneObject* Parent() const { return parent_; }
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  SceneObject* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  size_t ChildCount() const { return children_.size(); }
+  void SetParent(SceneObject* parent);  // keeps the local transform
+
+  glm::mat4 WorldMatrix() const;
+  glm::vec3 WorldPosition() const;
+  glm::quat WorldRotation() const;
+  void SetWorldPosition(const glm::vec3& p);
+  void SetWorldRotation(const glm::vec3& eulerDegrees);
+
+  template <typename T, typename... A>
+  T& AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    c->gameObject = this;
+    T& ref = *c;
+    components_.push_back(std::move(c));
+    return ref;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+
+ private:
+  friend class Scene;
+  Scene& scene_;
+  uint64_t id_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool pendingDestroy_ = false;
+};
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+struct RaycastHit {
+  SceneObject* object = nullptr;
+  glm::vec3 point{0.0f};
+  float distance = 0.0f;
+};
+
+class Scene {
+ public:
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  SceneObject& Create(const std::string& name, SceneObject* parent = nullptr);
+  // Deferred: the object and its children go at EndFrame.
+  void Destroy(SceneObject* object);
+  void EndFrame();
+  SceneObject* Find(uint64_t id) const;
+  size_t Count() const { return objects_.size(); }
+  std::vector<SceneObject*> Roots() const;
+
+  // The nearest enabled sphere collider of an object shown in the scene, along the ray.
+  std::optional<RaycastHit> Raycast(
+      const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity()) const;
+
+  float fogStartDistance = 0.0f;
+  float fogEndDistance = 300.0f;
+
+ private:
+  void DestroyNow(SceneObject* object);
+  std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects_;
+  std::vector<uint64_t> pending_;
+  uint64_t nextId_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace korvanne

@@ -1,0 +1,88 @@
+#include "ui/Boosts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameManager.h"
+
+namespace korvanne {
+
+void ADSButton::Update() {
+  using P = AdsManager::placements;
+  switch (placement) {
+    case P::rewardedVideo:
+      if (gm.Data._save.VillageBoost > 0) {
+        ADS = NoADS = false;
+        ADSboosted = hasBoostedForm;
+        BoostedTime.text = TimeCalc::ConvertToTime(gm.Data._save.VillageBoost);
+      } else {
+        ADS = gm.RewardedAds.isLoaded();
+        NoADS = !ADS;
+        ADSboosted = false;
+      }
+      break;
+    case P::ResourcesX2: {
+      const bool ok = gm.RewardedAds.isLoaded() && gm.AdsManager.CanUseX2;
+      ADS = ok;
+      NoADS = !ok;
+      ADSboosted = false;
+      break;
+    }
+    case P::IdleResourcesX2:
+      break;
+  }
+}
+
+void ADSButton::TryWatch() { gm.RewardedAds.ShowReward(placement); }
+
+void BoostButton::Start() {
+  subscription_ = Subscription<>(gm.BoostStatic.BoostsContainerCount, [this] { UpdateTimers(); });
+  UpdateTimers();
+}
+
+void BoostButton::UpdateTimers() {
+  const auto& b = gm.BoostStatic;
+  WaitTime.text = TimeCalc::ConvertToTime(static_cast<float>(b.curBoostCooldown));
+  BoostTime.text = TimeCalc::ConvertToTime(static_cast<float>(b.curBoostTime));
+  Active = b.curBoostTime >= 0;
+  Inactive = b.curBoostTime < 0 && b.curBoostCooldown >= 0;
+  Ready = b.curBoostTime < 0 && b.curBoostCooldown < 0;
+}
+
+void BoostButton::ClickGetBoost() { gm.Boosts_.CheckBoost(true); }
+
+void X2Complete::Setup(const std::vector<float>& resources) {
+  isShow = true;
+  tally = resources;
+  count_ = gm.Scheduler().Start(CountUp());
+}
+
+Sequence X2Complete::CountUp() {
+  float t = 0;
+  SetResources(0);
+  while (true) {
+    co_await NextFrame{};
+    t += gm.GameTime.DeltaTime * 0.5f;
+    if (t >= 1) break;
+    SetResources(t);
+  }
+}
+
+void X2Complete::SetResources(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float k = 3 * t * t - 2 * t * t * t;
+  std::vector<float> shown(tally.size());
+  for (size_t i = 0; i < tally.size(); ++i) {
+    const float v = tally[i];
+    shown[i] = std::nearbyint(v + (2 * v - v) * k);  // ties to even in the default mode
+  }
+  Container.ShowResources(shown);
+}
+
+void X2Complete::Close() {
+  isShow = false;
+  count_.Stop();
+  destroyed = true;
+}
+
+}  // namespace korvanne

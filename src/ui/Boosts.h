@@ -1,0 +1,68 @@
+#pragma once
+// The timed-boost button, the advert buttons and the doubled-reward panel.
+#include <vector>
+
+#include "alchemy/RewardedAds.h"
+#include "core/Scheduler.h"
+#include "core/Signal.h"
+#include "ui/Counters.h"
+#include "ui/Widgets.h"
+
+namespace korvanne {
+
+class GameManager;
+
+class ADSButton {
+ public:
+  ADSButton(GameManager& gm, AdsManager::placements placement, bool hasBoosted)
+      : placement(placement), hasBoostedForm(hasBoosted), gm(gm) {}
+  AdsManager::placements placement;
+  bool shown = true;  // the button itself (a ButtonControll may hide it)
+  bool ADS = false;
+  bool NoADS = true;
+  bool ADSboosted = false;
+  bool hasBoostedForm;  // the village boost look exists on this button
+  TextView BoostedTime;
+
+  void Update();  // every frame while shown
+  void TryWatch();
+
+ private:
+  GameManager& gm;
+};
+
+class BoostButton {
+ public:
+  explicit BoostButton(GameManager& gm) : gm(gm) {}
+  bool Inactive = false, Ready = false, Active = false;
+  TextView WaitTime, BoostTime;
+
+  void Start();  // subscribes for the whole game
+  void UpdateTimers();
+  void ClickGetBoost();
+
+ private:
+  GameManager& gm;
+  Subscription<> subscription_;
+};
+
+class X2Complete {
+ public:
+  X2Complete(GameManager& gm, bool& isShow) : isShow(isShow), Container(gm), gm(gm) {}
+  bool& isShow;  // shared by every instance, as the tutorial reads it
+  ResourcesShow Container;
+  std::vector<float> tally;
+  bool destroyed = false;
+
+  void Setup(const std::vector<float>& resources);
+  void SetResources(float t);
+  void Close();
+  bool Animating() const { return count_.Running(); }
+
+ private:
+  Sequence CountUp();
+  GameManager& gm;
+  SequenceHandle count_;
+};
+
+}  // namespace korvanne

@@ -1,0 +1,148 @@
+#pragma once
+// Number and duration formats, and the small reusable displays built on them: a resource row,
+// a list of six rows, the village resource bar, the gain popups, the energy display and the
+// two-state button.
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/Scheduler.h"
+#include "core/Signal.h"
+#include "ui/Widgets.h"
+
+namespace korvanne {
+
+class GameManager;
+
+class CountSteps {
+ public:
+  // 1.5к, 2.5м, 999: thousands and millions with one decimal, smaller values whole.
+  static std::string Convert(float value);
+};
+
+class TimeCalc {
+ public:
+  // "01 hrs  05 sec": hours and minutes only when non-zero, seconds always.
+  static std::string ConvertToTime(float seconds);
+};
+
+// One row: a resource icon and its amount, optionally with the doubled amount beside it.
+class ResourcesCapacity {
+ public:
+  ImageView Icon;
+  TextView Count;
+  std::optional<ImageView> IconX2;
+  std::optional<TextView> CountX2;
+  bool shown = true;
+
+  void SetupIcon(int icon);
+  void Setup(float count);
+};
+
+// Six rows, one per resource kind, optionally compared with the player's stock.
+class ResourcesShow {
+ public:
+  explicit ResourcesShow(GameManager& gm, bool doubled = false) : gm(gm), doubled_(doubled) {}
+  Color Active = Colors::White;
+  Color InActive = Colors::Red;
+  std::vector<ResourcesCapacity> Resources;
+  bool isSetuped = false;
+
+  void Setup();
+  void ShowResources(const std::vector<float>& resources);
+  void ShowResourcesCompared(const std::vector<float>& resources);
+  int VisibleRows() const;
+
+ private:
+  GameManager& gm;
+  bool doubled_;
+};
+
+// The player's stock in a vertical bar; it slides by the height of its visible rows.
+class AvailableResources {
+ public:
+  // The layout of the rows (vertical group): padding above and below, row height, spacing.
+  static constexpr float Padding = 12.0f, RowHeight = 56.0f, Spacing = 6.0f;
+
+  explicit AvailableResources(GameManager& gm) : gm(gm) {}
+  std::vector<ResourcesCapacity> Resources;
+  bool isSetuped = false;
+  bool shown = false;
+  glm::vec2 anchoredPosition{0.0f, -400.0f};
+
+  void Show();  // subscribes to the store; does not redraw by itself
+  void Hide();
+  void UpdateResources() { SetResourceCounters(); }
+  void SetResourceCounters();
+  float PreferredHeight() const;
+
+ private:
+  GameManager& gm;
+  Subscription<> subscription_;
+};
+
+// One gain popup: the gained amounts, rising from where the gain happened into the bar.
+class ResourceAdd {
+ public:
+  std::vector<ResourcesCapacity> Rows;  // kinds with an amount of at least 1, in kind order
+  std::vector<int> kinds;
+  glm::vec2 origin{0.0f};  // screen point (origin bottom-left) where it appeared
+  float age = 0.0f;        // seconds since it appeared; it is removed at 1 second
+  bool destroyed = false;
+
+  void UpdateParameters(GameManager& gm, const std::vector<float>& resources);
+
+ private:
+  Sequence Life(GameManager& gm);
+  SequenceHandle life_;
+};
+
+class ResourceMinedForm {
+ public:
+  explicit ResourceMinedForm(GameManager& gm) : gm(gm) {}
+  void AddResources(const std::vector<float>& resources);
+  // The popups still alive, oldest first.
+  const std::list<std::unique_ptr<ResourceAdd>>& Popups();
+
+ private:
+  GameManager& gm;
+  std::list<std::unique_ptr<ResourceAdd>> popups_;
+};
+
+// Energy, and the current run's cart and chest fill.
+class EnergyView {
+ public:
+  explicit EnergyView(GameManager& gm) : gm(gm) {}
+  Color Available = Colors::White;
+  Color NotAvailable = Colors::Red;
+  ImageView CartsIcon, CurResourcesIcon, CurChestsIcon;
+  TextView Carts, CurResources, CurChests;
+  bool shown = false;
+
+  void Show();
+  void Hide();
+  void UpdateInfo();
+
+ private:
+  GameManager& gm;
+  Subscription<> subscription_;
+};
+
+class ADSButton;
+
+// A button with an active look, an inactive look and, optionally, an advert look.
+class ButtonControll {
+ public:
+  bool ActiveState = true;
+  bool InactiveState = false;
+  ADSButton* ADS = nullptr;
+
+  void ActivateButton(bool value);
+  void ActivateADS();
+};
+
+}  // namespace korvanne

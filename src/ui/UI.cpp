@@ -1,0 +1,233 @@
+#include "ui/UI.h"
+
+#include "core/GameManager.h"
+#include "farming/Chests.h"
+#include "farming/Element.h"
+#include "platform/Camera.h"
+
+namespace korvanne {
+
+void Notifications::FarmEndForm() {
+  auto panel = std::make_unique<FarmingEnd>(gm, FarmingEndShown);
+  FarmingEnd& p = *panel;
+  farmingEnd_.push_back(std::move(panel));
+  p.Initiate();
+}
+
+void Notifications::Complete(const std::vector<float>& resources) {
+  auto panel = std::make_unique<X2Complete>(gm, X2CompleteShown);
+  X2Complete& p = *panel;
+  x2Complete_.push_back(std::move(panel));
+  p.Setup(resources);
+}
+
+void Notifications::Prune() {
+  farmingEnd_.remove_if([](const auto& p) { return p->destroyed; });
+  x2Complete_.remove_if([](const auto& p) { return p->destroyed; });
+}
+
+void LoadingScreen::ShowScreen(float) {
+  Form = true;
+  Button = true;
+  sequence_ = gm.Scheduler().Start(AutoClose());
+}
+
+Sequence LoadingScreen::AutoClose() {
+  co_await WaitSeconds{5.0f};
+  Click();
+}
+
+void LoadingScreen::Click() {
+  sequence_.Stop();
+  Button = false;
+  sequence_ = gm.Scheduler().Start(Hide());
+}
+
+Sequence LoadingScreen::Hide() {
+  Animator.SetTrigger("End");
+  co_await WaitSeconds{0.5f};
+  Form = false;
+}
+
+void Settings::UpdateSettings() {
+  gm.SoundController_.SetMasterVolume(1.0f - static_cast<float>(gm.Prefs().GetInt("Sounds", 0)));
+}
+
+void VillageUI::Show() {
+  shown = true;
+  AvailableResources.Show();
+  EnergyView.Show();
+}
+
+void VillageUI::Hide() {
+  shown = false;
+  AvailableResources.Hide();
+  EnergyView.Hide();
+}
+
+void GameUI::Show() {
+  shown = true;
+  AvailableResources.Show();
+  AvailableResources.UpdateResources();
+  EnergyView.Show();
+  RageUI.Show();
+}
+
+void GameUI::Hide() {
+  shown = false;
+  AvailableResources.Hide();
+  EnergyView.Hide();
+  RageUI.Hide();
+  DamageBars.clear();
+  ChestPanels.clear();
+}
+
+void GameUI::UpdateWorldViews(const Camera& camera) {
+  DamageBars.clear();
+  ChestPanels.clear();
+  if (!shown) return;
+  for (Element* e : gm.LocationControll_.LiveElements()) {
+    // A cut element's bar has done its work; the HUD shows bars of standing elements only.
+    if (e->IsCut() || !e->_progress || !e->_progress->gameObject->ActiveInHierarchy()) continue;
+    DamageBarView bar;
+    bar.follow.targetTransform = e->_progress->gameObject->Handle();
+    bar.follow.Update(camera);
+    bar.value = e->_progress->Value();
+    if (bar.follow.inFront) DamageBars.push_back(bar);
+  }
+  for (ElementChest* c : gm.LocationControll_.LiveChests()) {
+    if (!c->CanvasForm || !c->CanvasForm->ActiveInHierarchy()) continue;
+    ChestLockView panel;
+    panel.chest = c;
+    panel.follow.targetTransform = c->CanvasForm->Handle();
+    panel.follow.Update(camera);
+    for (size_t i = 0; i < c->Locks.size() && i < panel.form.size(); ++i) {
+      const ElementChestLock* l = c->Locks[i];
+      panel.form[i] = l->OpenedForm && l->OpenedForm->activeSelf                   ? 1
+                      : l->OpenedLockPickForm && l->OpenedLockPickForm->activeSelf ? 2
+                      : l->ClosedForm && l->ClosedForm->activeSelf                 ? 3
+                                                                                   : 0;
+    }
+    if (panel.follow.inFront) ChestPanels.push_back(panel);
+  }
+}
+
+void SwitchGameMode::StartGame() { gm.GameControll.PlayGame(); }
+void SwitchGameMode::ToVillage() { gm.GameControll.ToVillage(); }
+void SwitchGameMode::ToMap() {
+  // The map opens on the player's own marker; the map view places it at the map's origin.
+  gm.GameControll.ToMap(glm::vec3(0.0f));
+}
+
+UI::UI(GameManager& gm)
+    : Notifications(gm),
+      Preloader(gm),
+      Settings(gm),
+      VillageUI(gm),
+      GameUI(gm),
+      ResourceMinedForm(gm),
+      MiningButtons(gm),
+      PlayerExp(MiningButtons.Player),
+      BoostButton(gm),
+      SwitchGameMode(gm),
+      gm(gm) {}
+
+void UI::Initiate() {
+  for (auto* b : {&MiningButtons.Axe, &MiningButtons.Scythe, &MiningButtons.Pickaxe,
+                  &MiningButtons.Fishrod, &PlayerExp})
+    b->Initiate();
+  BoostButton.Start();
+}
+
+void UI::ActivateGameUI() {
+  GameUI.Show();
+  VillageUI.Hide();
+  MapUI.shown = false;
+}
+
+void UI::ActivateVillageUI() {
+  GameUI.Hide();
+  VillageUI.Show();
+  VillageUI.AvailableResources.UpdateResources();
+  MapUI.shown = false;
+  Notifications.FarmEndForm();
+}
+
+void UI::ActivateMapUI() {
+  GameUI.Hide();
+  VillageUI.Hide();
+  MapUI.shown = true;
+}
+
+GameWindow* UI::Open(const std::string& kind, int setup) {
+  auto w = std::make_unique<GameWindow>();
+  w->kind = kind;
+  w->setup = setup;
+  windows_.push_back(std::move(w));
+  return windows_.back().get();
+}
+
+void UI::OpenAlchemy() { _alchemy = Open("Alchemy", 0); }
+void UI::OpenMarket() { _market = Open("Market", static_cast<int>(PackType::Bank)); }
+void UI::OpenRaids(int id) { _raids = Open("Raids", id); }
+void UI::OpenHuntsmans() { _huntsmans = Open("Huntsmans", 0); }
+void UI::OpenLeaderboard() { _leaderboard = Open("Leaderboard", 0); }
+void UI::UpdateAlchemy(int id) {
+  if (_alchemy) _alchemy->setup = id;
+}
+void UI::UpdateAlchemyInfo(int id) {
+  if (_alchemy) _alchemy->setup = id;
+}
+void UI::TradeSuccesfull(int id, const std::vector<float>& product) {
+  GameWindow* w = Open("TradeComplete", id);
+  w->resources = product;
+}
+
+bool UI::CloseTop() {
+  if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) {
+    x2->Close();
+    return true;
+  }
+  if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) {
+    end->Close();
+    return true;
+  }
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if ((*it)->open) {
+      (*it)->Close();
+      return true;
+    }
+  if (Settings.shown) {
+    Settings.shown = false;
+    return true;
+  }
+  if (Preloader.Button) {
+    Preloader.Click();
+    return true;
+  }
+  return false;
+}
+
+void UI::Update(float dt) {
+  Preloader.Animator.Advance(dt);
+  VillageUI.PlayButton.Advance(dt);
+  GameUI.Animator_CartFull.Advance(dt);
+  GameUI.Animator_ChestFull.Advance(dt);
+  if (VillageUI.shown) VillageUI.ADS.Update();
+  if (GameUI.shown) {
+    GameUI.RageUI.Update(dt);
+    MiningButtons.Update();
+  }
+  if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) end->X2Ads.Update();
+  Notifications.Prune();
+  ResourceMinedForm.Popups();
+  auto closed = [this](const std::unique_ptr<GameWindow>& w) {
+    if (w->open) return false;
+    for (GameWindow** p : {&_alchemy, &_market, &_raids, &_huntsmans, &_leaderboard})
+      if (*p == w.get()) *p = nullptr;
+    return true;
+  };
+  windows_.remove_if(closed);
+}
+
+}  // namespace korvanne

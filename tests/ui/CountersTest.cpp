@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "support/TestGame.h"
+#include "ui/Counters.h"
+
+namespace korvanne {
+namespace {
+
+TEST(CountStepsTest, ShortFormsWithSuffixes) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {999, "999"},         {1000, "1.0\u043a"},       {1500, "1.5\u043a"},
+      {999999, "1000.0\u043a"}, {2500000, "2.5\u043c"}, {0.4f, "0"},
+      {0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountSteps::Convert(c.value), c.text) << c.value;
+}
+
+TEST(TimeCalcTest, HoursAndMinutesOnlyWhenPresent) {
+  const struct {
+    float seconds;
+    const char* text;
+  } cases[] = {
+      {5, "05 sec"},
+      {65, "01 min  05 sec"},
+      {3605, "01 hrs  05 sec"},
+      {3725, "01 hrs  02 min  05 sec"},
+      {0, "00 sec"},
+      {21600, "06 hrs  00 sec"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TimeCalc::ConvertToTime(c.seconds), c.text) << c.seconds;
+}
+
+class DisplaysTest : public ::testing::Test {
+ protected:
+  test::TestGame t;
+  GameManager& gm = t.Boot();
+};
+
+TEST_F(DisplaysTest, ComparedCostsHideSmallAmountsAndColourWhatIsShort) {
+  gm.ResourcesS.SetResource(0, 10);
+  gm.ResourcesS.SetResource(2, 3);
+  ResourcesShow list(gm);
+  list.ShowResourcesCompared({0.5f, 0, 3, 0, 0, 0});
+  ASSERT_EQ(list.Resources.size(), 6u);
+  EXPECT_FALSE(list.Resources[0].shown);  // below 1: never shown
+  EXPECT_TRUE(list.Resources[2].shown);
+  EXPECT_EQ(list.Resources[2].Count.color, list.Active);  // exactly the stock is affordable
+  list.ShowResourcesCompared({11, 0, 4, 0, 0, 0});
+  EXPECT_TRUE(list.Resources[0].shown);
+  EXPECT_EQ(list.Resources[0].Count.text, "11");
+  EXPECT_EQ(list.Resources[0].Count.color, list.InActive);
+  EXPECT_EQ(list.Resources[2].Count.color, list.InActive);
+  EXPECT_EQ(list.VisibleRows(), 2);
+}
+
+TEST_F(DisplaysTest, DoubledRowsShowTwiceTheAmount) {
+  ResourcesShow list(gm, true);
+  list.ShowResources({1500, 0, 0, 0, 0, 0});
+  EXPECT_EQ(list.Resources[0].Count.text, "1.5\u043a");
+  ASSERT_TRUE(list.Resources[0].CountX2);
+  EXPECT_EQ(list.Resources[0].CountX2->text, "3.0\u043a");
+}
+
+TEST_F(DisplaysTest, ResourceBarSlidesByItsVisibleRowsAndFollowsTheStoreWhileShown) {
+  for (int i = 0; i < 6; ++i) gm.ResourcesS.SetResource(i, 0.5f);
+  AvailableResources bar(gm);
+  bar.UpdateResources();
+  for (const auto& r : bar.Resources) EXPECT_FALSE(r.shown);
+  EXPECT_FLOAT_EQ(bar.anchoredPosition.y, -400 - 2 * AvailableResources::Padding);
+
+  bar.Show();
+  gm.ResourcesS.AddResource(0, 5);  // the store's change callback redraws the shown bar
+  EXPECT_TRUE(bar.Resources[0].shown);
+  EXPECT_EQ(bar.Resources[0].Count.text, "6");
+  gm.ResourcesS.AddResource(3, 2);
+  EXPECT_FLOAT_EQ(bar.anchoredPosition.y,
+                  -400 - (2 * AvailableResources::Padding + 2 * AvailableResources::RowHeight +
+                          AvailableResources::Spacing));
+  bar.Hide();
+  gm.ResourcesS.AddResource(1, 9);
+  EXPECT_FALSE(bar.Resources[1].shown);  // hidden bars do not listen
+}
+
+TEST_F(DisplaysTest, GainPopupListsGainsOfAtLeastOneAndGoesAfterASecond) {
+  auto& form = gm.UI_.ResourceMinedForm;
+  const size_t before = form.Popups().size();
+  gm.Input.mousePosition = {120, 300};
+  form.AddResources({4, 0, 0.5f, 0, 1, 0});
+  ASSERT_EQ(form.Popups().size(), before + 1);
+  const ResourceAdd& p = *form.Popups().back();
+  EXPECT_EQ(p.kinds, (std::vector<int>{0, 4}));
+  EXPECT_EQ(p.Rows[0].Count.text, "4");
+  EXPECT_EQ(p.origin, glm::vec2(120, 300));
+  t.Frames(10, 0.09f);
+  EXPECT_EQ(form.Popups().size(), before + 1);
+  t.Frames(3, 0.09f);
+  EXPECT_EQ(form.Popups().size(), before);
+}
+
+TEST_F(DisplaysTest, EnergyViewColoursAFullCartAndAnEmptyTank) {
+  EnergyView view(gm);
+  view.Show();
+  gm.Energy.ResourcesCapacityCurrent = gm.Energy.ResourcesCapacityMax() - 1;
+  EXPECT_EQ(view.CurResources.color, view.Available);
+  gm.Energy.ResourcesCapacityCurrent = gm.Energy.ResourcesCapacityMax();  // notifies the view
+  EXPECT_EQ(view.CurResources.color, view.NotAvailable);
+  EXPECT_EQ(view.CurResourcesIcon.color, view.NotAvailable);
+  EXPECT_EQ(view.CurResources.text, std::to_string(gm.Energy.ResourcesCapacityMax()) + "/" +
+                                        std::to_string(gm.Energy.ResourcesCapacityMax()));
+  gm.Energy.SetEnergyCounter(0);
+  view.UpdateInfo();
+  EXPECT_EQ(view.Carts.color, view.NotAvailable);
+  EXPECT_EQ(view.Carts.text, "0/" + std::to_string(gm.Energy.EnergyMax()));
+  view.Hide();
+  gm.Energy.ChestCapacityCurrent = 99;
+  EXPECT_NE(view.CurChests.text.substr(0, 3), "99/");
+}
+
+TEST_F(DisplaysTest, TwoStateButtonWithAnAdvertLook) {
+  ADSButton ads(gm, AdsManager::placements::ResourcesX2, false);
+  ButtonControll b;
+  b.ADS = &ads;
+  b.ActivateADS();
+  EXPECT_FALSE(b.ActiveState);
+  EXPECT_FALSE(b.InactiveState);
+  EXPECT_TRUE(ads.shown);
+  b.ActivateButton(false);
+  EXPECT_FALSE(b.ActiveState);
+  EXPECT_TRUE(b.InactiveState);
+  EXPECT_FALSE(ads.shown);
+  b.ActivateButton(true);
+  EXPECT_TRUE(b.ActiveState);
+  EXPECT_FALSE(b.InactiveState);
+}
+
+}  // namespace
+}  // namespace korvanne

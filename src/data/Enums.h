@@ -20,4 +20,20 @@ enum class Building : int {
   Huntsmans = 13
 };
 
+inline const char* ExperienceName(ExperienceKind kind) {
+  switch (kind) {
+    case ExperienceKind::Player:
+      return "Player";
+    case ExperienceKind::Axe:
+      return "Axe";
+    case ExperienceKind::Scythe:
+      return "Scythe";
+    case ExperienceKind::Pickaxe:
+      return "Pickaxe";
+    case ExperienceKind::Fishrod:
+      return "Fishrod";
+  }
+  return "Unknown";
+}
+
 }  // namespace korvanne

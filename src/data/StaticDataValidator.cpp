@@ -11,22 +11,6 @@ namespace {
 
 using namespace limits;
 
-const char* KindName(ExperienceKind kind) {
-  switch (kind) {
-    case ExperienceKind::Player:
-      return "Player";
-    case ExperienceKind::Axe:
-      return "Axe";
-    case ExperienceKind::Scythe:
-      return "Scythe";
-    case ExperienceKind::Pickaxe:
-      return "Pickaxe";
-    case ExperienceKind::Fishrod:
-      return "Fishrod";
-  }
-  return "?";
-}
-
 // The instrument an element id belongs to; Player for ids of no instrument.
 ExperienceKind InstrumentOfElement(int id) {
   if (id < 0) return ExperienceKind::Player;
@@ -142,12 +126,12 @@ class Checker {
       for (size_t n = 1; n < d_.LVL.size(); ++n)
         if (d_.LVL[n].GetLVL(kind) <= d_.LVL[n - 1].GetLVL(kind))
           Problem(std::string("list LVL, row at position ") + std::to_string(n) + ": " +
-                  KindName(kind) + " threshold " + std::to_string(d_.LVL[n].GetLVL(kind)) +
+                  ExperienceName(kind) + " threshold " + std::to_string(d_.LVL[n].GetLVL(kind)) +
                   " does not rise above the previous row's " +
                   std::to_string(d_.LVL[n - 1].GetLVL(kind)));
       // A new game has no experience and must stand at level 1 (the tutorial starts there).
       if (d_.LVL.size() > 2 && !(d_.LVL[1].GetLVL(kind) <= 0 && d_.LVL[2].GetLVL(kind) > 0))
-        Problem(std::string("list LVL: ") + KindName(kind) +
+        Problem(std::string("list LVL: ") + ExperienceName(kind) +
                 " must begin level 1 at 0 experience or below and level 2 above it");
     }
   }
@@ -172,8 +156,8 @@ class Checker {
       if (expected == ExperienceKind::Player)
         Problem(Row("Elements", e.ID) + " belongs to no instrument");
       else if (e.MiningType != expected)
-        Problem(Row("Elements", e.ID) + " has MiningType " + KindName(e.MiningType) +
-                " but its id range belongs to " + KindName(expected));
+        Problem(Row("Elements", e.ID) + " has MiningType " + ExperienceName(e.MiningType) +
+                " but its id range belongs to " + ExperienceName(expected));
       if (!(e.HP > 0)) Problem(Row("Elements", e.ID) + " has HP that is not above 0");
     }
   }
@@ -210,14 +194,14 @@ class Checker {
         int value = UnlockValue(row, kind);
         int first = FirstElementId(kind);
         if (InstrumentOfElement(value) != kind) {
-          Problem(Row("Unlock", row.ID) + ": " + KindName(kind) + "LVL " + std::to_string(value) +
-                  " is not an element id of the " + KindName(kind));
+          Problem(Row("Unlock", row.ID) + ": " + ExperienceName(kind) + "LVL " +
+                  std::to_string(value) + " is not an element id of the " + ExperienceName(kind));
           continue;
         }
         // Spawners draw every id from the first of the range up to the unlocked one.
         for (int id = first; id <= value; ++id)
           if (!d_.GetElement(id)) {
-            Problem(Row("Unlock", row.ID) + " opens " + KindName(kind) + " elements up to " +
+            Problem(Row("Unlock", row.ID) + " opens " + ExperienceName(kind) + " elements up to " +
                     std::to_string(value) + ", but list Elements has no row with ID " +
                     std::to_string(id));
             break;

@@ -8,22 +8,6 @@
 
 namespace korvanne {
 
-const char* ExperienceName(ExperienceKind kind) {
-  switch (kind) {
-    case ExperienceKind::Player:
-      return "Player";
-    case ExperienceKind::Axe:
-      return "Axe";
-    case ExperienceKind::Scythe:
-      return "Scythe";
-    case ExperienceKind::Pickaxe:
-      return "Pickaxe";
-    case ExperienceKind::Fishrod:
-      return "Fishrod";
-  }
-  return "Unknown";
-}
-
 namespace {
 bool IsKind(ExperienceKind k) {
   const int i = static_cast<int>(k);

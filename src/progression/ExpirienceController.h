@@ -8,7 +8,6 @@ namespace korvanne {
 
 class GameManager;
 
-const char* ExperienceName(ExperienceKind kind);
 
 class ExpirienceController {
  public:

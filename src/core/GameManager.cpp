@@ -91,6 +91,7 @@ void GameManager::Update(float frameTime) {
   Navigation_.Update();
   LocationControll_.Environment.Update(GameTime.DeltaTime);
   scheduler_.Advance(GameTime.DeltaTime);
+  UI_.Update(GameTime.DeltaTime);  // the views' own animations, timers and closed panels
   // End of frame: deferred destroys, then this frame's pointer movement is spent.
   Scene.EndFrame();
   Input.EndFrame();

@@ -33,7 +33,8 @@ using Voice = std::function<float(float t, Noise& n)>;
 std::vector<float> Render(float seconds, Noise& noise, const Voice& voice) {
   const int n = static_cast<int>(seconds * AudioClip::SampleRate);
   std::vector<float> out(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = voice(static_cast<float>(i) / AudioClip::SampleRate, noise);
+  for (int i = 0; i < n; ++i)
+    out[static_cast<size_t>(i)] = voice(static_cast<float>(i) / AudioClip::SampleRate, noise);
   // Short fades at both ends so no clip clicks, then a common loudness.
   const int fade = std::min(n / 4, AudioClip::SampleRate / 400);
   for (int i = 0; i < fade; ++i) {
@@ -74,9 +75,12 @@ AudioClip SynthesizeSound(const std::string& name, int variant) {
     seconds = 1.1f;
     v = [=](float t, Noise& n) {
       const float f = (220 - 120 * std::min(t / 0.5f, 1.0f)) * pitch;
-      const float creak = (t < 0.5f ? 0.4f : 0.0f) * std::sin(2 * kPi * f * t + 3 * std::sin(2 * kPi * 23 * t));
-      const float crash = t > 0.45f ? lp->Step(n.Next(), 0.25f) * std::exp(-(t - 0.45f) * 5) * 1.4f : 0;
-      const float boom = t > 0.45f ? std::sin(2 * kPi * 60 * (t - 0.45f)) * std::exp(-(t - 0.45f) * 8) : 0;
+      const float creak =
+          (t < 0.5f ? 0.4f : 0.0f) * std::sin(2 * kPi * f * t + 3 * std::sin(2 * kPi * 23 * t));
+      const float crash =
+          t > 0.45f ? lp->Step(n.Next(), 0.25f) * std::exp(-(t - 0.45f) * 5) * 1.4f : 0;
+      const float boom =
+          t > 0.45f ? std::sin(2 * kPi * 60 * (t - 0.45f)) * std::exp(-(t - 0.45f) * 8) : 0;
       return creak + crash + 0.7f * boom;
     };
   } else if (name == "Scythe") {  // a swish of air
@@ -95,7 +99,8 @@ AudioClip SynthesizeSound(const std::string& name, int variant) {
   } else if (name == "Pickaxe") {  // a metallic clink on stone
     seconds = 0.35f;
     v = [=](float t, Noise& n) {
-      const float ring = std::sin(2 * kPi * 1250 * pitch * t) + 0.6f * std::sin(2 * kPi * 2870 * pitch * t) +
+      const float ring = std::sin(2 * kPi * 1250 * pitch * t) +
+                         0.6f * std::sin(2 * kPi * 2870 * pitch * t) +
                          0.3f * std::sin(2 * kPi * 4130 * pitch * t);
       return ring * std::exp(-t * 18) * 0.5f + n.Next() * std::exp(-t * 120) * 0.6f;
     };
@@ -103,7 +108,8 @@ AudioClip SynthesizeSound(const std::string& name, int variant) {
     seconds = 0.7f;
     v = [=](float t, Noise& n) {
       const float crunch = lp->Step(n.Next(), 0.3f) * std::exp(-t * 6);
-      const float clicks = std::fmod(t * 23 * pitch, 1.0f) < 0.08f ? n.Next() * std::exp(-t * 4) : 0;
+      const float clicks =
+          std::fmod(t * 23 * pitch, 1.0f) < 0.08f ? n.Next() * std::exp(-t * 4) : 0;
       return crunch + 0.6f * clicks + 0.4f * std::sin(2 * kPi * 80 * t) * std::exp(-t * 10);
     };
   } else if (name == "Fishrot") {  // a line dropping into water: a plop
@@ -133,8 +139,11 @@ AudioClip SynthesizeSound(const std::string& name, int variant) {
     seconds = 1.0f;
     v = [=](float t, Noise& n) {
       const float k = std::fmod(t, 0.18f);
-      const float knock = t < 0.54f ? (lp2->Step(n.Next(), 0.3f) + std::sin(2 * kPi * 180 * t)) * std::exp(-k * 40) : 0;
-      const float chime = t > 0.55f ? std::sin(2 * kPi * 880 * pitch * t) * std::exp(-(t - 0.55f) * 5) : 0;
+      const float knock =
+          t < 0.54f ? (lp2->Step(n.Next(), 0.3f) + std::sin(2 * kPi * 180 * t)) * std::exp(-k * 40)
+                    : 0;
+      const float chime =
+          t > 0.55f ? std::sin(2 * kPi * 880 * pitch * t) * std::exp(-(t - 0.55f) * 5) : 0;
       return knock + chime;
     };
   } else {
@@ -210,21 +219,31 @@ void SoundController::Rebind() {
 
 SoundElement* SoundController::MiningElement(ExperienceKind instrument) {
   switch (instrument) {
-    case ExperienceKind::Axe: return &Mining_TreeCut;
-    case ExperienceKind::Scythe: return &Mining_Scythe;
-    case ExperienceKind::Pickaxe: return &Mining_Pickaxe;
-    case ExperienceKind::Fishrod: return &Mining_Fishrod;
-    default: return nullptr;
+    case ExperienceKind::Axe:
+      return &Mining_TreeCut;
+    case ExperienceKind::Scythe:
+      return &Mining_Scythe;
+    case ExperienceKind::Pickaxe:
+      return &Mining_Pickaxe;
+    case ExperienceKind::Fishrod:
+      return &Mining_Fishrod;
+    default:
+      return nullptr;
   }
 }
 
 SoundElement* SoundController::MinedElement(ExperienceKind instrument) {
   switch (instrument) {
-    case ExperienceKind::Axe: return &Mined_TreeCut;
-    case ExperienceKind::Scythe: return &Mined_Scythe;
-    case ExperienceKind::Pickaxe: return &Mined_Pickaxe;
-    case ExperienceKind::Fishrod: return &Mined_Fishrod;
-    default: return nullptr;
+    case ExperienceKind::Axe:
+      return &Mined_TreeCut;
+    case ExperienceKind::Scythe:
+      return &Mined_Scythe;
+    case ExperienceKind::Pickaxe:
+      return &Mined_Pickaxe;
+    case ExperienceKind::Fishrod:
+      return &Mined_Fishrod;
+    default:
+      return nullptr;
   }
 }
 

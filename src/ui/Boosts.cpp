@@ -33,7 +33,9 @@ void ADSButton::Update() {
   }
 }
 
-void ADSButton::TryWatch() { gm.RewardedAds.ShowReward(placement); }
+void ADSButton::TryWatch() {
+  gm.RewardedAds.ShowReward(placement);
+}
 
 void BoostButton::Start() {
   subscription_ = Subscription<>(gm.BoostStatic.BoostsContainerCount, [this] { UpdateTimers(); });
@@ -49,7 +51,9 @@ void BoostButton::UpdateTimers() {
   Ready = b.curBoostTime < 0 && b.curBoostCooldown < 0;
 }
 
-void BoostButton::ClickGetBoost() { gm.Boosts_.CheckBoost(true); }
+void BoostButton::ClickGetBoost() {
+  gm.Boosts_.CheckBoost(true);
+}
 
 void X2Complete::Setup(const std::vector<float>& resources) {
   isShow = true;

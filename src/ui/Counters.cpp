@@ -90,6 +90,14 @@ void ResourcesShow::ShowResourcesCompared(const std::vector<float>& resources) {
   }
 }
 
+void ResourcesShow::BuildingResources(Building building) {
+  ShowResourcesCompared(gm.ItemMapper.Data->GetActualBuildingResources(building));
+}
+
+void ResourcesShow::PotionResources(int id) {
+  ShowResourcesCompared(gm.ItemMapper.Data->GetPotionResources(id));
+}
+
 int ResourcesShow::VisibleRows() const {
   int n = 0;
   for (const auto& r : Resources) n += r.shown ? 1 : 0;
@@ -98,8 +106,8 @@ int ResourcesShow::VisibleRows() const {
 
 void AvailableResources::Show() {
   shown = true;
-  subscription_ = Subscription<>(gm.ResourcesS.ResourcesContainerCount,
-                                 [this] { SetResourceCounters(); });
+  subscription_ =
+      Subscription<>(gm.ResourcesS.ResourcesContainerCount, [this] { SetResourceCounters(); });
 }
 
 void AvailableResources::Hide() {

@@ -12,6 +12,7 @@
 
 #include "core/Scheduler.h"
 #include "core/Signal.h"
+#include "data/Enums.h"
 #include "ui/Widgets.h"
 
 namespace korvanne {
@@ -55,6 +56,8 @@ class ResourcesShow {
   void Setup();
   void ShowResources(const std::vector<float>& resources);
   void ShowResourcesCompared(const std::vector<float>& resources);
+  void BuildingResources(Building building);  // the next upgrade's cost against the stock
+  void PotionResources(int id);               // a potion's craft cost against the stock
   int VisibleRows() const;
 
  private:

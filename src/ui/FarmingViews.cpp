@@ -37,10 +37,9 @@ void MiningButtonControll::UpdateExp() {
   if (L >= 0 && static_cast<size_t>(L) + 1 < table.size()) {
     const int from = table[static_cast<size_t>(L)].GetLVL(Instrument);
     const int to = table[static_cast<size_t>(L) + 1].GetLVL(Instrument);
-    LVLprogress.fillAmount =
-        to != from ? LvlProgressCurve((e - static_cast<float>(from)) *
-                                      (1.0f / static_cast<float>(to - from)))
-                   : 1.0f;
+    LVLprogress.fillAmount = to != from ? LvlProgressCurve((e - static_cast<float>(from)) *
+                                                           (1.0f / static_cast<float>(to - from)))
+                                        : 1.0f;
   } else {
     LVLprogress.fillAmount = 0.0f;
   }
@@ -59,7 +58,9 @@ void MiningButtonControll::UpdateLVL() {
   gm.NotificationsControll.CheckNotification(L, Instrument);
 }
 
-void MiningButtonControll::LevelUp() { Animator.SetTrigger("LevelUp"); }
+void MiningButtonControll::LevelUp() {
+  Animator.SetTrigger("LevelUp");
+}
 
 void MiningButtonControll::Update() {
   Animator.Advance(gm.GameTime.DeltaTime);
@@ -70,11 +71,16 @@ void MiningButtonControll::Update() {
 
 MiningButtonControll* MiningButtons::Button(ExperienceKind kind) {
   switch (kind) {
-    case ExperienceKind::Player: return &Player;
-    case ExperienceKind::Axe: return &Axe;
-    case ExperienceKind::Scythe: return &Scythe;
-    case ExperienceKind::Pickaxe: return &Pickaxe;
-    case ExperienceKind::Fishrod: return &Fishrod;
+    case ExperienceKind::Player:
+      return &Player;
+    case ExperienceKind::Axe:
+      return &Axe;
+    case ExperienceKind::Scythe:
+      return &Scythe;
+    case ExperienceKind::Pickaxe:
+      return &Pickaxe;
+    case ExperienceKind::Fishrod:
+      return &Fishrod;
   }
   return nullptr;
 }
@@ -102,7 +108,9 @@ void RageUI::Show() {
   RageOn = gm.RageStatic.isRage();
 }
 
-void RageUI::Hide() { subscription_.Reset(); }
+void RageUI::Hide() {
+  subscription_.Reset();
+}
 
 void RageUI::UpdateRageProgress(bool isRage) {
   if (isRage) {

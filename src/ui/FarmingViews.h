@@ -78,7 +78,7 @@ class RageUI {
   TextView Timer;
   ImageView RageProgress;
   bool RageOn = false;
-  int RageStartCreated = 0;  // start effects created so far
+  int RageStartCreated = 0;   // start effects created so far
   float RageStartAge = 1e9f;  // seconds since the last one
 
   void Show();

@@ -8,6 +8,7 @@
 namespace korvanne {
 
 void Notifications::FarmEndForm() {
+  Prune();
   auto panel = std::make_unique<FarmingEnd>(gm, FarmingEndShown);
   FarmingEnd& p = *panel;
   farmingEnd_.push_back(std::move(panel));
@@ -15,6 +16,7 @@ void Notifications::FarmEndForm() {
 }
 
 void Notifications::Complete(const std::vector<float>& resources) {
+  Prune();
   auto panel = std::make_unique<X2Complete>(gm, X2CompleteShown);
   X2Complete& p = *panel;
   x2Complete_.push_back(std::move(panel));
@@ -112,8 +114,12 @@ void GameUI::UpdateWorldViews(const Camera& camera) {
   }
 }
 
-void SwitchGameMode::StartGame() { gm.GameControll.PlayGame(); }
-void SwitchGameMode::ToVillage() { gm.GameControll.ToVillage(); }
+void SwitchGameMode::StartGame() {
+  gm.GameControll.PlayGame();
+}
+void SwitchGameMode::ToVillage() {
+  gm.GameControll.ToVillage();
+}
 void SwitchGameMode::ToMap() {
   // The map opens on the player's own marker; the map view places it at the map's origin.
   gm.GameControll.ToMap(glm::vec3(0.0f));
@@ -167,11 +173,21 @@ GameWindow* UI::Open(const std::string& kind, int setup) {
   return windows_.back().get();
 }
 
-void UI::OpenAlchemy() { _alchemy = Open("Alchemy", 0); }
-void UI::OpenMarket() { _market = Open("Market", static_cast<int>(PackType::Bank)); }
-void UI::OpenRaids(int id) { _raids = Open("Raids", id); }
-void UI::OpenHuntsmans() { _huntsmans = Open("Huntsmans", 0); }
-void UI::OpenLeaderboard() { _leaderboard = Open("Leaderboard", 0); }
+void UI::OpenAlchemy() {
+  _alchemy = Open("Alchemy", 0);
+}
+void UI::OpenMarket() {
+  _market = Open("Market", static_cast<int>(PackType::Bank));
+}
+void UI::OpenRaids(int id) {
+  _raids = Open("Raids", id);
+}
+void UI::OpenHuntsmans() {
+  _huntsmans = Open("Huntsmans", 0);
+}
+void UI::OpenLeaderboard() {
+  _leaderboard = Open("Leaderboard", 0);
+}
 void UI::UpdateAlchemy(int id) {
   if (_alchemy) _alchemy->setup = id;
 }

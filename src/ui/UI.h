@@ -34,8 +34,12 @@ class Notifications {
   bool FarmingEndShown = false;
   bool X2CompleteShown = false;
   // The summaries now up (at most one of each kind in play), newest last.
-  FarmingEnd* farmingEnd() const { return farmingEnd_.empty() ? nullptr : farmingEnd_.back().get(); }
-  X2Complete* x2Complete() const { return x2Complete_.empty() ? nullptr : x2Complete_.back().get(); }
+  FarmingEnd* farmingEnd() const {
+    return farmingEnd_.empty() ? nullptr : farmingEnd_.back().get();
+  }
+  X2Complete* x2Complete() const {
+    return x2Complete_.empty() ? nullptr : x2Complete_.back().get();
+  }
   void Prune();  // removes closed panels; once per frame
 
  private:
@@ -78,7 +82,9 @@ class Settings {
 class VillageUI {
  public:
   explicit VillageUI(GameManager& gm)
-      : AvailableResources(gm), EnergyView(gm), ADS(gm, AdsManager::placements::rewardedVideo, true) {}
+      : AvailableResources(gm),
+        EnergyView(gm),
+        ADS(gm, AdsManager::placements::rewardedVideo, true) {}
   bool shown = false;
   korvanne::AvailableResources AvailableResources;
   korvanne::EnergyView EnergyView;
@@ -93,8 +99,7 @@ class VillageUI {
 
 class GameUI {
  public:
-  explicit GameUI(GameManager& gm)
-      : AvailableResources(gm), EnergyView(gm), RageUI(gm), gm(gm) {}
+  explicit GameUI(GameManager& gm) : AvailableResources(gm), EnergyView(gm), RageUI(gm), gm(gm) {}
   bool shown = false;
   UiAnimator Animator_CartFull;
   UiAnimator Animator_ChestFull;

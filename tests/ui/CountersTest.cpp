@@ -11,8 +11,12 @@ TEST(CountStepsTest, ShortFormsWithSuffixes) {
     float value;
     const char* text;
   } cases[] = {
-      {999, "999"},         {1000, "1.0\u043a"},       {1500, "1.5\u043a"},
-      {999999, "1000.0\u043a"}, {2500000, "2.5\u043c"}, {0.4f, "0"},
+      {999, "999"},
+      {1000, "1.0\u043a"},
+      {1500, "1.5\u043a"},
+      {999999, "1000.0\u043a"},
+      {2500000, "2.5\u043c"},
+      {0.4f, "0"},
       {0, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(CountSteps::Convert(c.value), c.text) << c.value;
@@ -54,6 +58,21 @@ TEST_F(DisplaysTest, ComparedCostsHideSmallAmountsAndColourWhatIsShort) {
   EXPECT_EQ(list.Resources[0].Count.color, list.InActive);
   EXPECT_EQ(list.Resources[2].Count.color, list.InActive);
   EXPECT_EQ(list.VisibleRows(), 2);
+}
+
+TEST_F(DisplaysTest, BuildingCostIsComparedWithTheStock) {
+  const auto cost = gm.ItemMapper.Data->GetActualBuildingResources(Building::Sawmill);
+  ResourcesShow list(gm);
+  list.BuildingResources(Building::Sawmill);
+  for (size_t i = 0; i < cost.size(); ++i) {
+    EXPECT_EQ(list.Resources[i].shown, cost[i] >= 1) << i;
+    if (cost[i] >= 1) {
+      EXPECT_EQ(list.Resources[i].Count.text, CountSteps::Convert(cost[i]));
+      EXPECT_EQ(
+          list.Resources[i].Count.color,
+          cost[i] <= gm.ResourcesS.GetResource(static_cast<int>(i)) ? list.Active : list.InActive);
+    }
+  }
 }
 
 TEST_F(DisplaysTest, DoubledRowsShowTwiceTheAmount) {

@@ -24,12 +24,7 @@ class UITest : public ::testing::Test {
     gm.ResourcesS.LastResources = {wood, 0, stone, 0, 0, 0};
     ui.SwitchGameMode.ToVillage();
   }
-  void Frames(int n, float dt = 0.05f) {
-    for (int i = 0; i < n; ++i) {
-      t.Frames(1, dt);
-      ui.Update(dt);
-    }
-  }
+  void Frames(int n, float dt = 0.05f) { t.Frames(n, dt); }
 };
 
 TEST_F(UITest, LoadingScreenHidesOnceOnATapBeforeItsTimer) {
@@ -227,8 +222,8 @@ TEST_F(UITest, BoostButtonFollowsTheTimedBoost) {
   const struct {
     int time, cooldown;
     bool active, ready, inactive;
-  } cases[] = {{900, -1, true, false, false}, {-1, 600, false, false, true},
-               {-1, -1, false, true, false}};
+  } cases[] = {
+      {900, -1, true, false, false}, {-1, 600, false, false, true}, {-1, -1, false, true, false}};
   for (const auto& c : cases) {
     gm.BoostStatic.curBoostCooldown = c.cooldown;
     gm.BoostStatic.UpdateBoostTime(c.time);  // notifies the button

@@ -1,0 +1,137 @@
+#include "Mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace korvanne::render {
+
+namespace {
+
+glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) {
+  return glm::vec3(m * glm::vec4(p, 1.0f));
+}
+
+// Small deterministic hash for the icosphere's jitter.
+float Hash01(unsigned x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+}  // namespace
+
+glm::mat4 Place(glm::vec3 position, glm::vec3 scale, glm::vec3 euler) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
+  m = glm::rotate(m, glm::radians(euler.y), glm::vec3(0, 1, 0));
+  m = glm::rotate(m, glm::radians(euler.x), glm::vec3(1, 0, 0));
+  m = glm::rotate(m, glm::radians(euler.z), glm::vec3(0, 0, 1));
+  return glm::scale(m, scale);
+}
+
+void MeshData::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 color) {
+  glm::vec3 n = glm::cross(b - a, c - a);
+  float len = glm::length(n);
+  if (len < 1e-12f) return;  // degenerate: nothing to draw
+  n /= len;
+  vertices.push_back({a, n, color});
+  vertices.push_back({b, n, color});
+  vertices.push_back({c, n, color});
+}
+
+void MeshData::Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 color) {
+  Triangle(a, b, c, color);
+  Triangle(a, c, d, color);
+}
+
+void MeshData::Box(const glm::mat4& m, glm::vec3 color) {
+  std::array<glm::vec3, 8> p;
+  for (int i = 0; i < 8; ++i)
+    p[i] = Apply(m, glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+  // Counter-clockwise seen from outside.
+  Quad(p[0], p[4], p[6], p[2], color);  // -x
+  Quad(p[1], p[3], p[7], p[5], color);  // +x
+  Quad(p[0], p[1], p[5], p[4], color);  // -y
+  Quad(p[2], p[6], p[7], p[3], color);  // +y
+  Quad(p[0], p[2], p[3], p[1], color);  // -z
+  Quad(p[4], p[5], p[7], p[6], color);  // +z
+}
+
+void MeshData::Cylinder(const glm::mat4& m, glm::vec3 color, int sides) {
+  glm::vec3 top = Apply(m, {0, 1, 0}), bottom = Apply(m, {0, 0, 0});
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 6.2831853f * i / sides, a1 = 6.2831853f * (i + 1) / sides;
+    glm::vec3 b0 = Apply(m, {0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)});
+    glm::vec3 b1 = Apply(m, {0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)});
+    glm::vec3 t0 = Apply(m, {0.5f * std::cos(a0), 1, 0.5f * std::sin(a0)});
+    glm::vec3 t1 = Apply(m, {0.5f * std::cos(a1), 1, 0.5f * std::sin(a1)});
+    Quad(b0, t0, t1, b1, color);
+    Triangle(top, t1, t0, color);
+    Triangle(bottom, b0, b1, color);
+  }
+}
+
+void MeshData::Cone(const glm::mat4& m, glm::vec3 color, int sides) {
+  glm::vec3 tip = Apply(m, {0, 1, 0}), bottom = Apply(m, {0, 0, 0});
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 6.2831853f * i / sides, a1 = 6.2831853f * (i + 1) / sides;
+    glm::vec3 b0 = Apply(m, {0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)});
+    glm::vec3 b1 = Apply(m, {0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)});
+    Triangle(b0, tip, b1, color);
+    Triangle(bottom, b0, b1, color);
+  }
+}
+
+void MeshData::Icosphere(const glm::mat4& m, glm::vec3 color, int subdivisions, float jitter,
+                         unsigned seed) {
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                              {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                              {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  for (auto& p : v) p = glm::normalize(p);
+  std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                       {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                       {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                       {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  for (int s = 0; s < subdivisions; ++s) {
+    std::map<std::pair<int, int>, int> mid;
+    auto midpoint = [&](int a, int b) {
+      auto key = std::minmax(a, b);
+      auto it = mid.find(key);
+      if (it != mid.end()) return it->second;
+      v.push_back(glm::normalize(v[a] + v[b]));
+      int idx = static_cast<int>(v.size()) - 1;
+      mid[key] = idx;
+      return idx;
+    };
+    std::vector<std::array<int, 3>> next;
+    for (auto& tri : f) {
+      int a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]), c = midpoint(tri[2], tri[0]);
+      next.push_back({tri[0], a, c});
+      next.push_back({tri[1], b, a});
+      next.push_back({tri[2], c, b});
+      next.push_back({a, b, c});
+    }
+    f.swap(next);
+  }
+  for (size_t i = 0; i < v.size(); ++i) {
+    float r = 0.5f * (1.0f + jitter * (Hash01(seed * 9781u + static_cast<unsigned>(i)) - 0.5f));
+    v[i] = Apply(m, v[i] * r);
+  }
+  for (auto& tri : f) Triangle(v[tri[0]], v[tri[1]], v[tri[2]], color);
+}
+
+void MeshData::Append(const MeshData& other, const glm::mat4& m) {
+  glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+  for (const auto& vx : other.vertices)
+    vertices.push_back({Apply(m, vx.position), glm::normalize(nm * vx.normal), vx.color});
+}
+
+}  // namespace korvanne::render

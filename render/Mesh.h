@@ -1,0 +1,62 @@
+#pragma once
+// Procedural low-poly meshes: boxes, cylinders, cones and icospheres, flat shaded (every
+// triangle carries its own face normal), with one colour per part.
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace korvanne::render {
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec3 color;
+};
+
+class MeshData {
+ public:
+  std::vector<Vertex> vertices;  // triangles, three per face, no index buffer
+
+  void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 color);
+  void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 color);
+
+  // Unit shapes placed by `m`: a box spans -0.5..0.5 on each axis; a cylinder and a cone stand on
+  // y = 0 with height 1 and radius 0.5; an icosphere has radius 0.5 around the origin.
+  void Box(const glm::mat4& m, glm::vec3 color);
+  void Cylinder(const glm::mat4& m, glm::vec3 color, int sides = 7);
+  void Cone(const glm::mat4& m, glm::vec3 color, int sides = 7);
+  void Icosphere(const glm::mat4& m, glm::vec3 color, int subdivisions = 1, float jitter = 0.0f,
+                 unsigned seed = 1);
+  // A flat patch on y = 0 of size x by z, cut into n by n cells whose height comes from `height`.
+  template <typename F>
+  void Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& heightAndColor);
+
+  void Append(const MeshData& other, const glm::mat4& m);
+  bool Empty() const { return vertices.empty(); }
+};
+
+// Placement helper: translate, rotate (Euler degrees, y last) and scale.
+glm::mat4 Place(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f),
+                glm::vec3 eulerDegrees = glm::vec3(0.0f));
+
+template <typename F>
+void MeshData::Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& heightAndColor) {
+  auto at = [&](int i, int j) {
+    float x = origin.x + sizeX * (static_cast<float>(i) / n - 0.5f);
+    float z = origin.z + sizeZ * (static_cast<float>(j) / n - 0.5f);
+    return glm::vec3(x, origin.y + heightAndColor(x, z, nullptr), z);
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      glm::vec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      glm::vec3 ca, cb;
+      glm::vec3 mid1 = (a + b + c) / 3.0f, mid2 = (a + c + d) / 3.0f;
+      heightAndColor(mid1.x, mid1.z, &ca);
+      heightAndColor(mid2.x, mid2.z, &cb);
+      Triangle(a, c, b, ca);
+      Triangle(a, d, c, cb);
+    }
+}
+
+}  // namespace korvanne::render

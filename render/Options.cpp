@@ -1,0 +1,107 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace korvanne::render {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: korvanne [options]\n"
+         "  --window WxH          window size in pixels (default 540x960)\n"
+         "  --fullscreen          start on the whole screen\n"
+         "  --data-dir DIR        where the game keeps its record and log\n"
+         "  --assets DIR          game data (default: the installed assets)\n"
+         "  --seed N              seed the game's random draws\n"
+         "  --screenshot FILE     write a PNG of the window and quit\n"
+         "  --after-frames N      frames to run before the screenshot (default 60)\n"
+         "  --bench-frames N      run N frames and print frame-time percentiles\n"
+         "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
+         "  --verbose             developer log on standard error\n"
+         "  --help, --version\n"
+         "keys: Esc closes the top window, Enter plays or returns to the village,\n"
+         "      M mutes, F3 frame time, F12 screenshot\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    std::string& info) {
+  Options o;
+  o.assetsDir = KORVANNE_SOURCE_ASSETS;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      info = Usage();
+      return std::nullopt;
+    } else if (a == "--version") {
+      info = std::string("korvanne ") + KORVANNE_VERSION + "\n";
+      return std::nullopt;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+          !ParseNumber(v.substr(x + 1), h) || w < 160 || h < 160 || w > 16384 || h > 16384) {
+        error = "--window wants WIDTHxHEIGHT, each 160 to 16384, e.g. 540x960 (got \"" + v + "\")";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--after-frames" || a == "--bench-frames") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 1 || n > 10'000'000) {
+        error = a + " wants a whole number of frames from 1 (got \"" + v + "\")";
+        return std::nullopt;
+      }
+      (a == "--after-frames" ? o.afterFrames : o.benchFrames) = n;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(v)) return std::nullopt;
+      o.assetsDir = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint64_t s = 0;
+      if (!ParseNumber(v, s)) {
+        error = "--seed wants a non-negative whole number (got \"" + v + "\")";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--autoplay-smoke") {
+      if (!value(v)) return std::nullopt;
+      o.smokeDir = v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace korvanne::render

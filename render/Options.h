@@ -1,0 +1,29 @@
+#pragma once
+// The game window's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvanne::render {
+
+struct Options {
+  int width = 540;  // portrait 9:16
+  int height = 960;
+  bool fullscreen = false;
+  std::optional<std::string> screenshot;  // write a PNG after `afterFrames` frames and quit
+  int afterFrames = 60;
+  int benchFrames = 0;  // > 0: run this many frames, print frame-time figures, quit
+  std::optional<std::string> dataDir;
+  std::string assetsDir;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> smokeDir;  // scripted play: screenshots and checks into this dir
+  bool verbose = false;
+};
+
+// On a bad flag returns nullopt with the message in error; --help/--version fill info instead.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    std::string& info);
+std::string Usage();
+
+}  // namespace korvanne::render

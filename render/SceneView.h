@@ -1,0 +1,51 @@
+#pragma once
+// Draws the game's scene objects: ground tiles, elements, chests, the village buildings by level,
+// the map, water and cloud shadows, with the cut and chest animations played from the animator
+// triggers the game records.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <glm/mat4x4.hpp>
+
+#include "Models.h"
+#include "Renderer.h"
+
+namespace korvanne {
+class GameManager;
+class SceneObject;
+}  // namespace korvanne
+
+namespace korvanne::render {
+
+class SceneView {
+ public:
+  explicit SceneView(Renderer& renderer) : renderer_(renderer) {}
+  // Sets the camera's pixel size to the drawable and draws one frame of the scene.
+  void Draw(GameManager& gm, int width, int height, float dt);
+  const FrameSettings& Frame() const { return frame_; }
+
+  // Where the village buildings stand, relative to the village object.
+  static glm::vec3 BuildingSpot(int building);
+
+ private:
+  struct Anim {
+    size_t seen = 0;      // triggers already taken into account
+    std::string playing;  // "Cut", "Start", "Open", "Close"
+    float t = 0;          // seconds since it began
+    float lastHp = -1;    // elements: a strike shakes the model
+    float shake = 1e9f;
+    uint64_t frame = 0;  // last frame this object was drawn
+  };
+  void DrawObject(GameManager& gm, SceneObject& obj, float dt);
+  void DrawVillage(GameManager& gm, const glm::mat4& world);
+  Renderer& renderer_;
+  ModelLibrary models_;
+  GpuMesh horizon_;  // far meadow under everything, so the strip never ends in sky
+  FrameSettings frame_;
+  std::unordered_map<uint64_t, Anim> anims_;
+  uint64_t frameNo_ = 0;
+  float time_ = 0;
+};
+
+}  // namespace korvanne::render

@@ -1,0 +1,21 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "App.h"
+#include "Options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error, info;
+  auto options = korvanne::render::ParseOptions(args, error, info);
+  if (!options) {
+    if (!info.empty()) {
+      std::cout << info;
+      return 0;
+    }
+    std::cerr << "korvanne: " << error << "\n" << korvanne::render::Usage();
+    return 2;
+  }
+  return korvanne::render::RunGame(*options);
+}

@@ -55,10 +55,18 @@ MAX_CHEST_TIER = MAX_LEVEL[HUNTSMANS] + 1
 
 # --------------------------------------------------------------------------------------------
 # Experience levels. Row 0 lies below any experience and row 1 at 0, so a new game stands at
-# level 1 (where the tutorial starts); from row 2 on, level n begins at BASE * (n - 1)^2.
+# level 1 (where the tutorial starts); from row 2 on, level n begins at BASE * (n - 1)^3.3.
+# A power a little above cubic: each level takes a little longer than the one before while the
+# experience per run grows with the elements unlocked. With these bases the player reaches
+# levels 2, 3 and 4 in the first session and about level 20 after a week of four sessions a
+# day (docs/balance.md; tests/balance checks it by simulation).
 # --------------------------------------------------------------------------------------------
 
-LVL_BASE = {"Player": 10, "Axe": 5, "Scythe": 6, "Pickaxe": 6, "Fishrod": 6}
+LVL_BASE = {"Player": 3.2, "Axe": 1.6, "Scythe": 1.9, "Pickaxe": 1.9, "Fishrod": 1.9}
+LVL_POWER = 3.3
+# The first player levels are at least this much apart, so the first run is all axe (the scythe
+# comes at level 2) and brings the tutorial's wood.
+LVL_LINEAR = {"Player": 20, "Axe": 0, "Scythe": 0, "Pickaxe": 0, "Fishrod": 0}
 
 
 def lvl_threshold(kind, n):
@@ -66,11 +74,13 @@ def lvl_threshold(kind, n):
         return -1
     if n == 1:
         return 0
-    return LVL_BASE[kind] * (n - 1) ** 2
+    return round(max(LVL_LINEAR[kind] * (n - 1), LVL_BASE[kind] * (n - 1) ** LVL_POWER), 1)
 
 
 # --------------------------------------------------------------------------------------------
-# Instruments: delay between strikes (s) shrinks 2 % per level, power grows 6 % per level.
+# Instruments: delay between strikes (s) shrinks 1.5 % per level, power grows 5 % per level:
+# together a little slower than the elements that unlock and the cart that grows, so a full
+# cart keeps taking one to three minutes (docs/balance.md).
 # --------------------------------------------------------------------------------------------
 
 INSTRUMENTS = {  # name: (delay at level 1, shortest delay)
@@ -83,11 +93,11 @@ INSTRUMENTS = {  # name: (delay at level 1, shortest delay)
 
 def strike_delay(instrument, level):
     start, floor = INSTRUMENTS[instrument]
-    return round(max(floor, start * 0.98 ** max(level - 1, 0)), 3)
+    return round(max(floor, start * 0.985 ** max(level - 1, 0)), 3)
 
 
 def strike_power(level):
-    return round(1.06 ** max(level - 1, 0), 2)
+    return round(1.05 ** max(level - 1, 0), 2)
 
 
 # --------------------------------------------------------------------------------------------
@@ -109,7 +119,7 @@ TREES = [  # axe, ids 0..
 ]
 
 CROPS = [  # scythe, ids 100..
-    (100, "Wheat", "пшеница", 0, 3, 1, {"Food": 2}),
+    (100, "Wheat", "пшеница", 0, 4, 1, {"Food": 2}),
     (101, "Carrot", "морковь", 5, 4, 2, {"Food": 3}),
     (102, "Potato", "картофель", 9, 5, 3, {"Food": 4}),
     (103, "Cabbage", "капуста", 14, 7, 4, {"Food": 6}),
@@ -126,7 +136,7 @@ STONES = [  # pickaxe, ids 200..
 ]
 
 FISH = [  # fishing rod, ids 300..
-    (300, "Perch", "окунь", 0, 3, 1, {"Food": 1, "Tallow": 1}),
+    (300, "Perch", "окунь", 0, 4, 1, {"Food": 1, "Tallow": 1}),
     (301, "Pike", "щука", 5, 5, 2, {"Food": 2, "Tallow": 2}),
     (302, "Carp", "карп", 10, 7, 4, {"Food": 3, "Tallow": 3}),
     (303, "Salmon", "лосось", 17, 11, 6, {"Food": 4, "Tallow": 5}),
@@ -156,16 +166,18 @@ ELEMENT_HINT_LEVELS = {
 }
 
 # --------------------------------------------------------------------------------------------
-# Buildings: upgrade cost of level L = base * GROWTH^L, each kind from its first level on.
+# Buildings: upgrade cost of level L = base * (L + 1)^2 * GROWTH^L, each kind from its first
+# level on. The square follows the income, which grows about linearly with the stage; the mild
+# exponent makes each level take a little longer than the one before.
 # Costs use only what the player can gather at that stage (see check_costs): Wood, Food and
 # Stone from the start; Tallow from the fishing rod; Steel and gold once raids, chests and ore
 # are going. The top level's row has no cost: upgrading ends there.
 # --------------------------------------------------------------------------------------------
 
-GROWTH = 1.75
+GROWTH = 1.25
 
 BUILDING_COSTS = {  # building: {kind: (first level, amount at level 0)}
-    SAWMILL: {"Wood": (0, 40), "Stone": (1, 30), "Tallow": (2, 10), "Steel": (3, 15),
+    SAWMILL: {"Wood": (0, 30), "Stone": (1, 30), "Tallow": (2, 10), "Steel": (3, 15),
               "Values": (4, 20)},
     HOUSES: {"Wood": (0, 80), "Food": (0, 60), "Stone": (1, 40), "Values": (2, 30),
              "Steel": (3, 20), "Tallow": (4, 15)},
@@ -194,13 +206,16 @@ def workers(building, level):
 
 
 # Per production building (row = building id): output of one worker per second, and one hour
-# of food for one worker. Every building earns more than its workers eat.
+# of food for one worker. Every building earns more than its workers eat. Workers are a side
+# income: twelve fed hours of every worker are worth one to two runs at the same stage
+# (docs/balance.md), so a worker makes about half a gold's worth an hour (gold worth by the
+# market's prices: wood and food 0.4, stone 0.625, steel 2.67, tallow 1.5).
 WORKERS = [
-    ({"Values": 0.005}, {"Food": 12, "Wood": 5}),              # Houses: rent in gold
-    ({"Wood": 0.02}, {"Food": 10}),                            # Sawmill
-    ({"Food": 0.03}, {"Food": 10}),                            # Herbalist
-    ({"Stone": 0.02, "Steel": 0.004}, {"Food": 12}),           # Quarry
-    ({"Food": 0.015, "Tallow": 0.008}, {"Wood": 8, "Food": 4}),  # Fishery
+    ({"Values": 0.00016}, {"Food": 0.3, "Wood": 0.15}),          # Houses: rent in gold
+    ({"Wood": 0.0004}, {"Food": 0.3}),                           # Sawmill
+    ({"Food": 0.0005}, {"Food": 0.25}),                          # Herbalist
+    ({"Stone": 0.00021, "Steel": 0.000021}, {"Food": 0.3}),      # Quarry
+    ({"Food": 0.00016, "Tallow": 0.00011}, {"Wood": 0.22, "Food": 0.1}),  # Fishery
 ]
 
 # --------------------------------------------------------------------------------------------
@@ -657,7 +672,8 @@ def building_cost(b, level):
     cost = {}
     for k in KINDS:
         first, base = BUILDING_COSTS[b].get(k, (None, 0))
-        cost[k] = nice(base * GROWTH ** level) if first is not None and level >= first else 0
+        cost[k] = (nice(base * (level + 1) ** 2 * GROWTH ** level)
+                   if first is not None and level >= first else 0)
     return cost
 
 

@@ -21,8 +21,10 @@
 #include "Smoke.h"
 #include "Views.h"
 #include "core/GameManager.h"
+#include "platform/AnalyticsService.h"
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
+#include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -94,6 +96,8 @@ class App final : public SmokeHost {
   Log log_;
   std::unique_ptr<IPreferences> prefs_;
   BuildSettings settings_;
+  std::unique_ptr<IGameServices> gameServices_;  // outlive the game
+  std::unique_ptr<IAnalyticsService> analytics_;
   std::unique_ptr<SeededRandom> random_, cosmetic_;
   std::unique_ptr<GameManager> game_;
   std::unique_ptr<SdlAudioDevice> audio_;
@@ -145,6 +149,12 @@ bool App::InitPlatform(std::string& error) {
   p.cosmetic = cosmetic_.get();
   p.assetsDir = options_.assetsDir;
   p.settings = &settings_;
+  // Offline unless a cloud directory is set up; analytics into the data directory.
+  gameServices_ =
+      CreateGameServices(GameServicesConfigFrom(&settings_, options_.extra), clock_, log_);
+  analytics_ = std::make_unique<JsonlAnalyticsService>(dataDir + "/analytics.jsonl", clock_);
+  p.gameServices = gameServices_.get();
+  p.analytics = analytics_.get();
   game_ = std::make_unique<GameManager>(p);
   return true;
 }

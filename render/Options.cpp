@@ -26,6 +26,9 @@ std::string Usage() {
          "  --after-frames N      frames to run before the screenshot (default 60)\n"
          "  --bench-frames N      run N frames and print frame-time percentiles\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
+         "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
+         "  --player-name NAME    the name shown to rivals there\n"
+         "  --player-id ID        the player's id there\n"
          "  --verbose             developer log on standard error\n"
          "  --help, --version\n"
          "keys: Esc closes the top window, Enter plays or returns to the village,\n"
@@ -64,6 +67,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--cloud-dir" || a == "--player-name" || a == "--player-id") {
+      if (!value(v)) return std::nullopt;
+      o.extra[a.substr(2)] = v;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--screenshot") {

@@ -1,6 +1,7 @@
 #pragma once
 // The game window's command line.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<std::string> smokeDir;  // scripted play: screenshots and checks into this dir
   bool verbose = false;
+  // --cloud-dir, --player-name, --player-id by name without dashes: the local game services.
+  std::map<std::string, std::string> extra;
 };
 
 // On a bad flag returns nullopt with the message in error; --help/--version fill info instead.

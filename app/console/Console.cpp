@@ -42,14 +42,20 @@ std::vector<std::string> Tokens(const std::string& text) {
     for (; i < text.size(); ++i) {
       char c = text[i];
       if (inString) {
-        if (c == '\\') ++i;
-        else if (c == '"') inString = false;
+        if (c == '\\')
+          ++i;
+        else if (c == '"')
+          inString = false;
         continue;
       }
-      if (c == '"') inString = true;
-      else if (c == '[' || c == '{') ++depth;
-      else if (c == ']' || c == '}') --depth;
-      else if (depth == 0 && std::isspace(static_cast<unsigned char>(c))) break;
+      if (c == '"')
+        inString = true;
+      else if (c == '[' || c == '{')
+        ++depth;
+      else if (c == ']' || c == '}')
+        --depth;
+      else if (depth == 0 && std::isspace(static_cast<unsigned char>(c)))
+        break;
     }
     out.push_back(text.substr(start, i - start));
   }
@@ -392,9 +398,12 @@ void Console::RegisterBuiltins() {
       [](Console& c, const std::vector<std::string>& w, const std::string&) {
         if (w.size() != 2) throw CommandError("usage: pref KEY");
         auto v = c.Prefs().Get(w[1]);
-        if (!v) c.Out() << "null\n";
-        else if (auto* i = std::get_if<int>(&*v)) c.Out() << *i << "\n";
-        else c.Out() << Json(std::get<std::string>(*v)).dump() << "\n";
+        if (!v)
+          c.Out() << "null\n";
+        else if (auto* i = std::get_if<int>(&*v))
+          c.Out() << *i << "\n";
+        else
+          c.Out() << Json(std::get<std::string>(*v)).dump() << "\n";
       },
       "pref KEY: the stored preference, or null");
   AddCommand(

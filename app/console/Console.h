@@ -36,8 +36,8 @@ std::vector<Json> ParseCommandArgs(const std::string& text);
 
 class Console {
  public:
-  using Command = std::function<void(Console&, const std::vector<std::string>& words,
-                                     const std::string& rest)>;
+  using Command =
+      std::function<void(Console&, const std::vector<std::string>& words, const std::string& rest)>;
 
   Console(ConsoleOptions options, std::ostream& out);
   ~Console();

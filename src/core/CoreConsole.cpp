@@ -4,7 +4,9 @@
 namespace korvanne {
 
 namespace {
-std::optional<Json> None() { return std::nullopt; }
+std::optional<Json> None() {
+  return std::nullopt;
+}
 }  // namespace
 
 void RegisterCore(Registry& r) {

@@ -25,15 +25,21 @@ void Data::Initialize() {
   _save.Energy = 10;
 }
 
-void Data::LoadData() { Load(gm.Prefs().GetString(SaveKey, "")); }
+void Data::LoadData() {
+  Load(gm.Prefs().GetString(SaveKey, ""));
+}
 
-void Data::LoadData(const std::string& text) { Load(text); }
+void Data::LoadData(const std::string& text) {
+  Load(text);
+}
 
 void Data::LoadData(const std::vector<uint8_t>& bytes) {
   Load(std::string(bytes.begin(), bytes.end()));
 }
 
-Save Data::ParseSave(const std::string& text) const { return SaveFromText(text); }
+Save Data::ParseSave(const std::string& text) const {
+  return SaveFromText(text);
+}
 
 namespace {
 // Entry by entry from the stored array; the record keeps its own length, so extra stored
@@ -92,9 +98,13 @@ void Data::SaveData() {
     gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-DateTime Data::GetPauseTime() const { return UnpackTime(_save.PauseTime); }
+DateTime Data::GetPauseTime() const {
+  return UnpackTime(_save.PauseTime);
+}
 
-void Data::SetPauseTime(DateTime time) { _save.PauseTime = PackTime(time); }
+void Data::SetPauseTime(DateTime time) {
+  _save.PauseTime = PackTime(time);
+}
 
 void Data::SetScore(int32_t value) {
   _save.Score = value;

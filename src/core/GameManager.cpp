@@ -29,14 +29,14 @@ void GameManager::Start() {
   GameServicesManager.Initialize(false);
   GameServicesManager.Auth([this](bool success) {
     if (!success) return;
-    GameServicesManager.ReadSaveData(
-        Data::SaveKey, [this](auto /*status*/, const std::vector<uint8_t>* bytes) {
-          if (!bytes) return;
-          Data.LoadData(*bytes);
-          UnlockProgress.UpdateUnlock();
-          if (Enemies_.IsDefaultExist()) Enemies_.Load();
-          Enemies_.RefreshEnemies(false);
-        });
+    GameServicesManager.ReadSaveData(Data::SaveKey,
+                                     [this](auto /*status*/, const std::vector<uint8_t>* bytes) {
+                                       if (!bytes) return;
+                                       Data.LoadData(*bytes);
+                                       UnlockProgress.UpdateUnlock();
+                                       if (Enemies_.IsDefaultExist()) Enemies_.Load();
+                                       Enemies_.RefreshEnemies(false);
+                                     });
   });
   // 11
   ResourcesS.UpdateLastResources();
@@ -109,9 +109,13 @@ void GameManager::OnApplicationPause(bool paused) {
   }
 }
 
-void GameManager::Setup() { UnlockProgress.UpdateUnlock(); }
+void GameManager::Setup() {
+  UnlockProgress.UpdateUnlock();
+}
 
-int GameManager::Prestige() const { return Data._save.Prestige; }
+int GameManager::Prestige() const {
+  return Data._save.Prestige;
+}
 
 int GameManager::PlayerLevel() const {
   return ExpirienceController.GetLVL(ExperienceKind::Player);
@@ -121,8 +125,12 @@ int GameManager::BuildingLevel(int building) const {
   return VillageStatic.GetLevel(static_cast<Building>(building));
 }
 
-int GameManager::LanguageSetting() const { return Prefs().GetInt("Localization", 0); }
+int GameManager::LanguageSetting() const {
+  return Prefs().GetInt("Localization", 0);
+}
 
-float GameManager::RandomRange(float min, float max) { return platform_.random->Range(min, max); }
+float GameManager::RandomRange(float min, float max) {
+  return platform_.random->Range(min, max);
+}
 
 }  // namespace korvanne

@@ -17,13 +17,13 @@
 #include "farming/Farming.h"
 #include "market/Market.h"
 #include "online/Online.h"
+#include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/BuildSettings.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
@@ -46,9 +46,9 @@ struct Platform {
   IClock* clock = nullptr;
   IPreferences* prefs = nullptr;
   korvanne::Log* log = nullptr;
-  IRandom* random = nullptr;    // every draw a rule makes
-  IRandom* cosmetic = nullptr;  // looks only
-  std::string assetsDir;        // holds data/ and scene/
+  IRandom* random = nullptr;                          // every draw a rule makes
+  IRandom* cosmetic = nullptr;                        // looks only
+  std::string assetsDir;                              // holds data/ and scene/
   const korvanne::BuildSettings* settings = nullptr;  // build settings; defaults when null
   IGameServices* gameServices = nullptr;
   IAnalyticsService* analytics = nullptr;

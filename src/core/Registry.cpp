@@ -65,8 +65,9 @@ const Json& At(const Args& args, size_t i) {
 
 int ArgInt(const Args& args, size_t i) {
   const Json& v = At(args, i);
-  if (!v.is_number_integer()) throw CommandError("argument " + std::to_string(i + 1) +
-                                                 " must be an integer, got " + v.dump());
+  if (!v.is_number_integer())
+    throw CommandError("argument " + std::to_string(i + 1) + " must be an integer, got " +
+                       v.dump());
   return v.get<int>();
 }
 
@@ -95,8 +96,8 @@ std::vector<float> ArgFloats(const Args& args, size_t i) {
   if (!v.is_array()) throw CommandError("argument " + std::to_string(i + 1) + " must be an array");
   std::vector<float> out;
   for (auto& x : v) {
-    if (!x.is_number()) throw CommandError("argument " + std::to_string(i + 1) +
-                                           " must be an array of numbers");
+    if (!x.is_number())
+      throw CommandError("argument " + std::to_string(i + 1) + " must be an array of numbers");
     out.push_back(static_cast<float>(x.get<double>()));
   }
   return out;
@@ -123,9 +124,9 @@ const char* EnumTable::Name(int value) const {
 }
 
 const EnumTable& ResourceTypeNames() {
-  static const EnumTable t{"resource kind",
-                           {{"Wood", 0}, {"Food", 1}, {"Stone", 2}, {"Steel", 3}, {"Values", 4},
-                            {"Tallow", 5}}};
+  static const EnumTable t{
+      "resource kind",
+      {{"Wood", 0}, {"Food", 1}, {"Stone", 2}, {"Steel", 3}, {"Values", 4}, {"Tallow", 5}}};
   return t;
 }
 const EnumTable& ExperienceNames() {
@@ -160,7 +161,9 @@ const EnumTable& PackTypeNames() {
   return t;
 }
 
-Json FloatValue(float v) { return FloatJson(v); }
+Json FloatValue(float v) {
+  return FloatJson(v);
+}
 
 Json FloatsValue(const std::vector<float>& v) {
   Json a = Json::array();

@@ -6,9 +6,13 @@
 
 namespace korvanne {
 
-float ResourcesS::GetResource(int kind) const { return gm.Data._save.Resources.at(kind); }
+float ResourcesS::GetResource(int kind) const {
+  return gm.Data._save.Resources.at(kind);
+}
 
-void ResourcesS::SetResource(int kind, float value) { gm.Data._save.Resources.at(kind) = value; }
+void ResourcesS::SetResource(int kind, float value) {
+  gm.Data._save.Resources.at(kind) = value;
+}
 
 void ResourcesS::AddResource(int kind, float value) {
   SetResource(kind, GetResource(kind) + value);

@@ -32,7 +32,9 @@ ojson Array(const std::vector<T>& v, F f) {
   return a;
 }
 
-ojson Floats(const std::vector<float>& v) { return Array(v, FloatJson); }
+ojson Floats(const std::vector<float>& v) {
+  return Array(v, FloatJson);
+}
 ojson Ints(const std::vector<int32_t>& v) {
   return Array(v, [](int32_t x) { return ojson(x); });
 }
@@ -91,7 +93,9 @@ ojson SaveToJson(const Save& s) {
   return j;
 }
 
-std::string SaveToText(const Save& save) { return SaveToJson(save).dump(); }
+std::string SaveToText(const Save& save) {
+  return SaveToJson(save).dump();
+}
 
 namespace {
 
@@ -179,12 +183,10 @@ Save SaveFromJson(const json& j) {
     s.Potions = ReadArray<Potion>(v, w, [](const json& e, const std::string& at) {
       Potion p;
       Object(e, at);
-      With(e, "BoostTime", [&](const json& x, const std::string& n) {
-        p.BoostTime = ReadFloat(x, at + "." + n);
-      });
-      With(e, "CraftTime", [&](const json& x, const std::string& n) {
-        p.CraftTime = ReadFloat(x, at + "." + n);
-      });
+      With(e, "BoostTime",
+           [&](const json& x, const std::string& n) { p.BoostTime = ReadFloat(x, at + "." + n); });
+      With(e, "CraftTime",
+           [&](const json& x, const std::string& n) { p.CraftTime = ReadFloat(x, at + "." + n); });
       With(e, "count",
            [&](const json& x, const std::string& n) { p.count = ReadInt32(x, at + "." + n); });
       With(e, "State", [&](const json& x, const std::string& n) {
@@ -202,15 +204,12 @@ Save SaveFromJson(const json& j) {
       Object(e, at);
       With(e, "Rank",
            [&](const json& x, const std::string& n) { r.Rank = ReadInt32(x, at + "." + n); });
-      With(e, "Progress", [&](const json& x, const std::string& n) {
-        r.Progress = ReadFloat(x, at + "." + n);
-      });
-      With(e, "PositionID", [&](const json& x, const std::string& n) {
-        r.PositionID = ReadInt32(x, at + "." + n);
-      });
-      With(e, "Resources", [&](const json& x, const std::string& n) {
-        r.Resources = floats(x, at + "." + n);
-      });
+      With(e, "Progress",
+           [&](const json& x, const std::string& n) { r.Progress = ReadFloat(x, at + "." + n); });
+      With(e, "PositionID",
+           [&](const json& x, const std::string& n) { r.PositionID = ReadInt32(x, at + "." + n); });
+      With(e, "Resources",
+           [&](const json& x, const std::string& n) { r.Resources = floats(x, at + "." + n); });
       With(e, "Status", [&](const json& x, const std::string& n) {
         r.Status = ReadEnum<Raid::Status_>(x, at + "." + n, 3);
       });
@@ -223,12 +222,10 @@ Save SaveFromJson(const json& j) {
       Object(e, at);
       With(e, "Chests",
            [&](const json& x, const std::string& n) { h.Chests = ReadInt32(x, at + "." + n); });
-      With(e, "LockPicks", [&](const json& x, const std::string& n) {
-        h.LockPicks = ReadInt32(x, at + "." + n);
-      });
-      With(e, "CraftTime", [&](const json& x, const std::string& n) {
-        h.CraftTime = ReadFloat(x, at + "." + n);
-      });
+      With(e, "LockPicks",
+           [&](const json& x, const std::string& n) { h.LockPicks = ReadInt32(x, at + "." + n); });
+      With(e, "CraftTime",
+           [&](const json& x, const std::string& n) { h.CraftTime = ReadFloat(x, at + "." + n); });
       With(e, "Status", [&](const json& x, const std::string& n) {
         h.Status = ReadEnum<Huntsman::Status_>(x, at + "." + n, 2);
       });
@@ -268,7 +265,9 @@ Save SaveFromText(const std::string& text) {
   return SaveFromJson(j);
 }
 
-int64_t PackTime(DateTime utc) { return utc.Ticks | (int64_t{1} << 62); }
+int64_t PackTime(DateTime utc) {
+  return utc.Ticks | (int64_t{1} << 62);
+}
 
 DateTime UnpackTime(int64_t packed) {
   return DateTime{packed & ((int64_t{1} << 62) - 1)};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "core/Format.h"
+#include "core/GameManager.h"
 
 namespace korvanne {
 

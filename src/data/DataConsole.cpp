@@ -56,8 +56,7 @@ void RegisterData(Registry& r) {
   VectorLookup(r, "GetWorkersResources", &ItemsStaticData::GetWorkersResources);
   r.Operation("ItemsStaticData.GetActualBuildingResources", [](GameManager& gm, const Args& a) {
     ExpectArgs(a, 1);
-    return FloatsValue(
-        D(gm).GetActualBuildingResources(ArgEnum<Building>(a, 0, BuildingNames())));
+    return FloatsValue(D(gm).GetActualBuildingResources(ArgEnum<Building>(a, 0, BuildingNames())));
   });
   r.Operation("ItemsStaticData.GetActualBuildingName", [](GameManager& gm, const Args& a) {
     ExpectArgs(a, 1);
@@ -106,7 +105,8 @@ void RegisterData(Registry& r) {
     ExpectArgs(a, 2);
     int row = ArgInt(a, 0);
     const auto& lvl = D(gm).LVL;
-    if (row < 0 || static_cast<size_t>(row) >= lvl.size()) throw CommandError("no LVL row " + std::to_string(row));
+    if (row < 0 || static_cast<size_t>(row) >= lvl.size())
+      throw CommandError("no LVL row " + std::to_string(row));
     return Json(lvl[row].GetLVL(ArgEnum<ExperienceKind>(a, 1, ExperienceNames())));
   });
 }

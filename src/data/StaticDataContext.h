@@ -7,10 +7,10 @@ namespace korvanne {
 class StaticDataContext {
  public:
   virtual ~StaticDataContext() = default;
-  virtual int Prestige() const = 0;                   // Save.Prestige
-  virtual int PlayerLevel() const = 0;                // ExpirienceController.GetLVL(Player)
-  virtual int BuildingLevel(int building) const = 0;  // VillageStatic.GetLevel(building)
-  virtual int LanguageSetting() const = 0;            // read from preferences at every call
+  virtual int Prestige() const = 0;                     // Save.Prestige
+  virtual int PlayerLevel() const = 0;                  // ExpirienceController.GetLVL(Player)
+  virtual int BuildingLevel(int building) const = 0;    // VillageStatic.GetLevel(building)
+  virtual int LanguageSetting() const = 0;              // read from preferences at every call
   virtual float RandomRange(float min, float max) = 0;  // the game's uniform source, both ends in
 };
 

@@ -25,7 +25,8 @@ BuildSettings BuildSettings::FromFile(const std::string& path, Log& log) {
         log.Warning("BuildSettings " + path + ": " + k + " is not text; ignored");
     }
   } catch (const std::exception& e) {
-    log.Error("BuildSettings " + path + " could not be read (" + e.what() + "); using the defaults");
+    log.Error("BuildSettings " + path + " could not be read (" + e.what() +
+              "); using the defaults");
   }
   return s;
 }

@@ -18,7 +18,9 @@ double UnixNow() {
 
 SystemClock::SystemClock() : start_(MonotonicSeconds()) {}
 
-DateTime SystemClock::UtcNow() { return DateTime::FromUnixSeconds(UnixNow()); }
+DateTime SystemClock::UtcNow() {
+  return DateTime::FromUnixSeconds(UnixNow());
+}
 
 DateTime SystemClock::LocalNow() {
   double now = UnixNow();
@@ -28,6 +30,8 @@ DateTime SystemClock::LocalNow() {
   return DateTime::FromUnixSeconds(now + static_cast<double>(local.tm_gmtoff));
 }
 
-double SystemClock::RealtimeSinceStartup() { return MonotonicSeconds() - start_; }
+double SystemClock::RealtimeSinceStartup() {
+  return MonotonicSeconds() - start_;
+}
 
 }  // namespace korvanne

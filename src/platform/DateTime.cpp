@@ -13,7 +13,8 @@ constexpr int64_t kEpochDays = DateTime::UnixEpochTicks / kTicksPerDay;
 }  // namespace
 
 DateTime DateTime::FromUnixSeconds(double seconds) {
-  return DateTime{UnixEpochTicks + static_cast<int64_t>(seconds * static_cast<double>(TicksPerSecond))};
+  return DateTime{UnixEpochTicks +
+                  static_cast<int64_t>(seconds * static_cast<double>(TicksPerSecond))};
 }
 
 double DateTime::ToUnixSeconds() const {
@@ -22,8 +23,8 @@ double DateTime::ToUnixSeconds() const {
 
 std::optional<DateTime> DateTime::FromCivil(int year, int month, int day, int hour, int minute,
                                             int second) {
-  if (year < 1 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59)
+  if (year < 1 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+      second > 59)
     return std::nullopt;
   year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                      std::chrono::day{static_cast<unsigned>(day)}};
@@ -37,14 +38,17 @@ DateTime::Civil DateTime::ToCivil() const {
   int64_t days = Ticks / kTicksPerDay;
   int64_t rest = (Ticks % kTicksPerDay) / TicksPerSecond;
   year_month_day ymd{sys_days{std::chrono::days{days - kEpochDays}}};
-  return Civil{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-               static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(rest / 3600),
-               static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+  return Civil{static_cast<int>(ymd.year()),
+               static_cast<int>(static_cast<unsigned>(ymd.month())),
+               static_cast<int>(static_cast<unsigned>(ymd.day())),
+               static_cast<int>(rest / 3600),
+               static_cast<int>(rest / 60 % 60),
+               static_cast<int>(rest % 60)};
 }
 
 std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != 'Z')
     return std::nullopt;
   auto num = [&](size_t at, size_t len) -> int {
     int v = 0;
@@ -54,8 +58,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
     }
     return v;
   };
-  int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2),
-      s = num(17, 2);
+  int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), s = num(17, 2);
   if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0) return std::nullopt;
   return FromCivil(y, mo, d, h, mi, s);
 }

@@ -68,7 +68,9 @@ SqlitePreferences::SqlitePreferences(const std::string& path, Log& log) : path_(
   }
 }
 
-SqlitePreferences::~SqlitePreferences() { Close(); }
+SqlitePreferences::~SqlitePreferences() {
+  Close();
+}
 
 void SqlitePreferences::Close() {
   st_.reset();

@@ -8,7 +8,6 @@ namespace korvanne {
 
 class GameManager;
 
-
 class ExpirienceController {
  public:
   using Experience = ExperienceKind;

@@ -5,8 +5,8 @@
 namespace korvanne {
 namespace {
 
-using test::TestGame;
 using nlohmann::json;
+using test::TestGame;
 
 // A game with a fresh record and nothing else started.
 struct Fresh : TestGame {
@@ -41,7 +41,7 @@ TEST(DataMerge, MissingMembersAndIgnoredOnes) {
   t.save().Resources[0] = 4;
   std::string before = t.save().UserId;
   t.game->Data.Load(R"({"revision":1,"Prestige":5,"UserId":"someone","Unknown":[1]})");
-  EXPECT_EQ(t.save().Energy, 10);     // absent: a new record's value
+  EXPECT_EQ(t.save().Energy, 10);       // absent: a new record's value
   EXPECT_EQ(t.save().Resources[0], 4);  // absent array: untouched
   EXPECT_EQ(t.save().Prestige, 1);
   EXPECT_EQ(t.save().UserId, before);
@@ -74,7 +74,8 @@ TEST(DataMerge, ArraysCopyEntryByEntry) {
 }
 
 TEST(DataMerge, BrokenTextChangesNothing) {
-  for (const char* text : {"not json", R"({"revision":9,"Energy":"ten"})", "[]", "{\"revision\":1"}) {
+  for (const char* text :
+       {"not json", R"({"revision":9,"Energy":"ten"})", "[]", "{\"revision\":1"}) {
     Fresh t;
     std::string before = t.game->Data.ToText();
     t.game->Data.Load(text);

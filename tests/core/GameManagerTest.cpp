@@ -5,8 +5,8 @@
 namespace korvanne {
 namespace {
 
-using test::TestGame;
 using nlohmann::json;
+using test::TestGame;
 
 TEST(Startup, FirstStartSavesRevisionOne) {
   TestGame t;

@@ -9,8 +9,8 @@
 namespace korvanne {
 namespace {
 
-using test::TestGame;
 using nlohmann::json;
+using test::TestGame;
 
 TEST(SaveRecord, FreshRecordStoredForm) {
   TestGame t;
@@ -19,8 +19,10 @@ TEST(SaveRecord, FreshRecordStoredForm) {
   json j = json::parse(t.game->Data.ToText());
   EXPECT_EQ(j["Potions"].size(), 5u);
   EXPECT_EQ(j["Huntsmans"].size(), 50u);
-  for (auto& h : j["Huntsmans"]) EXPECT_EQ(h, json::parse(R"({"Chests":0,"LockPicks":0,"CraftTime":0,"Status":0})"));
-  for (auto& p : j["Potions"]) EXPECT_EQ(p, json::parse(R"({"BoostTime":0,"CraftTime":0,"count":0,"State":0})"));
+  for (auto& h : j["Huntsmans"])
+    EXPECT_EQ(h, json::parse(R"({"Chests":0,"LockPicks":0,"CraftTime":0,"Status":0})"));
+  for (auto& p : j["Potions"])
+    EXPECT_EQ(p, json::parse(R"({"BoostTime":0,"CraftTime":0,"count":0,"State":0})"));
   EXPECT_FALSE(j.contains("Enemies"));
   EXPECT_FALSE(j.contains("InitiateTime"));
   EXPECT_EQ(j["Energy"], 10);
@@ -31,10 +33,11 @@ TEST(SaveRecord, FreshRecordStoredForm) {
   auto ordered = nlohmann::ordered_json::parse(t.game->Data.ToText());
   for (auto& [k, v] : ordered.items()) order.push_back(k);
   std::vector<std::string> expected = {
-      "UserId", "revision", "Resources", "Expiriences", "Levels", "BuildingLvls", "Potions",
-      "Notifications", "Raids", "Huntsmans", "Score", "WorkersFood", "PauseTime", "VillageBoost",
-      "Energy", "Prestige", "Sessions", "Runs", "ChestsGetted", "OpenChest", "OpenAllChests",
-      "RaidSended", "WorkersFeeded", "PotionUsed", "BuildingUpgraded"};
+      "UserId",        "revision",    "Resources",     "Expiriences",  "Levels",
+      "BuildingLvls",  "Potions",     "Notifications", "Raids",        "Huntsmans",
+      "Score",         "WorkersFood", "PauseTime",     "VillageBoost", "Energy",
+      "Prestige",      "Sessions",    "Runs",          "ChestsGetted", "OpenChest",
+      "OpenAllChests", "RaidSended",  "WorkersFeeded", "PotionUsed",   "BuildingUpgraded"};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(t.game->Data.ToText().find('\n'), std::string::npos);
   EXPECT_EQ(t.game->Data.ToText().find(' '), std::string::npos);
@@ -59,11 +62,16 @@ TEST(SaveRecord, NumbersRoundTripExactly) {
 
 TEST(SaveRecord, StrictTypes) {
   const char* bad[] = {
-      R"({"revision":"7"})",         R"({"Energy":1.5})",
-      R"({"Resources":[1,"x"]})",    R"({"Resources":{}})",
-      R"({"Potions":[{"State":9}]})", R"({"Raids":[{"Rank":[1]}]})",
-      R"({"Score":4294967296})",     R"([1,2,3])",
-      R"({"UserId":5})",             R"({"Notifications":[1]})",
+      R"({"revision":"7"})",
+      R"({"Energy":1.5})",
+      R"({"Resources":[1,"x"]})",
+      R"({"Resources":{}})",
+      R"({"Potions":[{"State":9}]})",
+      R"({"Raids":[{"Rank":[1]}]})",
+      R"({"Score":4294967296})",
+      R"([1,2,3])",
+      R"({"UserId":5})",
+      R"({"Notifications":[1]})",
   };
   for (const char* text : bad) EXPECT_THROW(SaveFromText(text), SaveFormatError) << text;
   EXPECT_THROW(SaveFromText("{\"revision\":"), SaveFormatError);

@@ -73,9 +73,7 @@ TEST(SchedulerTest, RestartStopsThePreviousSequence) {
   sch.Advance(0.1f);
   EXPECT_EQ(first, (std::vector<int>{1}));
   EXPECT_EQ(second, (std::vector<int>{1, 2}));
-  {
-    SequenceHandle dropped = sch.Start(Steps(first));
-  }
+  { SequenceHandle dropped = sch.Start(Steps(first)); }
   sch.Advance(0.1f);
   EXPECT_EQ(first, (std::vector<int>{1}));
 }

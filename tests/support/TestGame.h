@@ -8,8 +8,7 @@
 namespace korvanne::test {
 
 struct TestGame {
-  explicit TestGame(uint64_t seed = 1,
-                    DateTime utc = *DateTime::ParseIso("2026-01-01T08:00:00Z"),
+  explicit TestGame(uint64_t seed = 1, DateTime utc = *DateTime::ParseIso("2026-01-01T08:00:00Z"),
                     std::string assets = std::string(KORVANNE_SOURCE_DIR) + "/assets",
                     std::unique_ptr<IPreferences> stored = nullptr)
       : clock(utc), random(seed), cosmetic(seed + 1) {

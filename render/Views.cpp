@@ -6,9 +6,11 @@
 
 #include <imgui.h>
 
+#include "SceneView.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "platform/Adverts.h"
+#include "platform/Camera.h"
 
 namespace korvanne::render {
 
@@ -164,12 +166,9 @@ void Panel(ImDrawList* dl, ImVec2 a, ImVec2 b, float s, ImU32 fill = kPanel) {
   dl->AddRect(a, b, kPanelEdge, 18 * s, 0, 3 * s);
 }
 
-// A big rounded button drawn on the foreground list, with a pressed look while held.
-bool BigButton(ImDrawList* dl, const char* id, ImVec2 pos, ImVec2 size, ImU32 color,
-               const std::string& label, ImFont* font, float fontSize, float s, bool enabled = true,
-               float wobble = 0) {
-  pos.x += wobble;
-  const bool pressed = HudButton(id, pos, size, enabled);
+// A big rounded button's look, pressed while held.
+void DrawButton(ImDrawList* dl, ImVec2 pos, ImVec2 size, ImU32 color, const std::string& label,
+                ImFont* font, float fontSize, float s, bool enabled) {
   const bool held = ImGui::IsMouseDown(0) && ImGui::IsMouseHoveringRect(pos, pos + size);
   ImVec2 off = held ? ImVec2(0, 3 * s) : ImVec2(0, 0);
   dl->AddRectFilled(pos + ImVec2(0, 7 * s), pos + size + ImVec2(0, 7 * s), Rgba(0, 0, 0, 0.3f),
@@ -179,10 +178,285 @@ bool BigButton(ImDrawList* dl, const char* id, ImVec2 pos, ImVec2 size, ImU32 co
   dl->AddRect(pos + off, pos + size + off, Rgba(1, 1, 1, 0.55f), 24 * s, 0, 3 * s);
   TextCentered(dl, font, fontSize, pos + size * 0.5f + off, Rgba(1, 1, 1, enabled ? 1.0f : 0.6f),
                label);
+}
+
+// A big rounded button drawn on the foreground list, with a pressed look while held.
+bool BigButton(ImDrawList* dl, const char* id, ImVec2 pos, ImVec2 size, ImU32 color,
+               const std::string& label, ImFont* font, float fontSize, float s, bool enabled = true,
+               float wobble = 0) {
+  pos.x += wobble;
+  const bool pressed = HudButton(id, pos, size, enabled);
+  DrawButton(dl, pos, size, color, label, font, fontSize, s, enabled);
   return pressed;
 }
 
+// A panel that takes every tap over it. Unlike the HUD's one-button windows (which ImGui stacks
+// each new one under the older ones) it comes to the front, so HUD buttons under it stay
+// untouched; its buttons are PanelButtons inside it.
+void BeginSheet(const char* id, ImVec2 pos, ImVec2 size) {
+  ImGui::SetNextWindowPos(pos);
+  ImGui::SetNextWindowSize(size);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::Begin(id, nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoScrollWithMouse);
+}
+void EndSheet() {
+  ImGui::End();
+  ImGui::PopStyleVar();
+}
+
+// A button of the sheet now being built, with the big button's look.
+bool PanelButton(ImDrawList* dl, const char* id, ImVec2 pos, ImVec2 size, ImU32 color,
+                 const std::string& label, ImFont* font, float fontSize, float s,
+                 bool enabled = true) {
+  ImGui::SetCursorScreenPos(pos);
+  const bool pressed = ImGui::InvisibleButton(id, size) && enabled;
+  DrawButton(dl, pos, size, color, label, font, fontSize, s, enabled);
+  return pressed;
+}
+
+SceneObject* FindVillage(SceneObject& obj) {
+  if (!obj.activeSelf || obj.PendingDestroy()) return nullptr;
+  if (obj.model.find("village") != std::string::npos) return &obj;
+  for (SceneObject* child : obj.Children())
+    if (SceneObject* v = FindVillage(*child)) return v;
+  return nullptr;
+}
+
+// Roof colours, so a marker reads as its building at a glance.
+ImU32 BuildingTint(Building b, float alpha = 1.0f) {
+  switch (b) {
+    case Building::Houses:
+      return Rgba(0.80f, 0.36f, 0.28f, alpha);
+    case Building::Sawmill:
+      return Rgba(0.58f, 0.40f, 0.22f, alpha);
+    case Building::Herbalist:
+      return Rgba(0.40f, 0.66f, 0.32f, alpha);
+    case Building::Quarry:
+      return Rgba(0.55f, 0.57f, 0.62f, alpha);
+    case Building::Fishery:
+      return Rgba(0.26f, 0.52f, 0.78f, alpha);
+    case Building::Alchemy:
+      return Rgba(0.58f, 0.34f, 0.72f, alpha);
+    case Building::Market:
+      return Rgba(0.88f, 0.66f, 0.20f, alpha);
+    case Building::Raids:
+      return Rgba(0.70f, 0.22f, 0.22f, alpha);
+    case Building::Huntsmans:
+      return Rgba(0.30f, 0.48f, 0.30f, alpha);
+  }
+  return Rgba(0.5f, 0.5f, 0.5f, alpha);
+}
+
+void Exclamation(ImDrawList* dl, ImFont* font, ImVec2 c, float r) {
+  dl->AddCircleFilled(c, r, Rgba(0.90f, 0.18f, 0.15f));
+  dl->AddCircle(c, r, Rgba(1, 1, 1, 0.9f), 0, r * 0.15f);
+  TextCentered(dl, font, r * 1.6f, c, Rgba(1, 1, 1), "!");
+}
+
 }  // namespace
+
+void Views::DrawVillagePanels(GameManager& gm, float W, float H, const ViewFonts& fonts) {
+  UI& ui = gm.UI_;
+  VillageButtons& buttons = gm.LocationControll_.VillageControll.VillageButtons;
+  if (!ui.VillageUI.shown || buttons.Clickers.empty()) return;
+  // Anything covering the village takes the taps; the panel waits underneath it.
+  bool covered = ui.Preloader.Form || ui.Settings.shown;
+  for (const auto& w : ui.Windows()) covered = covered || w->open;
+  if (auto* end = ui.Notifications.farmingEnd(); end && !end->destroyed) covered = true;
+  if (auto* x2 = ui.Notifications.x2Complete(); x2 && !x2->destroyed) covered = true;
+  if (auto* ad = dynamic_cast<DesktopAdvertService*>(&gm.RewardedAds.Service());
+      ad && ad->Showing())
+    covered = true;
+  if (covered) return;
+
+  const float s = scale_;
+  const float fs = 30 * s, big = 44 * s;
+  ImDrawList* fg = ImGui::GetForegroundDrawList();
+  ImDrawList* bg = ImGui::GetBackgroundDrawList();
+  ImFont* font = fonts.regular;
+  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
+
+  // The village mark: some experience waits for an upgrade.
+  if (buttons.ExclamationMark.Mark) {
+    ImVec2 a(W / 2 - 230 * s, 140 * s), b(W / 2 + 230 * s, 200 * s);
+    Panel(bg, a, b, s);
+    Exclamation(bg, fonts.large, a + ImVec2(34 * s, 30 * s), 20 * s);
+    TextCentered(bg, font, 26 * s, ImVec2(W / 2 + 20 * s, 170 * s), Rgba(1, 0.9f, 0.6f),
+                 "An upgrade lets you grow");
+  }
+
+  // Markers over the buildings.
+  Camera* cam = gm.Navigation_.Camera;
+  SceneObject* village = nullptr;
+  for (SceneObject* root : gm.Scene.Roots())
+    if ((village = FindVillage(*root))) break;
+  if (cam && village) {
+    const glm::mat4 world = village->WorldMatrix();
+    for (auto& c : buttons.Clickers) {
+      const glm::vec3 spot =
+          SceneView::BuildingSpot(static_cast<int>(c->building)) + glm::vec3(0, 4.8f, 0);
+      const glm::vec3 p = cam->WorldToScreenPoint(glm::vec3(world * glm::vec4(spot, 1.0f)));
+      if (p.z <= 0) continue;
+      const ImVec2 m(p.x, H - p.y);
+      const float r = 40 * s;
+      if (m.x < -r || m.x > W + r || m.y < -r || m.y > H + r) continue;
+      const bool usable = c->Canvas;
+      if (usable && c->Glow)
+        bg->AddCircleFilled(m, r * (1.25f + 0.12f * pulse),
+                            Rgba(1.0f, 0.9f, 0.35f, 0.35f + 0.3f * pulse));
+      bg->AddCircleFilled(m + ImVec2(3 * s, 5 * s), r, kShadow);
+      bg->AddCircleFilled(m, r,
+                          usable ? BuildingTint(c->building) : Rgba(0.35f, 0.35f, 0.35f, 0.9f));
+      bg->AddCircle(m, r,
+                    c->opened ? Rgba(1, 1, 1)
+                    : usable  ? kPanelEdge
+                              : Rgba(0.6f, 0.6f, 0.6f),
+                    0, (c->opened ? 5 : 3) * s);
+      TextCentered(bg, fonts.large, big, m, Rgba(1, 1, 1, usable ? 1.0f : 0.7f), c->Level.text);
+      if (!usable) {  // a small padlock under the level
+        const ImVec2 l = m + ImVec2(0, r * 0.95f);
+        bg->AddRectFilled(l + ImVec2(-11 * s, -4 * s), l + ImVec2(11 * s, 14 * s),
+                          Rgba(0.75f, 0.72f, 0.65f), 3 * s);
+        bg->AddCircle(l + ImVec2(0, -5 * s), 7 * s, Rgba(0.75f, 0.72f, 0.65f), 0, 3 * s);
+      }
+      if (c->WorkersStatus && usable)
+        bg->AddCircleFilled(
+            m + ImVec2(-r * 0.75f, r * 0.75f), 11 * s,
+            c->WorkersStatus->ActiveState ? Rgba(0.40f, 0.85f, 0.30f) : Rgba(0.50f, 0.50f, 0.50f));
+      if (c->ExclamationMark) Exclamation(bg, fonts.large, m + ImVec2(r * 0.8f, -r * 0.8f), 16 * s);
+      // Only a usable building's marker answers a tap.
+      const std::string id = "##marker" + std::to_string(static_cast<int>(c->building));
+      if (usable && HudButton(id.c_str(), m + ImVec2(-r, -r), ImVec2(2 * r, 2 * r))) c->Clicked();
+    }
+  }
+
+  VillageClicker* open = buttons.Opened();
+  if (!open) return;
+
+  // The panel: a sheet over the lower part of the screen that swallows the taps it covers.
+  const ImVec2 size(W - 60 * s, 860 * s);
+  const ImVec2 a(30 * s, H - size.y - 30 * s), b = a + size;
+  BeginSheet("##villagepanel", a, size);
+  Panel(fg, a, b, s, Rgba(0.16f, 0.13f, 0.10f, 1.0f));
+  VillageClickerGeneral& general = open->FormGeneral;
+  TextCentered(fg, fonts.title, 56 * s, a + ImVec2(size.x / 2, 56 * s), Rgba(1, 0.88f, 0.55f),
+               general.Name.text.empty() ? "Building" : general.Name.text);
+  TextCentered(fg, font, fs, a + ImVec2(size.x / 2, 108 * s), Rgba(0.95f, 0.9f, 0.8f),
+               "Level " + open->Level.text);
+  if (PanelButton(fg, "##close", ImVec2(b.x - 110 * s, a.y + 20 * s), ImVec2(90 * s, 80 * s),
+                  Rgba(0.55f, 0.30f, 0.25f, 0.95f), "X", fonts.large, big, s))
+    open->Setup(false);
+
+  float y = a.y + 140 * s;
+  if (open->FormWokers) {  // tabs; the shown one looks pressed
+    const float tw = (size.x - 90 * s) / 2;
+    if (PanelButton(fg, "##tabgeneral", ImVec2(a.x + 30 * s, y), ImVec2(tw, 80 * s),
+                    open->ButtonGeneral.ActiveState ? Rgba(0.40f, 0.32f, 0.22f, 0.95f)
+                                                    : Rgba(0.75f, 0.55f, 0.25f, 0.95f),
+                    "Building", font, fs, s))
+      open->OpenTabGeneral();
+    if (PanelButton(fg, "##tabworkers", ImVec2(a.x + 60 * s + tw, y), ImVec2(tw, 80 * s),
+                    open->ButtonWorkers->ActiveState ? Rgba(0.40f, 0.32f, 0.22f, 0.95f)
+                                                     : Rgba(0.75f, 0.55f, 0.25f, 0.95f),
+                    "Workers", font, fs, s))
+      open->OpenTabWorkes();
+    y += 110 * s;
+  }
+
+  // Resource rows in two columns.
+  auto rows = [&](const ResourcesShow& list, float top) {
+    int shown = 0;
+    for (size_t i = 0; i < list.Resources.size(); ++i) {
+      const auto& row = list.Resources[i];
+      if (!row.shown) continue;
+      ImVec2 c(a.x + 80 * s + (shown % 2) * size.x / 2, top + 34 * s + (shown / 2) * 64 * s);
+      ResourceIcon(fg, c, 24 * s, static_cast<int>(i));
+      TextAt(fg, fonts.large, big, c + ImVec2(40 * s, -big / 2), FromColor(row.Count.color),
+             row.Count.text);
+      ++shown;
+    }
+    return top + ((shown + 1) / 2) * 64 * s;
+  };
+  const ImU32 label = Rgba(1, 0.9f, 0.6f);
+  const ImVec2 buttonSize(size.x / 2 - 45 * s, 110 * s);
+  const ImVec2 leftButton(a.x + 30 * s, b.y - 140 * s);
+  const ImVec2 rightButton(a.x + size.x / 2 + 15 * s, b.y - 140 * s);
+
+  if (general.shown) {
+    if (general.CurInstrumentLevel) {
+      TextAt(fg, font, fs, ImVec2(a.x + 40 * s, y), label, "Level cap");
+      const ImVec2 c(a.x + size.x / 2 - 60 * s, y + 60 * s);
+      InstrumentIcon(fg, c, 30 * s, open->Instrument);
+      TextAt(fg, fonts.large, big, c + ImVec2(44 * s, -big / 2), Rgba(1, 1, 1),
+             general.CurInstrumentLevel->text);
+      if (!open->maxLevel) {
+        TextCentered(fg, fonts.large, big, c + ImVec2(150 * s, 0), label, "->");
+        InstrumentIcon(fg, c + ImVec2(220 * s, 0), 30 * s, open->Instrument);
+        TextAt(fg, fonts.large, big, c + ImVec2(264 * s, -big / 2), Rgba(0.55f, 1, 0.45f),
+               general.NextInstrumentLevel->text);
+      }
+      y += 120 * s;
+    }
+    if (general.NewPotion && general.NewPotion->shown) {
+      TextAt(fg, font, fs, ImVec2(a.x + 40 * s, y), label,
+             "Next level brings a new potion: " + general.NewPotionName.text);
+      y += 60 * s;
+    }
+    if (open->maxLevel) {
+      TextCentered(fg, fonts.large, big, ImVec2(a.x + size.x / 2, y + 40 * s), label,
+                   "Top level reached");
+    } else {
+      TextAt(fg, font, fs, ImVec2(a.x + 40 * s, y), label, "Upgrade cost");
+      rows(general._ResourcesShow, y + 40 * s);
+    }
+    const bool canUpgrade = general.ButtonUpgrade.ActiveState && !open->maxLevel;
+    const bool hasWindow = general.HasInterface();
+    if (PanelButton(fg, "##upgrade", leftButton,
+                    hasWindow ? buttonSize : ImVec2(size.x - 60 * s, buttonSize.y),
+                    Rgba(0.30f, 0.62f, 0.25f, 0.95f), "Upgrade", fonts.large, big, s, canUpgrade))
+      general.UpgradeButton();
+    if (hasWindow && PanelButton(fg, "##open", rightButton, buttonSize,
+                                 Rgba(0.30f, 0.45f, 0.65f, 0.95f), "Open", fonts.large, big, s))
+      general.OpenBuildingInterface();
+  } else if (open->FormWokers && open->FormWokers->shown) {
+    VillageClickerWorkers& w = *open->FormWokers;
+    TextAt(fg, fonts.large, big, ImVec2(a.x + 40 * s, y), Rgba(1, 1, 1),
+           "Workers: " + w.WorkersCount.text);
+    y += 70 * s;
+    // The food gauge: twelve hours at most.
+    const ImVec2 g0(a.x + 40 * s, y), g1(b.x - 40 * s, y + 50 * s);
+    fg->AddRectFilled(g0, g1, Rgba(0, 0, 0, 0.5f), 10 * s);
+    const float fill = std::clamp(w.Progress.fillAmount, 0.0f, 1.0f);
+    if (fill > 0)
+      fg->AddRectFilled(g0, ImVec2(g0.x + (g1.x - g0.x) * fill, g1.y), Rgba(0.85f, 0.65f, 0.25f),
+                        10 * s);
+    TextCentered(fg, font, fs, ImVec2((g0.x + g1.x) / 2, (g0.y + g1.y) / 2), Rgba(1, 1, 1),
+                 "Food " + w.ProgressTime.text);
+    y += 80 * s;
+    if (w.WorkersCount.text == "0") {
+      TextAt(fg, font, fs, ImVec2(a.x + 40 * s, y), label, "Upgrade the building to hire workers");
+    } else {
+      TextAt(fg, font, fs, ImVec2(a.x + 40 * s, y), label, "Makes per hour");
+      y = rows(w.ResourcesWillGet, y + 36 * s) + 10 * s;
+      TextAt(fg, font, fs, ImVec2(a.x + 40 * s, y), label, "One hour of food costs");
+      rows(w.ResourcesFeed, y + 36 * s);
+    }
+    if (PanelButton(fg, "##feed", leftButton, buttonSize, Rgba(0.30f, 0.62f, 0.25f, 0.95f), "Feed",
+                    fonts.large, big, s, w.Feed.ActiveState))
+      w.FeedWorkers();
+    auto& ads = ui.VillageUI.ADS;
+    const std::string boost = ads.ADSboosted ? "Boost " + ads.BoostedTime.text
+                              : ads.ADS      ? "x10 time (ad)"
+                                             : "No advert";
+    if (PanelButton(fg, "##boost", rightButton, buttonSize, Rgba(0.55f, 0.35f, 0.70f, 0.95f), boost,
+                    font, fs, s, ads.ADS))
+      ads.TryWatch();
+  }
+  EndSheet();
+}
 
 glm::vec2 Views::BarRow(int kind) const {
   return {barOrigin_.x, barOrigin_.y + barRow_ * static_cast<float>(kind)};
@@ -503,6 +777,9 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
       x2->Close();
   }
 
+  // --- village markers and the building panel ---
+  DrawVillagePanels(gm, W, H, fonts);
+
   // --- building windows ---
   int n = 0;
   for (const auto& w : ui.Windows()) {
@@ -510,14 +787,15 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
     ImVec2 size(800 * s, 500 * s),
         a(W / 2 - size.x / 2 + 20 * s * n, H / 2 - size.y / 2 + 20 * s * n);
     ++n;
-    HudButton(("##win" + std::to_string(n)).c_str(), a, size, false);
+    BeginSheet(("##win" + std::to_string(n)).c_str(), a, size);
     Panel(fg, a, a + size, s, Rgba(0.16f, 0.13f, 0.10f, 0.95f));
     TextCentered(fg, fonts.title, 56 * s, a + ImVec2(size.x / 2, 60 * s), Rgba(1, 0.88f, 0.55f),
                  w->kind);
-    if (BigButton(fg, ("##close" + std::to_string(n)).c_str(),
-                  a + ImVec2(size.x / 2 - 150 * s, size.y - 140 * s), ImVec2(300 * s, 100 * s),
-                  Rgba(0.55f, 0.40f, 0.25f, 0.95f), "Close", fonts.large, big, s))
+    if (PanelButton(fg, "##close", a + ImVec2(size.x / 2 - 150 * s, size.y - 140 * s),
+                    ImVec2(300 * s, 100 * s), Rgba(0.55f, 0.40f, 0.25f, 0.95f), "Close",
+                    fonts.large, big, s))
       w->Close();
+    EndSheet();
   }
 
   // --- the desktop test advert ---

@@ -31,6 +31,8 @@ class Views {
   float frameMs = 0;
 
  private:
+  // Markers over the village buildings and the open building's panel.
+  void DrawVillagePanels(GameManager& gm, float W, float H, const ViewFonts& fonts);
   glm::vec2 barOrigin_{0.0f};
   float barRow_ = 0;
   float scale_ = 1;

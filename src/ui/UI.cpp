@@ -143,6 +143,7 @@ void UI::Initiate() {
                   &MiningButtons.Fishrod, &PlayerExp})
     b->Initiate();
   BoostButton.Start();
+  gm.LocationControll_.VillageControll.VillageButtons.Bind(gm);
 }
 
 void UI::ActivateGameUI() {
@@ -213,6 +214,7 @@ bool UI::CloseTop() {
       (*it)->Close();
       return true;
     }
+  if (gm.LocationControll_.VillageControll.VillageButtons.CloseOpened()) return true;
   if (Settings.shown) {
     Settings.shown = false;
     return true;

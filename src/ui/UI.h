@@ -14,6 +14,7 @@
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
+#include "ui/VillagePanels.h"
 #include "ui/Widgets.h"
 
 namespace korvanne {
@@ -209,15 +210,11 @@ class UI {
   std::list<std::unique_ptr<GameWindow>> windows_;
 };
 
-class VillageButtons {
- public:
-  void Setup() {}  // every building panel, none selected
-};
-
 class VillageControll {
  public:
-  korvanne::VillageButtons VillageButtons;
-  void UpdateClikers() {}
+  korvanne::VillageButtons VillageButtons;  // bound to the game by UI::Initiate
+  // Closes the panels and refreshes every marker; the window draws the models by level.
+  void UpdateClikers() { VillageButtons.Setup(); }
   void Setup() {}  // the village template was just built
 };
 

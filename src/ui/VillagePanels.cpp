@@ -1,0 +1,293 @@
+#include "ui/VillagePanels.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "village/EconomyData.h"
+
+namespace korvanne {
+
+namespace {
+
+constexpr Building kBuildings[] = {Building::Houses, Building::Sawmill, Building::Herbalist,
+                                   Building::Quarry, Building::Fishery, Building::Alchemy,
+                                   Building::Market, Building::Raids,   Building::Huntsmans};
+
+// The same refusal UpgradeBuilding makes: no cost row, or no lodge record for the next level.
+bool AtTopLevel(GameManager& gm, Building b) {
+  if (!economy::UpgradeCost(gm, b)) return true;
+  return b == Building::Huntsmans &&
+         gm.VillageStatic.GetLevel(b) + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size());
+}
+
+bool Affordable(GameManager& gm, Building b) {
+  return !AtTopLevel(gm, b) && gm.ResourcesS.GetBuildingResourcesPercent(b) >= 1.0f;
+}
+
+float FoodStock(GameManager& gm, Building b) {
+  const auto& food = gm.Data._save.WorkersFood;
+  const auto i = static_cast<size_t>(b);
+  return i < food.size() ? food[i] : 0.0f;
+}
+
+}  // namespace
+
+int InstrumentIconIndex(int level) {
+  return std::clamp((level - 1) / 5, 0, InstrumentIconsCount - 1);
+}
+
+// ---- General tab ----
+
+void VillageClickerGeneral::UpdateGeneral() {
+  if (!_clicker) return;
+  const Building b = _clicker->building;
+  _ResourcesShow.BuildingResources(b);
+  if (CurInstrumentLevel) {
+    const int cap = gm.LevelLimits.GetMaxLVL(_clicker->Instrument);
+    CurInstrumentIcon->icon = InstrumentIconIndex(cap);
+    NextInstrumentIcon->icon = InstrumentIconIndex(cap + 5);
+    CurInstrumentLevel->text = std::to_string(cap);
+    NextInstrumentLevel->text = std::to_string(cap + 5);
+  }
+  ButtonUpgrade.ActivateButton(Affordable(gm, b));
+  if (NewPotion) {
+    const int id = gm.VillageStatic.GetLevel(Building::Alchemy) + 1;
+    const PotionsCraftStatic* potion = gm.ItemMapper.Data->FindPotion(id);
+    NewPotion->icon = id;
+    NewPotion->fillAmount = 1.0f;  // the full bottle
+    NewPotion->shown = potion != nullptr && !_clicker->maxLevel;
+    NewPotionName.text = potion ? potion->Name : std::string();
+  }
+}
+
+void VillageClickerGeneral::UpdateLocalization() {
+  if (_clicker) Name.text = gm.Localization.GetText(20000 + static_cast<int>(_clicker->building));
+}
+
+bool VillageClickerGeneral::UpgradeButton() {
+  return _clicker && gm.VillageBuildings.UpgradeBuilding(_clicker->building);
+}
+
+bool VillageClickerGeneral::HasInterface() const {
+  if (!_clicker) return false;
+  switch (_clicker->building) {
+    case Building::Alchemy:
+    case Building::Market:
+    case Building::Raids:
+    case Building::Huntsmans:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool VillageClickerGeneral::OpenBuildingInterface() {
+  if (!_clicker) return false;
+  switch (_clicker->building) {
+    case Building::Alchemy:
+      gm.UI_.OpenAlchemy();
+      return true;
+    case Building::Market:
+      gm.UI_.OpenMarket();
+      return true;
+    case Building::Raids:
+      gm.UI_.OpenRaids(-1);  // no raid selected
+      return true;
+    case Building::Huntsmans:
+      gm.UI_.OpenHuntsmans();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void VillageClickerGeneral::Show() {
+  shown = true;
+  if (!localize_.Active())
+    localize_ = Subscription<>(gm.Localization.Localize, [this] { UpdateLocalization(); });
+}
+
+void VillageClickerGeneral::Hide() {
+  shown = false;
+  localize_.Reset();
+}
+
+// ---- Workers tab ----
+
+void VillageClickerWorkers::Setup(VillageClicker* clicker) {
+  if (clicker) _clicker = clicker;
+  if (!_clicker) return;
+  _buildingID = static_cast<int>(_clicker->building);
+  auto& idle = gm.IdleMiningStatic;
+  if (idle.Workers.size() < IdleMiningStatic::BuildingsCount) idle.Setup();
+  const BuildingWorkers& w = idle.Workers.at(static_cast<size_t>(_buildingID));
+  const float stock = FoodStock(gm, _clicker->building);
+  WorkersCount.text = std::to_string(w.count);
+  ProgressTime.text = TimeCalc::ConvertToTime(stock);
+  Progress.fillAmount = stock / IdleMiningStatic::Hour12;
+  std::vector<float> perHour = w.tickResources;
+  for (float& v : perHour) v *= IdleMiningStatic::Hour;
+  ResourcesWillGet.ShowResources(perHour);
+  ResourcesFeed.ShowResourcesCompared(w.ResourcesCost);
+  // Judged on the full hour, as the cost shows it; with no workers or a full stock there is
+  // nothing to buy.
+  Feed.ActivateButton(w.count > 0 && stock < IdleMiningStatic::Hour12 &&
+                      gm.ResourcesS.EnoughResources(w.ResourcesCost));
+  Boost.ActivateADS();
+}
+
+bool VillageClickerWorkers::FeedWorkers() {
+  if (_buildingID < 0 || !Feed.ActiveState) return false;
+  if (!gm.IdleMiningStatic.FeedWorkers(_buildingID)) return false;
+  Setup(nullptr);
+  return true;
+}
+
+void VillageClickerWorkers::Show() {
+  shown = true;
+  if (!ticks_.Active())
+    ticks_ = Subscription<>(gm.IdleMiningStatic.TicksContainerCount, [this] { Setup(nullptr); });
+}
+
+void VillageClickerWorkers::Hide() {
+  shown = false;
+  ticks_.Reset();
+}
+
+// ---- Marker and panel ----
+
+VillageClicker::VillageClicker(GameManager& gm, VillageButtons& buttons, Building b)
+    : building(b), FormGeneral(gm), Buttons(buttons), gm(gm) {
+  FormGeneral._clicker = this;
+  if (IsProductionBuilding(b)) {
+    Instrument = static_cast<ExperienceKind>(static_cast<int>(b));
+    WorkersStatus.emplace();
+    ButtonWorkers.emplace();
+    FormWokers.emplace(gm);
+    FormGeneral.CurInstrumentIcon.emplace();
+    FormGeneral.NextInstrumentIcon.emplace();
+    FormGeneral.CurInstrumentLevel.emplace();
+    FormGeneral.NextInstrumentLevel.emplace();
+  }
+  if (b == Building::Alchemy) FormGeneral.NewPotion.emplace();
+}
+
+void VillageClicker::Setup(bool open) {
+  opened = open;
+  const bool usable = gm.UnlockProgress.CheckUnlockBuilding(building);
+  Canvas = usable;
+  CanvasInactive = !usable;
+  ResourceIcon = ResourceIconInactive = static_cast<int>(building);
+  Form = opened;
+  UpdateClicker();
+  if (opened) {
+    if (isGeneral || !FormWokers)
+      OpenTabGeneral();
+    else
+      OpenTabWorkes();
+  } else {
+    FormGeneral.Hide();
+    if (FormWokers) FormWokers->Hide();
+  }
+}
+
+void VillageClicker::Clicked() {
+  Setup(!opened);
+  Buttons.Setup(this);
+}
+
+void VillageClicker::OpenTabGeneral() {
+  isGeneral = true;
+  ButtonGeneral.ActivateButton(false);
+  if (ButtonWorkers) ButtonWorkers->ActivateButton(true);
+  FormGeneral._clicker = this;
+  FormGeneral.UpdateGeneral();
+  FormGeneral.UpdateLocalization();
+  FormGeneral.Show();
+  if (FormWokers) FormWokers->Hide();
+}
+
+void VillageClicker::OpenTabWorkes() {
+  if (!FormWokers) return;  // only production buildings have workers
+  isGeneral = false;
+  ButtonGeneral.ActivateButton(true);
+  if (ButtonWorkers) ButtonWorkers->ActivateButton(false);
+  FormGeneral.Hide();
+  FormWokers->Setup(this);
+  FormWokers->Show();
+}
+
+void VillageClicker::UpdateClicker() {
+  Level.text = std::to_string(gm.VillageStatic.GetLevel(building) + 1);
+  maxLevel = AtTopLevel(gm, building);
+  // Nothing to pay at the top level would read as "covered"; there is nothing to buy there.
+  Glow = Affordable(gm, building);
+  if (WorkersStatus) WorkersStatus->ActivateButton(FoodStock(gm, building) > 0);
+  CheckNeedBuild();
+}
+
+void VillageClicker::CheckNeedBuild() {
+  ExclamationMark = IsProductionBuilding(building) &&
+                    gm.ExpirienceController.GetLimitetExp(
+                        static_cast<ExperienceKind>(static_cast<int>(building)));
+}
+
+// ---- The village's mark ----
+
+void ExclamationMark::Start(GameManager& gm) {
+  gm_ = &gm;
+  experience_ =
+      Subscription<>(gm.ExpirienceController.MiningExpCount, [this] { CheckNeedBuild(); });
+  CheckNeedBuild();
+}
+
+void ExclamationMark::CheckNeedBuild() {
+  if (!gm_) return;
+  Mark = false;
+  for (ExperienceKind k : {ExperienceKind::Player, ExperienceKind::Axe, ExperienceKind::Scythe,
+                           ExperienceKind::Pickaxe, ExperienceKind::Fishrod})
+    Mark = Mark || gm_->ExpirienceController.GetLimitetExp(k);
+}
+
+// ---- All panels ----
+
+void VillageButtons::Bind(GameManager& gm) {
+  if (gm_) return;
+  gm_ = &gm;
+  for (Building b : kBuildings) Clickers.push_back(std::make_unique<VillageClicker>(gm, *this, b));
+  ExclamationMark.Start(gm);
+  resources_ = Subscription<>(gm.ResourcesS.ResourcesContainerCount, [this] {
+    for (auto& c : Clickers) c->SetupUpdate();
+  });
+  // A cap reached in a run shows on the markers when the player comes back.
+  experience_ = Subscription<>(gm.ExpirienceController.MiningExpCount, [this] {
+    for (auto& c : Clickers) c->CheckNeedBuild();
+  });
+  Setup();
+}
+
+void VillageButtons::Setup(VillageClicker* selected) {
+  for (auto& c : Clickers)
+    if (c.get() != selected) c->Setup(false);
+}
+
+VillageClicker* VillageButtons::Find(Building building) const {
+  for (auto& c : Clickers)
+    if (c->building == building) return c.get();
+  return nullptr;
+}
+
+VillageClicker* VillageButtons::Opened() const {
+  for (auto& c : Clickers)
+    if (c->opened) return c.get();
+  return nullptr;
+}
+
+bool VillageButtons::CloseOpened() {
+  VillageClicker* open = Opened();
+  if (!open) return false;
+  open->Setup(false);
+  return true;
+}
+
+}  // namespace korvanne

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "Audio.h"
+#include "ClickTest.h"
 #include "Gl.h"
 #include "Renderer.h"
 #include "SceneView.h"
@@ -24,6 +25,7 @@
 #include "platform/AnalyticsService.h"
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
+#include "platform/DesktopPaths.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -79,6 +81,16 @@ class App final : public SmokeHost {
     scriptedHeld_ = held;
     scriptedAt_ = screen;
   }
+  const Hits& Controls() const override { return views_.hits; }
+  const Views& Overlay() const override { return views_; }
+  glm::vec2 ToScreen(glm::vec2 drawable) const override {
+    int x = 0, y = 0, wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &wx, &wy);
+    const float sx = width_ ? static_cast<float>(wx) / width_ : 1.0f;
+    const float sy = height_ ? static_cast<float>(wy) / height_ : 1.0f;
+    return {x + drawable.x * sx, y + drawable.y * sy};
+  }
 
  private:
   bool InitPlatform(std::string& error);
@@ -89,6 +101,9 @@ class App final : public SmokeHost {
   void Frame(float dt);
   void LoadFonts();
   void Screenshot(const std::string& path);
+  std::string NextScreenshotPath() const;
+  // A window point (origin top-left) in drawable pixels, as the views lay out.
+  glm::vec2 ToDrawable(int x, int y) const;
 
   Options options_;
   // Platform
@@ -115,6 +130,7 @@ class App final : public SmokeHost {
   bool running_ = true;
   bool paused_ = false;
   bool mouseHeld_ = false;
+  bool pressedThisFrame_ = false;
   bool scripted_ = false, scriptedHeld_ = false;
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
@@ -182,7 +198,8 @@ bool App::InitWindow(std::string& error) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
-  const bool timed = options_.benchFrames > 0 || options_.smokeDir || options_.screenshot;
+  const bool timed =
+      options_.benchFrames > 0 || options_.smokeDir || options_.clickTestDir || options_.screenshot;
   SDL_GL_SetSwapInterval(timed ? 0 : 1);
   if (!renderer_.Init(error)) return false;
   scene_ = std::make_unique<SceneView>(renderer_);
@@ -278,10 +295,20 @@ void App::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) mouseHeld_ = true;
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        mouseHeld_ = true;
+        pressedThisFrame_ = true;
+        views_.hits.Down(ToDrawable(e.button.x, e.button.y));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) mouseHeld_ = false;
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        mouseHeld_ = false;
+        views_.hits.Up(ToDrawable(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      views_.hits.Move(ToDrawable(e.motion.x, e.motion.y));
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
@@ -293,24 +320,22 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
+          // The key presses the mode button on screen, and only when a tap could reach it.
           if (ui.Preloader.Button)
             ui.Preloader.Click();
-          else if (ui.VillageUI.shown)
+          else if (ui.VillageUI.shown && views_.hits.Reachable("PlayButton"))
             ui.SwitchGameMode.StartGame();
-          else if (ui.GameUI.shown)
+          else if (ui.GameUI.shown && views_.hits.Reachable("SwitchGameMode.ToVillage"))
             ui.SwitchGameMode.ToVillage();
           break;
-        case SDLK_m: {
-          const int muted = game_->Prefs().GetInt("Sounds", 0) ? 0 : 1;
-          game_->Prefs().SetInt("Sounds", muted);
-          ui.Settings.UpdateSettings();
+        case SDLK_m:
+          ui.Settings.ToggleSound();
           break;
-        }
         case SDLK_F3:
           views_.showFrameTime = !views_.showFrameTime;
           break;
         case SDLK_F12:
-          pendingShot_ = "korvanne-screenshot.png";
+          pendingShot_ = NextScreenshotPath();
           break;
         default:
           break;
@@ -330,8 +355,11 @@ void App::Frame(float dt) {
   io.FontGlobalScale = static_cast<float>(height_) / fontBaseHeight_;
   ImGui::NewFrame();
 
-  // The mouse is the primary touch; over a widget it neither mines nor pans.
+  // The mouse is the primary touch; over a widget it neither mines nor pans. A press released
+  // before this frame still counts as held for it, so a quick tap reaches the scene.
   GameManager& gm = *game_;
+  const bool held = mouseHeld_ || pressedThisFrame_;
+  pressedThisFrame_ = false;
   if (scripted_) {
     if (scriptedHeld_)
       gm.Input.Hold(scriptedAt_, false);
@@ -344,8 +372,8 @@ void App::Frame(float dt) {
     const float sx = wx ? static_cast<float>(width_) / wx : 1.0f;
     const float sy = wy ? static_cast<float>(height_) / wy : 1.0f;
     const glm::vec2 p(mx * sx, static_cast<float>(height_) - my * sy);
-    if (mouseHeld_)
-      gm.Input.Hold(p, io.WantCaptureMouse);
+    if (held)
+      gm.Input.Hold(p, views_.hits.OverWidget());
     else
       gm.Input.Release();
     gm.Input.mousePosition = p;
@@ -364,12 +392,32 @@ void App::Frame(float dt) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+glm::vec2 App::ToDrawable(int x, int y) const {
+  int wx = 0, wy = 0;
+  SDL_GetWindowSize(window_, &wx, &wy);
+  const float sx = wx ? static_cast<float>(width_) / wx : 1.0f;
+  const float sy = wy ? static_cast<float>(height_) / wy : 1.0f;
+  return {x * sx, y * sy};
+}
+
+std::string App::NextScreenshotPath() const {
+  const std::string dir = UserDir("PICTURES", "Pictures") + "/Korvanne";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return NextNumberedFile(dir, "korvanne-", ".png");
+}
+
 void App::Screenshot(const std::string& path) {
   std::string error;
-  if (WritePng(path, width_, height_, Pixels(), error))
+  if (WritePng(path, width_, height_, Pixels(), error)) {
     log_.Info("Screenshot " + path);
-  else
+    if (game_ && game_->Started())
+      game_->UI_.Toasts.Show(Fill(game_->UI_.Texts.ScreenshotSaved, "{path}", path),
+                             ToastIcon::Camera);
+  } else {
     log_.Error(error);
+    if (game_ && game_->Started()) game_->UI_.Toasts.Show(error, ToastIcon::Camera);
+  }
 }
 
 int App::Run() {
@@ -395,6 +443,11 @@ int App::Run() {
 
   std::unique_ptr<Smoke> smoke;
   if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
+  std::unique_ptr<ClickTest> clicks;
+  if (options_.clickTestDir) {
+    clicks = std::make_unique<ClickTest>(*this, *options_.clickTestDir);
+    SDL_RaiseWindow(window_);  // keys go to the window under test
+  }
   const int benchFrames = options_.benchFrames;
   std::vector<double> frameMs;
   int frame = 0;
@@ -412,17 +465,23 @@ int App::Run() {
     if (!running_) break;
     const auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
+    const float realDt = dt;
     last = now;
     dt = std::clamp(dt, 0.0f, 0.25f);
     if (smoke) {
       if (!smoke->BeforeFrame()) break;
       dt = Smoke::FrameTime;
     }
+    if (clicks) {
+      if (!clicks->BeforeFrame()) break;
+      dt = ClickTest::FrameTime;
+    }
     if (benchFrames > 0 && frame == 1) game_->UI_.Preloader.Click();
     if (benchFrames > 0 && frame == 12) game_->UI_.SwitchGameMode.StartGame();
     const auto start = std::chrono::steady_clock::now();
     Frame(dt);
     if (smoke) smoke->AfterDraw();
+    if (clicks) clicks->AfterDraw();
     if (options_.screenshot && frame + 1 == options_.afterFrames) {
       Screenshot(*options_.screenshot);
       running_ = false;
@@ -432,12 +491,19 @@ int App::Run() {
       pendingShot_.clear();
     }
     SDL_GL_SwapWindow(window_);
+    {  // what the F3 overlay shows: the frame's own work, and the rate frames come at
+      const double work =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      const float k = 0.1f;
+      views_.frameMs += (static_cast<float>(work) - views_.frameMs) * k;
+      if (realDt > 0) views_.fps += (1.0f / realDt - views_.fps) * k;
+    }
     if (benchFrames > 0) {
       glFinish();  // the figure is the whole frame, drawing included
       frameMs.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
-      views_.frameMs = static_cast<float>(frameMs.back());
       if (static_cast<int>(frameMs.size()) >= benchFrames) running_ = false;
     }
     ++frame;
@@ -452,7 +518,7 @@ int App::Run() {
     std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", sorted.size(),
                 width_, height_, pct(0.5), pct(0.95), pct(0.99));
   }
-  const int code = smoke ? smoke->ExitCode() : 0;
+  const int code = smoke ? smoke->ExitCode() : clicks ? clicks->ExitCode() : 0;
   Shutdown();
   return code;
 }

@@ -11,11 +11,14 @@
 
 namespace korvanne {
 class GameManager;
-}
+class Hits;
+}  // namespace korvanne
 
 namespace korvanne::render {
 
-// What the scripted smoke run reaches of the window.
+class Views;
+
+// What the scripted runs (the smoke test, the click test) reach of the window.
 class SmokeHost {
  public:
   virtual ~SmokeHost() = default;
@@ -27,6 +30,11 @@ class SmokeHost {
   virtual bool SavePng(const std::string& path) = 0;
   // The game's pointer, as the mouse drives it: screen point with origin bottom-left.
   virtual void Pointer(glm::vec2 screen, bool held) = 0;
+  // The controls drawn in the last frame, where real clicks are aimed.
+  virtual const Hits& Controls() const = 0;
+  virtual const Views& Overlay() const = 0;
+  // A drawable point (origin top-left) in the display server's screen coordinates.
+  virtual glm::vec2 ToScreen(glm::vec2 drawable) const = 0;
 };
 
 // Runs the game until the player quits; the process exit code.

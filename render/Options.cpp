@@ -26,6 +26,8 @@ std::string Usage() {
          "  --after-frames N      frames to run before the screenshot (default 60)\n"
          "  --bench-frames N      run N frames and print frame-time percentiles\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
+         "  --click-test DIR      play the first hour by real clicks (xdotool), check each\n"
+         "                        button's effect, leave a report and screenshots in DIR\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
@@ -100,6 +102,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--autoplay-smoke") {
       if (!value(v)) return std::nullopt;
       o.smokeDir = v;
+    } else if (a == "--click-test") {
+      if (!value(v)) return std::nullopt;
+      o.clickTestDir = v;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "Aim.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
-#include "platform/Camera.h"
 
 namespace korvanne::render {
 
@@ -71,55 +71,20 @@ void Smoke::Shot(const std::string& name) {
 }
 
 bool Smoke::AimAtElement() {
-  GameManager& gm = host_.Game();
-  Camera* cam = gm.Navigation_.Camera;
-  if (!cam) return false;
-  const float w = static_cast<float>(host_.Width()), h = static_cast<float>(host_.Height());
-  Element* best = nullptr;
-  glm::vec2 bestAt{0.0f};
-  float bestScore = 1e9f;
-  for (Element* e : gm.LocationControll_.LiveElements()) {
-    if (e->IsCut() || !e->gameObject->ActiveInHierarchy() ||
-        !gm.ElementsMapper.CheckUnlockedInstrument(e->Instrument))
-      continue;
-    const auto& col = *e->gameObject->collider;
-    const glm::vec3 world = e->gameObject->WorldPosition() + col.center;
-    const glm::vec3 p = cam->WorldToScreenPoint(world);
-    // On screen, clear of the HUD at the top and bottom.
-    if (p.z <= 0 || p.x < 0.12f * w || p.x > 0.88f * w || p.y < 0.25f * h || p.y > 0.75f * h)
-      continue;
-    const float score = std::abs(p.y - 0.5f * h) + std::abs(p.x - 0.5f * w);
-    if (e->gameObject->Id() == target_) {
-      best = e;
-      bestAt = {p.x, p.y};
-      break;
-    }
-    if (score < bestScore) {
-      bestScore = score;
-      best = e;
-      bestAt = {p.x, p.y};
-    }
-  }
-  if (!best) return false;
-  target_ = best->gameObject->Id();
-  host_.Pointer(bestAt, true);
+  const auto t = ElementInView(host_.Game(), static_cast<float>(host_.Width()),
+                               static_cast<float>(host_.Height()), target_);
+  if (!t) return false;
+  target_ = t->id;
+  host_.Pointer(t->screen, true);
   return true;
 }
 
 bool Smoke::AimAtChest() {
-  GameManager& gm = host_.Game();
-  Camera* cam = gm.Navigation_.Camera;
-  if (!cam) return false;
-  const float w = static_cast<float>(host_.Width()), h = static_cast<float>(host_.Height());
-  for (ElementChest* c : gm.LocationControll_.LiveChests()) {
-    if (c->isOpened || !c->gameObject->ActiveInHierarchy()) continue;
-    const glm::vec3 world = c->gameObject->WorldPosition() + c->gameObject->collider->center;
-    const glm::vec3 p = cam->WorldToScreenPoint(world);
-    if (p.z <= 0 || p.x < 0.1f * w || p.x > 0.9f * w || p.y < 0.25f * h || p.y > 0.8f * h) continue;
-    host_.Pointer({p.x, p.y}, true);
-    return true;
-  }
-  return false;
+  const auto t = ChestInView(host_.Game(), static_cast<float>(host_.Width()),
+                             static_cast<float>(host_.Height()));
+  if (!t) return false;
+  host_.Pointer(t->screen, true);
+  return true;
 }
 
 bool Smoke::BeforeFrame() {

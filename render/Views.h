@@ -1,12 +1,9 @@
 #pragma once
-// Draws the headless views of src/ui with Dear ImGui: the loading screen, the village and
-// farming HUDs, the run summary, the doubled-reward panel, the chest lock panels, damage bars,
-// gain popups and the building windows. Drawing only; every rule lives in the views.
-#include <string>
-
-#include <glm/vec2.hpp>
-
-struct ImFont;
+// Draws the headless views of src/ui, one drawing file per view under views/, in a fixed order
+// so that what is drawn later lies on top, on screen and for taps alike. Drawing only; every
+// rule lives in the views.
+#include "platform/Hits.h"
+#include "views/Kit.h"
 
 namespace korvanne {
 class GameManager;
@@ -14,28 +11,15 @@ class GameManager;
 
 namespace korvanne::render {
 
-struct ViewFonts {
-  ImFont* regular = nullptr;
-  ImFont* large = nullptr;
-  ImFont* title = nullptr;
-};
-
 class Views {
  public:
-  // `scale`: UI size relative to a 540x960 window.
+  // `scale`: UI size relative to the 1080x1920 layout canvas.
   void Draw(GameManager& gm, int width, int height, float scale, const ViewFonts& fonts);
-  // Where the resource bar's row of a kind sits on screen (ImGui coordinates), for the popups
-  // that fly into it and for checks.
-  glm::vec2 BarRow(int kind) const;
+  // Taps go here before the frame; the drawn controls are found here after it.
+  Hits hits;
+  // The developer overlay (F3): the measured frame time and rate.
   bool showFrameTime = false;
-  float frameMs = 0;
-
- private:
-  // Markers over the village buildings and the open building's panel.
-  void DrawVillagePanels(GameManager& gm, float W, float H, const ViewFonts& fonts);
-  glm::vec2 barOrigin_{0.0f};
-  float barRow_ = 0;
-  float scale_ = 1;
+  float frameMs = 0, fps = 0;
 };
 
 }  // namespace korvanne::render

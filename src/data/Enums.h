@@ -36,4 +36,28 @@ inline const char* ExperienceName(ExperienceKind kind) {
   return "Unknown";
 }
 
+inline const char* BuildingName(Building building) {
+  switch (building) {
+    case Building::Houses:
+      return "Houses";
+    case Building::Sawmill:
+      return "Sawmill";
+    case Building::Herbalist:
+      return "Herbalist";
+    case Building::Quarry:
+      return "Quarry";
+    case Building::Fishery:
+      return "Fishery";
+    case Building::Alchemy:
+      return "Alchemy";
+    case Building::Market:
+      return "Market";
+    case Building::Raids:
+      return "Raids";
+    case Building::Huntsmans:
+      return "Huntsmans";
+  }
+  return "?";
+}
+
 }  // namespace korvanne

@@ -1,6 +1,7 @@
 #include "progression/ExpirienceController.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/GameManager.h"
@@ -100,26 +101,30 @@ void UnlockProgress::UpdateUnlock() {
   gm.UI_.MiningButtons.UpdateMininngButtons();
 }
 
-bool UnlockProgress::CheckUnlockBuilding_(Building building) const {
-  auto& ec = gm.ExpirienceController;
+BuildingUnlock UnlockProgress::UnlockRequirement(Building building) {
   switch (building) {
     case Building::Houses:
-      return ec.GetLVL(ExperienceKind::Player) > 3;
+      return {ExperienceKind::Player, 4};
     case Building::Sawmill:
-      return ec.GetLVL(ExperienceKind::Axe) > 0;
+      return {ExperienceKind::Axe, 1};
     case Building::Herbalist:
-      return ec.GetLVL(ExperienceKind::Scythe) > 3;
+      return {ExperienceKind::Scythe, 4};
     case Building::Quarry:
-      return ec.GetLVL(ExperienceKind::Pickaxe) > 3;
+      return {ExperienceKind::Pickaxe, 4};
     case Building::Fishery:
-      return ec.GetLVL(ExperienceKind::Fishrod) > 3;
+      return {ExperienceKind::Fishrod, 4};
     case Building::Alchemy:
     case Building::Market:
     case Building::Raids:
     case Building::Huntsmans:
-      return true;
+      return {};
   }
-  return false;
+  return {ExperienceKind::Player, std::numeric_limits<int>::max()};  // no such building
+}
+
+bool UnlockProgress::CheckUnlockBuilding_(Building building) const {
+  const BuildingUnlock need = UnlockRequirement(building);
+  return gm.ExpirienceController.GetLVL(need.kind) >= need.level;
 }
 
 }  // namespace korvanne

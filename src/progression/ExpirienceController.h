@@ -42,11 +42,18 @@ class LevelLimits {
   GameManager& gm;
 };
 
+// What opens a building: a level of one experience kind (level 0: open from the start).
+struct BuildingUnlock {
+  ExperienceKind kind = ExperienceKind::Player;
+  int level = 0;
+};
+
 class UnlockProgress {
  public:
   explicit UnlockProgress(GameManager& gm) : gm(gm) {}
   void UpdateUnlock();
   bool CheckUnlockBuilding(Building building) const { return CheckUnlockBuilding_(building); }
+  static BuildingUnlock UnlockRequirement(Building building);
 
  private:
   bool CheckUnlockBuilding_(Building building) const;

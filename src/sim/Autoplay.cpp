@@ -25,30 +25,6 @@ constexpr std::array<float, kKinds> kWorth = {0.4f, 0.4f, 0.625f, 2.667f, 1.0f, 
 
 const char* kKindNames[kKinds] = {"Wood", "Food", "Stone", "Steel", "Gold", "Tallow"};
 
-const char* BuildingName(Building b) {
-  switch (b) {
-    case Building::Houses:
-      return "Houses";
-    case Building::Sawmill:
-      return "Sawmill";
-    case Building::Herbalist:
-      return "Herbalist";
-    case Building::Quarry:
-      return "Quarry";
-    case Building::Fishery:
-      return "Fishery";
-    case Building::Alchemy:
-      return "Alchemy";
-    case Building::Market:
-      return "Market";
-    case Building::Raids:
-      return "Raids";
-    case Building::Huntsmans:
-      return "Huntsmans";
-  }
-  return "?";
-}
-
 bool IsProduction(Building b) {
   return static_cast<int>(b) <= static_cast<int>(Building::Fishery);
 }

@@ -31,6 +31,10 @@ void ADSButton::Update() {
     case P::IdleResourcesX2:
       break;
   }
+  const UiTexts& t = gm.UI_.Texts;
+  Label.text = ADSboosted ? t.VillageBoost + " " + BoostedTime.text
+               : ADS      ? t.AdvertTime
+                          : t.NoAdvert;
 }
 
 void ADSButton::TryWatch() {
@@ -49,6 +53,10 @@ void BoostButton::UpdateTimers() {
   Active = b.curBoostTime >= 0;
   Inactive = b.curBoostTime < 0 && b.curBoostCooldown >= 0;
   Ready = b.curBoostTime < 0 && b.curBoostCooldown < 0;
+  const UiTexts& t = gm.UI_.Texts;
+  Label.text = Active  ? t.FreeBoostActive + "\n" + BoostTime.text
+               : Ready ? t.FreeBoostReady
+                       : t.FreeBoostWait + "\n" + WaitTime.text;
 }
 
 void BoostButton::ClickGetBoost() {

@@ -23,6 +23,7 @@ class ADSButton {
   bool ADSboosted = false;
   bool hasBoostedForm;  // the village boost look exists on this button
   TextView BoostedTime;
+  TextView Label;  // what the button says in its present look
 
   void Update();  // every frame while shown
   void TryWatch();
@@ -36,6 +37,8 @@ class BoostButton {
   explicit BoostButton(GameManager& gm) : gm(gm) {}
   bool Inactive = false, Ready = false, Active = false;
   TextView WaitTime, BoostTime;
+  // What the button says: what a press gives while ready, the time left or to wait otherwise.
+  TextView Label;
 
   void Start();  // subscribes for the whole game
   void UpdateTimers();

@@ -21,6 +21,13 @@ std::string CountSteps::Convert(float value) {
   return s;
 }
 
+std::string CountSteps::ConvertCost(float value) {
+  if (!(value > 0.0f) || value >= 1.0f) return Convert(value);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", std::ceil(static_cast<double>(value) * 10.0) / 10.0);
+  return buf;
+}
+
 std::string TimeCalc::ConvertToTime(float seconds) {
   const double total = seconds;
   double m = std::floor(total / 60.0);
@@ -46,6 +53,11 @@ void ResourcesCapacity::SetupIcon(int icon) {
 void ResourcesCapacity::Setup(float count) {
   Count.text = CountSteps::Convert(count);
   if (CountX2) CountX2->text = CountSteps::Convert(count + count);
+}
+
+void ResourcesCapacity::SetupCost(float count) {
+  Count.text = CountSteps::ConvertCost(count);
+  if (CountX2) CountX2->text = CountSteps::ConvertCost(count + count);
 }
 
 void ResourcesShow::Setup() {
@@ -79,9 +91,9 @@ void ResourcesShow::ShowResourcesCompared(const std::vector<float>& resources) {
   if (!isSetuped) Setup();
   for (size_t i = 0; i < resources.size() && i < Resources.size(); ++i) {
     auto& row = Resources[i];
-    if (resources[i] >= 1.0f) {
+    if (resources[i] > 0.0f) {
       row.shown = true;
-      row.Setup(resources[i]);
+      row.SetupCost(resources[i]);
       row.Count.color =
           resources[i] <= gm.ResourcesS.GetResource(static_cast<int>(i)) ? Active : InActive;
     } else {

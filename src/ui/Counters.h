@@ -23,6 +23,9 @@ class CountSteps {
  public:
   // 1.5к, 2.5м, 999: thousands and millions with one decimal, smaller values whole.
   static std::string Convert(float value);
+  // A price: like Convert, but a price below 1 still shows, with one decimal rounded up, so a
+  // small cost never reads as free.
+  static std::string ConvertCost(float value);
 };
 
 class TimeCalc {
@@ -42,6 +45,7 @@ class ResourcesCapacity {
 
   void SetupIcon(int icon);
   void Setup(float count);
+  void SetupCost(float count);
 };
 
 // Six rows, one per resource kind, optionally compared with the player's stock.
@@ -55,6 +59,7 @@ class ResourcesShow {
 
   void Setup();
   void ShowResources(const std::vector<float>& resources);
+  // A price against the stock: every kind it asks for shows, however small.
   void ShowResourcesCompared(const std::vector<float>& resources);
   void BuildingResources(Building building);  // the next upgrade's cost against the stock
   void PotionResources(int id);               // a potion's craft cost against the stock

@@ -152,6 +152,7 @@ struct ChestLockView {
   ClickerToView follow;
   ElementChest* chest = nullptr;
   std::array<int, 3> form{};  // 0 locked, 1 opened, 2 opened with a lock pick, 3 closed
+  int lockPicks = 0;          // what the player holds to open them with
 };
 
 }  // namespace korvanne

@@ -51,8 +51,37 @@ Sequence LoadingScreen::Hide() {
   Form = false;
 }
 
+void Toasts::Show(std::string text, ToastIcon icon) {
+  // The same message again only restarts its clock.
+  for (auto it = shown_.begin(); it != shown_.end(); ++it)
+    if (it->text == text && it->icon == icon) {
+      shown_.erase(it);
+      break;
+    }
+  shown_.push_back({std::move(text), icon, 0.0f});
+  while (shown_.size() > Max) shown_.pop_front();
+}
+
+void Toasts::Update(float dt) {
+  for (Toast& t : shown_) t.age += dt;
+  while (!shown_.empty() && shown_.front().age >= Life) shown_.pop_front();
+}
+
 void Settings::UpdateSettings() {
-  gm.SoundController_.SetMasterVolume(1.0f - static_cast<float>(gm.Prefs().GetInt("Sounds", 0)));
+  gm.SoundController_.SetMasterVolume(Muted() ? 0.0f : 1.0f);
+}
+
+bool Settings::Muted() const {
+  return gm.Prefs().GetInt("Sounds", 0) != 0;
+}
+
+void Settings::ToggleSound() {
+  const bool mute = !Muted();
+  gm.Prefs().SetInt("Sounds", mute ? 1 : 0);
+  UpdateSettings();
+  const UiTexts& t = gm.UI_.Texts;
+  gm.UI_.Toasts.Show(mute ? t.SoundOff : t.SoundOn,
+                     mute ? ToastIcon::SoundOff : ToastIcon::SoundOn);
 }
 
 void VillageUI::Show() {
@@ -101,6 +130,7 @@ void GameUI::UpdateWorldViews(const Camera& camera) {
     if (!c->CanvasForm || !c->CanvasForm->ActiveInHierarchy()) continue;
     ChestLockView panel;
     panel.chest = c;
+    panel.lockPicks = gm.HuntsmansStatic.ActiveLockPicks();
     panel.follow.targetTransform = c->CanvasForm->Handle();
     panel.follow.Update(camera);
     for (size_t i = 0; i < c->Locks.size() && i < panel.form.size(); ++i) {
@@ -142,8 +172,16 @@ void UI::Initiate() {
   for (auto* b : {&MiningButtons.Axe, &MiningButtons.Scythe, &MiningButtons.Pickaxe,
                   &MiningButtons.Fishrod, &PlayerExp})
     b->Initiate();
+  UpdateLocalization();
+  localize_ = Subscription<>(gm.Localization.Localize, [this] { UpdateLocalization(); });
   BoostButton.Start();
   gm.LocationControll_.VillageControll.VillageButtons.Bind(gm);
+}
+
+void UI::UpdateLocalization() {
+  Texts.Load(gm.Localization);
+  GameUI.HoldHint.text = Texts.HoldHint;
+  BoostButton.UpdateTimers();
 }
 
 void UI::ActivateGameUI() {
@@ -170,6 +208,15 @@ GameWindow* UI::Open(const std::string& kind, int setup) {
   auto w = std::make_unique<GameWindow>();
   w->kind = kind;
   w->setup = setup;
+  // Building windows carry their building's name; the others their own heading.
+  const int building = kind == "Alchemy"     ? 20010
+                       : kind == "Market"    ? 20011
+                       : kind == "Raids"     ? 20012
+                       : kind == "Huntsmans" ? 20013
+                                             : 0;
+  w->Title.text = building                ? gm.Localization.GetText(building)
+                  : kind == "Leaderboard" ? Texts.Leaderboard
+                                          : Texts.TradeComplete;
   windows_.push_back(std::move(w));
   return windows_.back().get();
 }
@@ -236,6 +283,10 @@ void UI::Update(float dt) {
     GameUI.RageUI.Update(dt);
     MiningButtons.Update();
   }
+  // The player's experience grows only by cutting, so none means nothing was ever cut.
+  const auto& exp = gm.Data._save.Expiriences;
+  GameUI.HoldHint.shown = GameUI.shown && !exp.empty() && exp[0] <= 0.0f;
+  Toasts.Update(dt);
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) end->X2Ads.Update();
   Notifications.Prune();
   ResourceMinedForm.Popups();

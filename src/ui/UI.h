@@ -2,6 +2,7 @@
 // The window layer: the three interface groups (farming HUD, village, map), the loading screen,
 // the mode buttons, the windows opened from buildings, and the summaries the hint view creates.
 // Every view is headless state; the game window draws it.
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
+#include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
 #include "ui/Widgets.h"
 
@@ -67,6 +69,28 @@ class LoadingScreen {
   SequenceHandle sequence_;
 };
 
+// Short messages that show for a moment over everything: a locked building, the sound switch,
+// a saved screenshot. Newest last.
+enum class ToastIcon { None, Lock, SoundOn, SoundOff, Camera };
+
+struct Toast {
+  std::string text;
+  ToastIcon icon = ToastIcon::None;
+  float age = 0;  // seconds since it appeared
+};
+
+class Toasts {
+ public:
+  static constexpr float Life = 2.5f;
+  static constexpr size_t Max = 3;
+  void Show(std::string text, ToastIcon icon = ToastIcon::None);
+  void Update(float dt);
+  const std::deque<Toast>& Shown() const { return shown_; }
+
+ private:
+  std::deque<Toast> shown_;
+};
+
 // The settings panel.
 class Settings {
  public:
@@ -75,6 +99,9 @@ class Settings {
   void SetAutoLanguage() {}
   // Applies the stored choices; here the sound one (0 plays, 1 mutes).
   void UpdateSettings();
+  bool Muted() const;
+  // Flips the stored sound choice, applies it and says so in a toast.
+  void ToggleSound();
 
  private:
   GameManager& gm;
@@ -110,6 +137,8 @@ class GameUI {
   korvanne::RageUI RageUI;
   std::vector<DamageBarView> DamageBars;
   std::vector<ChestLockView> ChestPanels;
+  // Until the first cut ever, a newcomer is told to keep the finger on a tree as it drifts by.
+  TextView HoldHint;
 
   void Show();
   void Hide();
@@ -145,6 +174,7 @@ struct GameWindow {
   std::string kind;  // "Alchemy", "Market", "Raids", "Huntsmans", "Leaderboard", "TradeComplete"
   int setup = 0;
   std::vector<float> resources;  // TradeComplete: what the pack gave
+  TextView Title;
   bool open = true;
   void Close() { open = false; }
 };
@@ -174,6 +204,8 @@ class UI {
   MiningButtonControll& PlayerExp;
   korvanne::BoostButton BoostButton;
   korvanne::SwitchGameMode SwitchGameMode;
+  korvanne::Toasts Toasts;
+  UiTexts Texts;
 
   // The window instance created last of each kind.
   GameWindow* _alchemy = nullptr;
@@ -187,6 +219,8 @@ class UI {
   void ActivateVillageUI();
   void ActivateMapUI();
   void UpdateMinngButtons() { MiningButtons.UpdateMininngButtons(); }
+  // Re-reads every fixed label in the player's language.
+  void UpdateLocalization();
   void OpenSettings() { Settings.shown = true; }
   void OpenAlchemy();
   void OpenMarket();
@@ -208,6 +242,7 @@ class UI {
   GameWindow* Open(const std::string& kind, int setup);
   GameManager& gm;
   std::list<std::unique_ptr<GameWindow>> windows_;
+  Subscription<> localize_;
 };
 
 class VillageControll {

@@ -123,6 +123,7 @@ void VillageClickerWorkers::Setup(VillageClicker* clicker) {
   const BuildingWorkers& w = idle.Workers.at(static_cast<size_t>(_buildingID));
   const float stock = FoodStock(gm, _clicker->building);
   WorkersCount.text = std::to_string(w.count);
+  HasWorkers = w.count > 0;
   ProgressTime.text = TimeCalc::ConvertToTime(stock);
   Progress.fillAmount = stock / IdleMiningStatic::Hour12;
   std::vector<float> perHour = w.tickResources;
@@ -177,6 +178,11 @@ void VillageClicker::Setup(bool open) {
   const bool usable = gm.UnlockProgress.CheckUnlockBuilding(building);
   Canvas = usable;
   CanvasInactive = !usable;
+  if (!usable) {
+    const BuildingUnlock need = UnlockProgress::UnlockRequirement(building);
+    LockedHint.text = Fill(gm.UI_.Texts.UnlocksAt[static_cast<int>(need.kind)], "{n}",
+                           std::to_string(need.level));
+  }
   ResourceIcon = ResourceIconInactive = static_cast<int>(building);
   Form = opened;
   UpdateClicker();
@@ -194,6 +200,10 @@ void VillageClicker::Setup(bool open) {
 void VillageClicker::Clicked() {
   Setup(!opened);
   Buttons.Setup(this);
+}
+
+void VillageClicker::TapLocked() {
+  if (CanvasInactive) gm.UI_.Toasts.Show(LockedHint.text, ToastIcon::Lock);
 }
 
 void VillageClicker::OpenTabGeneral() {

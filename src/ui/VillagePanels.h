@@ -64,6 +64,7 @@ class VillageClickerWorkers {
   TextView WorkersCount, ProgressTime;
   ImageView Progress;
   ResourcesShow ResourcesWillGet, ResourcesFeed;
+  bool HasWorkers = false;  // with none, the building must be upgraded first
   bool shown = false;
   VillageClicker* _clicker = nullptr;
   int _buildingID = -1;
@@ -87,6 +88,7 @@ class VillageClicker {
   ExperienceKind Instrument = ExperienceKind::Player;  // whose cap the panel shows
   bool Canvas = false;                                 // marker of a usable building
   bool CanvasInactive = false;                         // marker of a locked one
+  TextView LockedHint;                                 // what opens a locked one
   TextView Level;
   bool Glow = false;  // the upgrade is affordable
   int ResourceIcon = -1, ResourceIconInactive = -1;
@@ -104,6 +106,8 @@ class VillageClicker {
 
   void Setup(bool open);
   void Clicked();
+  // A tap on a locked marker: says what opens the building.
+  void TapLocked();
   void OpenTabGeneral();
   void OpenTabWorkes();
   void UpdateClicker();

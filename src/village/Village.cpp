@@ -157,6 +157,13 @@ Huntsman* HuntsmansStatic::Active() {
   return &h[level];
 }
 
+int HuntsmansStatic::ActiveLockPicks() const {
+  const auto& h = gm.Data._save.Huntsmans;
+  const int level = gm.VillageStatic.GetLevel(Building::Huntsmans);
+  return level >= 0 && level < static_cast<int>(h.size()) ? h[static_cast<size_t>(level)].LockPicks
+                                                          : 0;
+}
+
 void HuntsmansStatic::UpdateTick(float tick) {
   auto& h = gm.Data._save.Huntsmans;
   for (size_t i = 0; i < h.size(); ++i) {

@@ -100,6 +100,8 @@ class HuntsmansStatic {
   std::vector<float> GetherAllChestsResources();
   // The income of the last opening, as the chest-opened form shows it.
   std::vector<float> LastOpened = std::vector<float>(6, 0.0f);
+  // The player's lock picks: those of the active record.
+  int ActiveLockPicks() const;
 
  private:
   Huntsman* Active();

@@ -22,6 +22,16 @@ TEST(CountStepsTest, ShortFormsWithSuffixes) {
   for (const auto& c : cases) EXPECT_EQ(CountSteps::Convert(c.value), c.text) << c.value;
 }
 
+TEST(CountStepsTest, PricesBelowOneShowOneDecimalRoundedUp) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.5f, "0.5"}, {0.04f, "0.1"}, {0.91f, "1.0"}, {1.4f, "1"}, {1500, "1.5\u043a"}, {0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountSteps::ConvertCost(c.value), c.text) << c.value;
+}
+
 TEST(TimeCalcTest, HoursAndMinutesOnlyWhenPresent) {
   const struct {
     float seconds;
@@ -43,13 +53,16 @@ class DisplaysTest : public ::testing::Test {
   GameManager& gm = t.Boot();
 };
 
-TEST_F(DisplaysTest, ComparedCostsHideSmallAmountsAndColourWhatIsShort) {
+TEST_F(DisplaysTest, ComparedCostsShowEveryPriceAndColourWhatIsShort) {
   gm.ResourcesS.SetResource(0, 10);
   gm.ResourcesS.SetResource(2, 3);
   ResourcesShow list(gm);
   list.ShowResourcesCompared({0.5f, 0, 3, 0, 0, 0});
   ASSERT_EQ(list.Resources.size(), 6u);
-  EXPECT_FALSE(list.Resources[0].shown);  // below 1: never shown
+  // A price below 1 still shows, so a refused purchase never looks free.
+  EXPECT_TRUE(list.Resources[0].shown);
+  EXPECT_EQ(list.Resources[0].Count.text, "0.5");
+  EXPECT_FALSE(list.Resources[1].shown);
   EXPECT_TRUE(list.Resources[2].shown);
   EXPECT_EQ(list.Resources[2].Count.color, list.Active);  // exactly the stock is affordable
   list.ShowResourcesCompared({11, 0, 4, 0, 0, 0});
@@ -65,9 +78,9 @@ TEST_F(DisplaysTest, BuildingCostIsComparedWithTheStock) {
   ResourcesShow list(gm);
   list.BuildingResources(Building::Sawmill);
   for (size_t i = 0; i < cost.size(); ++i) {
-    EXPECT_EQ(list.Resources[i].shown, cost[i] >= 1) << i;
-    if (cost[i] >= 1) {
-      EXPECT_EQ(list.Resources[i].Count.text, CountSteps::Convert(cost[i]));
+    EXPECT_EQ(list.Resources[i].shown, cost[i] > 0) << i;
+    if (cost[i] > 0) {
+      EXPECT_EQ(list.Resources[i].Count.text, CountSteps::ConvertCost(cost[i]));
       EXPECT_EQ(
           list.Resources[i].Count.color,
           cost[i] <= gm.ResourcesS.GetResource(static_cast<int>(i)) ? list.Active : list.InActive);

@@ -1,0 +1,71 @@
+#pragma once
+// The click test: a scripted first hour played with real mouse and key events through the X
+// server (xdotool), aimed at the rectangles the views drew in the previous frame. Each step acts
+// like a player (a click, a key, a held finger that follows a tree), then waits for its effect in
+// the game state; a control that is drawn but does not answer fails its step.
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "App.h"
+#include "data/Enums.h"
+
+namespace korvanne::render {
+
+class ClickTest {
+ public:
+  ClickTest(SmokeHost& host, std::string dir);
+  // The fixed frame time the script runs at, so a slow software renderer plays the same game.
+  static constexpr float FrameTime = 0.1f;
+  bool BeforeFrame();  // false once the script is over
+  void AfterDraw();
+  int ExitCode() const { return failures_ == 0 && finished_ ? 0 : 1; }
+
+ private:
+  struct Step {
+    std::string what;
+    std::function<bool()> act;   // false: not possible yet, tried again next frame
+    std::function<bool()> done;  // the effect; checked every frame after the act
+    int timeout = 60;            // frames for each of the two phases
+    std::string shot;            // a screenshot when the step passes
+    std::function<void()> each;  // runs every waiting frame (a finger that follows)
+  };
+
+  void Add(std::string what, std::function<bool()> act, std::function<bool()> done,
+           int timeout = 60, std::string shot = {});
+  void Build();
+  // Drags the village sideways until the building's marker is on screen.
+  void Reveal(Building b);
+  // Holds a finger on a tree and follows it until something is cut.
+  void CutATree(const std::string& what, const std::string& shot);
+  void Check(bool ok, const std::string& what);
+
+  // Real input at a point in drawable pixels (origin top-left).
+  bool Click(const std::string& control);
+  bool Key(const std::string& keysym);
+  bool Press(glm::vec2 drawable);
+  bool MoveTo(glm::vec2 drawable);
+  bool Release();
+  bool Xdotool(std::vector<std::string> args);
+  glm::vec2 FromScene(glm::vec2 screen) const;  // a scene point (origin bottom-left)
+  bool Drawn(const std::string& control) const;
+
+  SmokeHost& host_;
+  std::string dir_;
+  std::ofstream report_;
+  std::vector<Step> steps_;
+  size_t step_ = 0;
+  bool acted_ = false;
+  int frame_ = 0;
+  int failures_ = 0;
+  bool finished_ = false;
+  std::string pendingShot_;
+  uint64_t target_ = 0;  // the element the held finger follows
+  bool holding_ = false;
+  int drags_ = 0;
+};
+
+}  // namespace korvanne::render

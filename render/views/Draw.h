@@ -1,0 +1,39 @@
+#pragma once
+// One drawing function per view of the window layer, each in its own file. They only draw what
+// the view state holds and hand taps back to the view's own operations.
+#include <string>
+
+#include "views/Kit.h"
+
+namespace korvanne {
+class GameManager;
+}
+
+namespace korvanne::render::views {
+
+// The world-following views of a run: damage bars and the chests' lock panels.
+void DamageBars(Canvas& c, GameManager& gm);
+void ChestLocks(Canvas& c, GameManager& gm);
+// The resource bar (village and farming) and the energy, cart and chest display.
+void AvailableResources(Canvas& c, GameManager& gm);
+void EnergyView(Canvas& c, GameManager& gm);
+// The village HUD: play, the village boost advert and the way to the map.
+void VillageUI(Canvas& c, GameManager& gm);
+void MapUI(Canvas& c, GameManager& gm);
+void BoostButton(Canvas& c, GameManager& gm);
+// The farming HUD: the way home, rage, the instrument buttons, refusals, the first-run hint.
+void GameUI(Canvas& c, GameManager& gm);
+// Markers over the buildings and the open building's panel.
+void VillagePanels(Canvas& c, GameManager& gm);
+// The name a building's marker is drawn under ("VillageClicker.Sawmill").
+std::string VillageClickerZone(Building b);
+void ResourceAdd(Canvas& c, GameManager& gm);
+void GameWindows(Canvas& c, GameManager& gm);
+void FarmingEnd(Canvas& c, GameManager& gm);
+void X2Complete(Canvas& c, GameManager& gm);
+void Toasts(Canvas& c, GameManager& gm);
+// The desktop test advert's overlay.
+void Advert(Canvas& c, GameManager& gm);
+void LoadingScreen(Canvas& c, GameManager& gm);
+
+}  // namespace korvanne::render::views

@@ -1,0 +1,262 @@
+#include "views/Kit.h"
+
+#include "ui/Counters.h"
+#include "ui/UiTexts.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace korvanne::render {
+
+ImU32 Rgba(float r, float g, float b, float a) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a));
+}
+ImU32 FromColor(const Color& c, float alpha) {
+  return Rgba(c.r, c.g, c.b, c.a * alpha);
+}
+
+const ImU32 kPanel = Rgba(0.12f, 0.10f, 0.08f, 0.78f);
+const ImU32 kPanelEdge = Rgba(0.95f, 0.82f, 0.55f, 0.9f);
+const ImU32 kShadow = Rgba(0, 0, 0, 0.45f);
+const ImU32 kLabel = Rgba(1, 0.9f, 0.6f);
+
+Rect RectOf(ImVec2 pos, ImVec2 size) {
+  return {{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
+}
+
+// Dear ImGui 1.86 has no ellipse primitive.
+void EllipseFilled(ImDrawList* dl, ImVec2 c, ImVec2 r, ImU32 col, float rot) {
+  ImVec2 pts[16];
+  const float cr = std::cos(rot), sr = std::sin(rot);
+  for (int i = 0; i < 16; ++i) {
+    const float a = 6.2831853f * i / 16;
+    const float x = r.x * std::cos(a), y = r.y * std::sin(a);
+    pts[i] = ImVec2(c.x + x * cr - y * sr, c.y + x * sr + y * cr);
+  }
+  dl->AddConvexPolyFilled(pts, 16, col);
+}
+
+// Small procedural icons, so no image assets are needed.
+void ResourceIcon(ImDrawList* dl, ImVec2 c, float r, int kind, float alpha) {
+  switch (kind) {
+    case 0:  // a log end
+      dl->AddCircleFilled(c, r, Rgba(0.55f, 0.36f, 0.20f, alpha));
+      dl->AddCircleFilled(c, r * 0.75f, Rgba(0.85f, 0.66f, 0.42f, alpha));
+      dl->AddCircle(c, r * 0.5f, Rgba(0.60f, 0.42f, 0.24f, alpha), 0, r * 0.12f);
+      dl->AddCircle(c, r * 0.25f, Rgba(0.60f, 0.42f, 0.24f, alpha), 0, r * 0.12f);
+      break;
+    case 1:  // a wheat ear
+      dl->AddLine(c + ImVec2(0, r), c + ImVec2(0, -r * 0.2f), Rgba(0.55f, 0.66f, 0.28f, alpha),
+                  r * 0.18f);
+      for (int i = 0; i < 3; ++i) {
+        float y = -r * 0.1f - i * r * 0.3f;
+        EllipseFilled(dl, c + ImVec2(-r * 0.22f, y), ImVec2(r * 0.2f, r * 0.3f),
+                      Rgba(0.95f, 0.78f, 0.30f, alpha), -0.5f);
+        EllipseFilled(dl, c + ImVec2(r * 0.22f, y), ImVec2(r * 0.2f, r * 0.3f),
+                      Rgba(0.95f, 0.78f, 0.30f, alpha), 0.5f);
+      }
+      break;
+    case 2: {  // a stone
+      ImVec2 p[6] = {c + ImVec2(-r, r * 0.4f),         c + ImVec2(-r * 0.6f, -r * 0.6f),
+                     c + ImVec2(r * 0.2f, -r * 0.85f), c + ImVec2(r, -r * 0.2f),
+                     c + ImVec2(r * 0.8f, r * 0.7f),   c + ImVec2(-r * 0.3f, r * 0.85f)};
+      dl->AddConvexPolyFilled(p, 6, Rgba(0.62f, 0.62f, 0.65f, alpha));
+      dl->AddLine(p[1], c + ImVec2(r * 0.1f, 0), Rgba(0.45f, 0.45f, 0.5f, alpha), r * 0.1f);
+      break;
+    }
+    case 3: {  // an ingot
+      ImVec2 p[4] = {c + ImVec2(-r, r * 0.5f), c + ImVec2(-r * 0.6f, -r * 0.4f),
+                     c + ImVec2(r * 0.6f, -r * 0.4f), c + ImVec2(r, r * 0.5f)};
+      dl->AddConvexPolyFilled(p, 4, Rgba(0.62f, 0.70f, 0.78f, alpha));
+      dl->AddLine(p[1], p[2], Rgba(0.9f, 0.95f, 1.0f, alpha), r * 0.15f);
+      break;
+    }
+    case 4:  // a coin
+      dl->AddCircleFilled(c, r, Rgba(0.95f, 0.75f, 0.18f, alpha));
+      dl->AddCircle(c, r * 0.7f, Rgba(0.75f, 0.55f, 0.10f, alpha), 0, r * 0.12f);
+      break;
+    default:  // a candle
+      dl->AddRectFilled(c + ImVec2(-r * 0.35f, -r * 0.3f), c + ImVec2(r * 0.35f, r),
+                        Rgba(0.96f, 0.92f, 0.78f, alpha), r * 0.1f);
+      EllipseFilled(dl, c + ImVec2(0, -r * 0.6f), ImVec2(r * 0.2f, r * 0.35f),
+                    Rgba(1.0f, 0.6f, 0.15f, alpha));
+      break;
+  }
+}
+
+void InstrumentIcon(ImDrawList* dl, ImVec2 c, float r, ExperienceKind kind) {
+  const ImU32 handle = Rgba(0.60f, 0.42f, 0.24f), metal = Rgba(0.82f, 0.84f, 0.88f);
+  switch (kind) {
+    case ExperienceKind::Axe:
+      dl->AddLine(c + ImVec2(-r * 0.6f, r * 0.8f), c + ImVec2(r * 0.4f, -r * 0.7f), handle,
+                  r * 0.2f);
+      dl->AddTriangleFilled(c + ImVec2(r * 0.1f, -r * 0.9f), c + ImVec2(r * 0.9f, -r * 0.5f),
+                            c + ImVec2(r * 0.5f, r * 0.1f), metal);
+      break;
+    case ExperienceKind::Scythe:
+      dl->AddLine(c + ImVec2(-r * 0.3f, r * 0.9f), c + ImVec2(r * 0.1f, -r * 0.8f), handle,
+                  r * 0.18f);
+      dl->AddBezierQuadratic(c + ImVec2(r * 0.1f, -r * 0.8f), c + ImVec2(r * 0.9f, -r * 0.8f),
+                             c + ImVec2(r * 0.9f, 0), metal, r * 0.2f);
+      break;
+    case ExperienceKind::Pickaxe:
+      dl->AddLine(c + ImVec2(0, r * 0.9f), c + ImVec2(0, -r * 0.5f), handle, r * 0.2f);
+      dl->AddBezierQuadratic(c + ImVec2(-r * 0.9f, -r * 0.1f), c + ImVec2(0, -r * 0.9f),
+                             c + ImVec2(r * 0.9f, -r * 0.1f), metal, r * 0.22f);
+      break;
+    case ExperienceKind::Fishrod:
+      dl->AddLine(c + ImVec2(-r * 0.7f, r * 0.9f), c + ImVec2(r * 0.6f, -r * 0.9f), handle,
+                  r * 0.14f);
+      dl->AddLine(c + ImVec2(r * 0.6f, -r * 0.9f), c + ImVec2(r * 0.6f, r * 0.5f),
+                  Rgba(1, 1, 1, 0.8f), r * 0.05f);
+      dl->AddCircleFilled(c + ImVec2(r * 0.6f, r * 0.55f), r * 0.15f, Rgba(0.9f, 0.2f, 0.2f));
+      break;
+    case ExperienceKind::Player:
+      dl->AddCircleFilled(c + ImVec2(0, -r * 0.35f), r * 0.38f, Rgba(0.98f, 0.85f, 0.70f));
+      EllipseFilled(dl, c + ImVec2(0, r * 0.55f), ImVec2(r * 0.7f, r * 0.45f),
+                    Rgba(0.30f, 0.50f, 0.80f));
+      break;
+  }
+}
+
+void TextCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, ImU32 color,
+                  const std::string& text) {
+  ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+  ImVec2 p = center + ImVec2(-ts.x / 2, -ts.y / 2);
+  dl->AddText(font, size, p + ImVec2(size * 0.06f, size * 0.06f), kShadow, text.c_str());
+  dl->AddText(font, size, p, color, text.c_str());
+}
+
+void TextAt(ImDrawList* dl, ImFont* font, float size, ImVec2 p, ImU32 color,
+            const std::string& text) {
+  dl->AddText(font, size, p + ImVec2(size * 0.06f, size * 0.06f), kShadow, text.c_str());
+  dl->AddText(font, size, p, color, text.c_str());
+}
+
+void Panel(ImDrawList* dl, ImVec2 a, ImVec2 b, float s, ImU32 fill) {
+  dl->AddRectFilled(a + ImVec2(4 * s, 6 * s), b + ImVec2(4 * s, 6 * s), Rgba(0, 0, 0, 0.25f),
+                    18 * s);
+  dl->AddRectFilled(a, b, fill, 18 * s);
+  dl->AddRect(a, b, kPanelEdge, 18 * s, 0, 3 * s);
+}
+
+void Exclamation(ImDrawList* dl, ImFont* font, ImVec2 c, float r) {
+  dl->AddCircleFilled(c, r, Rgba(0.90f, 0.18f, 0.15f));
+  dl->AddCircle(c, r, Rgba(1, 1, 1, 0.9f), 0, r * 0.15f);
+  TextCentered(dl, font, r * 1.6f, c, Rgba(1, 1, 1), "!");
+}
+
+void SpeakerIcon(ImDrawList* dl, ImVec2 c, float r, bool muted, ImU32 color) {
+  const ImVec2 body[4] = {c + ImVec2(-r, -r * 0.35f), c + ImVec2(-r * 0.45f, -r * 0.35f),
+                          c + ImVec2(-r * 0.45f, r * 0.35f), c + ImVec2(-r, r * 0.35f)};
+  dl->AddConvexPolyFilled(body, 4, color);
+  dl->AddTriangleFilled(c + ImVec2(-r * 0.5f, -r * 0.35f), c + ImVec2(r * 0.1f, -r * 0.9f),
+                        c + ImVec2(r * 0.1f, r * 0.9f), color);
+  dl->AddTriangleFilled(c + ImVec2(-r * 0.5f, -r * 0.35f), c + ImVec2(r * 0.1f, r * 0.9f),
+                        c + ImVec2(-r * 0.5f, r * 0.35f), color);
+  if (muted) {
+    dl->AddLine(c + ImVec2(r * 0.35f, -r * 0.4f), c + ImVec2(r * 1.0f, r * 0.4f), color, r * 0.2f);
+    dl->AddLine(c + ImVec2(r * 0.35f, r * 0.4f), c + ImVec2(r * 1.0f, -r * 0.4f), color, r * 0.2f);
+  } else {
+    dl->PathArcTo(c + ImVec2(r * 0.1f, 0), r * 0.5f, -0.9f, 0.9f, 12);
+    dl->PathStroke(color, 0, r * 0.15f);
+    dl->PathArcTo(c + ImVec2(r * 0.1f, 0), r * 0.85f, -0.9f, 0.9f, 16);
+    dl->PathStroke(color, 0, r * 0.15f);
+  }
+}
+
+void PadlockIcon(ImDrawList* dl, ImVec2 l, float s, ImU32 color) {
+  dl->AddRectFilled(l + ImVec2(-11 * s, -4 * s), l + ImVec2(11 * s, 14 * s), color, 3 * s);
+  dl->AddCircle(l + ImVec2(0, -5 * s), 7 * s, color, 0, 3 * s);
+}
+
+float TextWrappedCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, float width,
+                          ImU32 color, const std::string& text) {
+  // Greedy word wrap; each line centred.
+  std::string line, word;
+  float y = 0;
+  const float lineH = size * 1.15f;
+  auto widthOf = [&](const std::string& t) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x;
+  };
+  std::vector<std::string> lines;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char ch = i < text.size() ? text[i] : ' ';
+    if (ch == ' ' || ch == '\n') {
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      if (!line.empty() && widthOf(candidate) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+      word.clear();
+      if (ch == '\n') {
+        lines.push_back(line);
+        line.clear();
+      }
+    } else {
+      word += ch;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  const float total = lineH * static_cast<float>(lines.size());
+  for (const std::string& l : lines) {
+    TextCentered(dl, font, size, ImVec2(center.x, center.y - total / 2 + y + lineH / 2), color, l);
+    y += lineH;
+  }
+  return total;
+}
+
+bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 color,
+            const std::string& label, ImFont* font, float fontSize, bool enabled, bool keepColor) {
+  const float s = c.s;
+  const bool pressed = c.hits->Button(name, RectOf(pos, size), enabled);
+  const bool held = enabled && c.hits->Held(name);
+  const ImVec2 off = held ? ImVec2(0, 3 * s) : ImVec2(0, 0);
+  ImDrawList* dl = c.dl;
+  dl->AddRectFilled(pos + ImVec2(0, 7 * s), pos + size + ImVec2(0, 7 * s), Rgba(0, 0, 0, 0.3f),
+                    24 * s);
+  dl->AddRectFilled(pos + off, pos + size + off,
+                    enabled || keepColor ? color : Rgba(0.4f, 0.4f, 0.4f, 0.9f), 24 * s);
+  dl->AddRect(pos + off, pos + size + off, Rgba(1, 1, 1, 0.55f), 24 * s, 0, 3 * s);
+  TextWrappedCentered(dl, font, fontSize, pos + size * 0.5f + off, size.x - 24 * s,
+                      Rgba(1, 1, 1, enabled ? 1.0f : 0.85f), label);
+  return pressed;
+}
+
+void Sheet(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, ImU32 fill) {
+  c.hits->Block(name, {{a.x, a.y}, {b.x, b.y}});
+  Panel(c.dl, a, b, c.s, fill);
+}
+
+void Backdrop(Canvas& c, const std::string& name, float dim) {
+  c.hits->Block(name, {{0, 0}, {c.W, c.H}});
+  if (dim > 0) c.dl->AddRectFilled(ImVec2(0, 0), ImVec2(c.W, c.H), Rgba(0, 0, 0, dim));
+}
+
+// The tally in two columns: icon, amount, and the resource's name beneath.
+void ResourceGrid(Canvas& c, const ResourcesShow& list, ImVec2 topLeft, float width,
+                  const UiTexts& t) {
+  const float s = c.s;
+  float y = topLeft.y;
+  int col = 0;
+  for (size_t i = 0; i < list.Resources.size(); ++i) {
+    const auto& row = list.Resources[i];
+    if (!row.shown) continue;
+    const ImVec2 m(topLeft.x + 60 * s + col * width / 2, y + 40 * s);
+    ResourceIcon(c.dl, m, 30 * s, static_cast<int>(i));
+    TextAt(c.dl, c.Large(), c.big, m + ImVec2(44 * s, -c.big / 2), FromColor(row.Count.color),
+           row.Count.text);
+    if (i < 6)
+      TextAt(c.dl, c.Regular(), 22 * s, m + ImVec2(44 * s, c.big / 2), Rgba(1, 1, 1, 0.6f),
+             t.Resources[i]);
+    if (++col == 2) {
+      col = 0;
+      y += 110 * s;
+    }
+  }
+}
+
+}  // namespace korvanne::render

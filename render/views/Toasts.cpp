@@ -1,0 +1,51 @@
+#include <algorithm>
+#include <cfloat>
+
+#include "core/GameManager.h"
+#include "views/Draw.h"
+
+namespace korvanne::render::views {
+
+// Toasts stack up from the lower middle, newest at the bottom, fading out at the end. They never
+// take a tap.
+void Toasts(Canvas& c, GameManager& gm) {
+  const float s = c.s;
+  const auto& shown = gm.UI_.Toasts.Shown();
+  float y = c.H * 0.72f;
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    const Toast& t = *it;
+    const float fadeIn = std::clamp(t.age / 0.15f, 0.0f, 1.0f);
+    const float fadeOut = std::clamp((korvanne::Toasts::Life - t.age) / 0.4f, 0.0f, 1.0f);
+    const float alpha = std::min(fadeIn, fadeOut);
+    const float size = 32 * s;
+    const float textW = c.Regular()->CalcTextSizeA(size, FLT_MAX, 0, t.text.c_str()).x;
+    const float iconW = t.icon == ToastIcon::None ? 0 : 56 * s;
+    const float w = std::min(c.W - 40 * s, textW + iconW + 60 * s), h = 84 * s;
+    const ImVec2 a(c.W / 2 - w / 2, y - h), b(c.W / 2 + w / 2, y);
+    c.dl->AddRectFilled(a, b, Rgba(0.08f, 0.07f, 0.06f, 0.88f * alpha), 20 * s);
+    c.dl->AddRect(a, b, Rgba(0.95f, 0.82f, 0.55f, 0.8f * alpha), 20 * s, 0, 2 * s);
+    const ImU32 ink = Rgba(1, 0.95f, 0.85f, alpha);
+    const ImVec2 icon(a.x + 30 * s + 16 * s, (a.y + b.y) / 2);
+    switch (t.icon) {
+      case ToastIcon::SoundOn:
+      case ToastIcon::SoundOff:
+        SpeakerIcon(c.dl, icon, 18 * s, t.icon == ToastIcon::SoundOff, ink);
+        break;
+      case ToastIcon::Lock:
+        PadlockIcon(c.dl, icon + ImVec2(0, -4 * s), 1.2f * s, ink);
+        break;
+      case ToastIcon::Camera:
+        c.dl->AddRectFilled(icon + ImVec2(-18 * s, -11 * s), icon + ImVec2(18 * s, 13 * s), ink,
+                            4 * s);
+        c.dl->AddCircleFilled(icon + ImVec2(0, 1 * s), 7 * s, Rgba(0.08f, 0.07f, 0.06f, alpha));
+        break;
+      case ToastIcon::None:
+        break;
+    }
+    TextCentered(c.dl, c.Regular(), size, ImVec2(a.x + iconW + (w - iconW) / 2, (a.y + b.y) / 2),
+                 ink, t.text);
+    y -= h + 14 * s;
+  }
+}
+
+}  // namespace korvanne::render::views

@@ -1,0 +1,38 @@
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "views/Draw.h"
+
+namespace korvanne::render::views {
+
+void VillageUI(Canvas& c, GameManager& gm) {
+  UI& ui = gm.UI_;
+  auto& v = ui.VillageUI;
+  if (!v.shown) return;
+  const UiTexts& t = ui.Texts;
+  const float s = c.s;
+  if (Button(c, "SwitchGameMode.ToMap", ImVec2(24 * s, 40 * s), ImVec2(250 * s, 100 * s),
+             Rgba(0.30f, 0.45f, 0.65f, 0.95f), t.Map, c.Large(), c.big))
+    ui.SwitchGameMode.ToMap();
+
+  // The play button shakes when there is no energy for a run.
+  const bool refused = v.PlayButton.last == "NoEnergy";
+  float wobble = 0;
+  if (refused && v.PlayButton.age < 0.6f)
+    wobble = std::sin(v.PlayButton.age * 50) * 18 * s * (0.6f - v.PlayButton.age);
+  if (Button(c, "PlayButton", ImVec2(c.W / 2 - 220 * s + wobble, c.H - 260 * s),
+             ImVec2(440 * s, 150 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Play, c.Title(), c.huge))
+    ui.SwitchGameMode.StartGame();
+  if (refused && v.PlayButton.age < 1.5f)
+    TextCentered(c.dl, c.Large(), c.big, ImVec2(c.W / 2, c.H - 320 * s), Rgba(1, 0.45f, 0.35f),
+                 t.NoEnergy);
+
+  // The village boost by advert: ten times the ticks for a while.
+  auto& ads = v.ADS;
+  if (Button(c, "VillageUI.ADS", ImVec2(c.W - 330 * s, c.H - 470 * s), ImVec2(300 * s, 100 * s),
+             Rgba(0.55f, 0.35f, 0.70f, 0.95f), ads.Label.text, c.Regular(), c.fs, ads.ADS,
+             ads.ADSboosted))
+    ads.TryWatch();
+}
+
+}  // namespace korvanne::render::views

@@ -1,0 +1,100 @@
+#include "ui/UiTexts.h"
+
+#include "data/Localization.h"
+
+namespace korvanne {
+
+namespace {
+
+struct Entry {
+  std::string UiTexts::*field;
+  int id;
+};
+
+// Window labels live from 13000 on; resource names come from their own block.
+const Entry kEntries[] = {
+    {&UiTexts::Play, 13000},
+    {&UiTexts::Map, 13001},
+    {&UiTexts::ToVillage, 13002},
+    {&UiTexts::WorldMap, 13003},
+    {&UiTexts::NoEnergy, 13004},
+    {&UiTexts::AdvertTime, 13005},
+    {&UiTexts::NoAdvert, 13006},
+    {&UiTexts::VillageBoost, 13007},
+    {&UiTexts::FreeBoostReady, 13008},
+    {&UiTexts::FreeBoostActive, 13009},
+    {&UiTexts::FreeBoostWait, 13010},
+    {&UiTexts::Cart, 13011},
+    {&UiTexts::Chests, 13012},
+    {&UiTexts::PickLocks, 13013},
+    {&UiTexts::LockPicks, 13014},
+    {&UiTexts::LockPick, 13015},
+    {&UiTexts::RageStart, 13016},
+    {&UiTexts::Rage, 13017},
+    {&UiTexts::LevelUp, 13018},
+    {&UiTexts::CartFull, 13019},
+    {&UiTexts::ChestFull, 13020},
+    {&UiTexts::HoldHint, 13021},
+    {&UiTexts::RunComplete, 13030},
+    {&UiTexts::CartBrought, 13031},
+    {&UiTexts::DoubleIt, 13032},
+    {&UiTexts::NoAdvertYet, 13033},
+    {&UiTexts::DoublingUsed, 13034},
+    {&UiTexts::Collect, 13035},
+    {&UiTexts::Doubled, 13036},
+    {&UiTexts::Great, 13037},
+    {&UiTexts::UpgradeToGrow, 13040},
+    {&UiTexts::Level, 13041},
+    {&UiTexts::TabBuilding, 13042},
+    {&UiTexts::TabWorkers, 13043},
+    {&UiTexts::LevelCap, 13044},
+    {&UiTexts::NewPotion, 13045},
+    {&UiTexts::TopLevel, 13046},
+    {&UiTexts::UpgradeCost, 13047},
+    {&UiTexts::Upgrade, 13048},
+    {&UiTexts::Open, 13049},
+    {&UiTexts::Food, 13050},
+    {&UiTexts::HireWorkers, 13051},
+    {&UiTexts::MakesPerHour, 13052},
+    {&UiTexts::FoodCosts, 13053},
+    {&UiTexts::Feed, 13054},
+    {&UiTexts::Close, 13060},
+    {&UiTexts::TestAdvert, 13061},
+    {&UiTexts::RewardIn, 13062},
+    {&UiTexts::SkipAdvert, 13063},
+    {&UiTexts::GameName, 13064},
+    {&UiTexts::Tagline, 13065},
+    {&UiTexts::TapToStart, 13066},
+    {&UiTexts::Leaderboard, 13067},
+    {&UiTexts::TradeComplete, 13068},
+    {&UiTexts::SoundOff, 13080},
+    {&UiTexts::SoundOn, 13081},
+    {&UiTexts::ScreenshotSaved, 13082},
+};
+
+constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
+constexpr int kResourceNamesFirst = 12100;
+
+}  // namespace
+
+void UiTexts::Load(const Localization& localization) {
+  for (const Entry& e : kEntries) this->*e.field = localization.GetText(e.id);
+  for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
+  for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
+}
+
+std::vector<int> UiTexts::Ids() {
+  std::vector<int> ids;
+  for (const Entry& e : kEntries) ids.push_back(e.id);
+  for (int k = 0; k < 5; ++k) ids.push_back(kUnlocksAtFirst + k);
+  for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
+  return ids;
+}
+
+std::string Fill(std::string text, const std::string& key, const std::string& value) {
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+    text.replace(at, key.size(), value);
+  return text;
+}
+
+}  // namespace korvanne

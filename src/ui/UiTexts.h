@@ -1,0 +1,44 @@
+#pragma once
+// The fixed labels of the window (button captions, headings, short explanations), read from the
+// static data's texts in the player's language. The views compose their own texts from these;
+// the window only draws what the views hold.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvanne {
+
+class Localization;
+
+struct UiTexts {
+  // Mode buttons and the village.
+  std::string Play, Map, ToVillage, WorldMap, NoEnergy;
+  // Advert buttons and the timed boost.
+  std::string AdvertTime, NoAdvert, VillageBoost, FreeBoostReady, FreeBoostActive, FreeBoostWait;
+  // The farming HUD.
+  std::string Cart, Chests, PickLocks, LockPicks, LockPick, RageStart, Rage, LevelUp, CartFull,
+      ChestFull, HoldHint;
+  // Run summary and doubling.
+  std::string RunComplete, CartBrought, DoubleIt, NoAdvertYet, DoublingUsed, Collect, Doubled,
+      Great;
+  // Village markers and building panels.
+  std::string UpgradeToGrow, Level, TabBuilding, TabWorkers, LevelCap, NewPotion, TopLevel,
+      UpgradeCost, Upgrade, Open, Food, HireWorkers, MakesPerHour, FoodCosts, Feed;
+  // Windows, the test advert, the loading screen.
+  std::string Close, TestAdvert, RewardIn, SkipAdvert, GameName, Tagline, TapToStart, Leaderboard,
+      TradeComplete;
+  // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
+  std::string UnlocksAt[5];  // by experience kind
+  std::string SoundOff, SoundOn, ScreenshotSaved;
+  // Resource names by kind.
+  std::string Resources[6];
+
+  void Load(const Localization& localization);
+  // Every text id the window asks for, so a test can check the document has them.
+  static std::vector<int> Ids();
+};
+
+// `text` with every `key` replaced by `value`.
+std::string Fill(std::string text, const std::string& key, const std::string& value);
+
+}  // namespace korvanne

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The click test: the game in a real window under Xvfb with software GL, played by real mouse and
+# key events from xdotool; every step checks its effect in the game. Leaves report.txt and the
+# screenshots in OUT. Exit 77 (skipped) when no X server or no xdotool is available here.
+set -uo pipefail
+game="$1"
+out="$2"
+size="${3:-540x960}"
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "clicks: $tool is not installed (scripts/setup installs it); skipping"
+    exit 77
+  fi
+done
+screen="-screen 0 ${size}x24"
+if ! timeout 20 xvfb-run -a -s "$screen" true >/dev/null 2>&1; then
+  echo "clicks: no X server could be started; skipping"
+  exit 77
+fi
+rm -rf "$out"
+mkdir -p "$out/pictures"
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Screenshots taken with F12 land here, not in the tester's own pictures.
+export XDG_PICTURES_DIR="$out/pictures"
+timeout 240 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \
+  --data-dir "$out/data" --click-test "$out"
+rc=$?
+if [ $rc -eq 124 ]; then echo "clicks: timed out"; fi
+exit $rc

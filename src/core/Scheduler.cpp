@@ -11,6 +11,19 @@ SequenceHandle Scheduler::Start(Sequence seq) {
   return handle;
 }
 
+SequenceHandle Scheduler::StartNow(Sequence seq) {
+  SequenceHandle handle;
+  handle.alive_ = std::make_shared<bool>(true);
+  seq.h_.resume();
+  if (seq.h_.promise().done) {
+    *handle.alive_ = false;
+    return handle;
+  }
+  // Started while a frame runs: resumed from the next frame on, like any sequence started then.
+  items_.push_back(Item{std::move(seq), handle.alive_, true});
+  return handle;
+}
+
 void Scheduler::Advance(float dt) {
   // Sequences started during this frame begin next frame; stopped ones are dropped.
   std::vector<Item> current;

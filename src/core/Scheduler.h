@@ -85,6 +85,9 @@ class Scheduler {
  public:
   // The sequence runs up to its first wait at the next Advance, not here.
   SequenceHandle Start(Sequence seq);
+  // The sequence runs up to its first wait here, inside the caller's call; the next Advance
+  // resumes it. For sequences whose first step belongs to the moment they are started.
+  SequenceHandle StartNow(Sequence seq);
   // One frame: every sequence whose wait is over runs up to its next wait.
   void Advance(float dt);
   size_t Running() const { return items_.size(); }

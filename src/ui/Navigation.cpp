@@ -66,13 +66,15 @@ void Navigation::MapView(glm::vec3 offset) {
   gm.LocationControll_.GenerateMapTemplate();
 }
 
+// Both flights take their first step (d = 0) at once, so a leg lasts exactly its distance in
+// frames: starting them on the next frame would add one frame to every leg.
 void Navigation::StartMove() {
-  move_ = gm.Scheduler().Start(StartMoveSequence());
+  move_ = gm.Scheduler().StartNow(StartMoveSequence());
 }
 
 void Navigation::ContinueMove() {
   position += 1;
-  move_ = gm.Scheduler().Start(ContinueMoveSequence());
+  move_ = gm.Scheduler().StartNow(ContinueMoveSequence());
   gm.LocationControll_.UpdateTemplates(position);
 }
 

@@ -78,5 +78,36 @@ TEST(SchedulerTest, RestartStopsThePreviousSequence) {
   EXPECT_EQ(first, (std::vector<int>{1}));
 }
 
+TEST(SchedulerTest, StartNowRunsTheFirstStepInsideTheCall) {
+  Scheduler sch;
+  std::vector<int> log;
+  auto h = sch.StartNow(Steps(log));
+  EXPECT_EQ(log, (std::vector<int>{1}));
+  sch.Advance(0.5f);  // the next frame resumes it, then the wait counts from the frame after
+  EXPECT_EQ(log, (std::vector<int>{1, 2}));
+  sch.Advance(0.5f);
+  sch.Advance(0.5f);
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(h.Running());
+
+  // Started by a sequence while a frame runs: its first step runs there and then, its second
+  // not before the next frame; one that ends at once is not kept.
+  std::vector<int> inner;
+  SequenceHandle innerHandle, finished;
+  auto starter = [&]() -> Sequence {
+    innerHandle = sch.StartNow(Steps(inner));
+    finished = sch.StartNow([]() -> Sequence { co_return; }());
+    co_return;
+  };
+  auto outer = sch.Start(starter());
+  sch.Advance(0.1f);
+  EXPECT_EQ(inner, (std::vector<int>{1}));
+  EXPECT_TRUE(innerHandle.Running());
+  EXPECT_FALSE(finished.Running());
+  EXPECT_EQ(sch.Running(), 1u);
+  sch.Advance(0.1f);
+  EXPECT_EQ(inner, (std::vector<int>{1, 2}));
+}
+
 }  // namespace
 }  // namespace korvanne

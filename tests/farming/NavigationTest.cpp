@@ -57,19 +57,54 @@ TEST_F(NavigationTest, DragsKeepTheModesLimits) {
   EXPECT_FLOAT_EQ(nav.targetPosition.x, 1.5f);
 }
 
-TEST_F(NavigationTest, StartMoveThenOneTemplateEveryTwentyFiveSeconds) {
+// Frame by frame from PlayGame: the start move covers 50 units at 8 per second and hands over to
+// the steady flight, 50 units at 2 per second. Each leg takes its first step at once, so a leg
+// lasts exactly its distance in frames. The 1/60 s legs add 0.13333334 and 0.033333335 per
+// frame in 32-bit floats: 375 steps reach 50.0002, but 1500 steps of the steady flight only
+// reach 49.9996, so its leg takes 1501 frames.
+TEST(NavigationFlightTest, EachLegTakesItsFirstStepAtOnce) {
+  struct Case {
+    float dt;
+    int startMoveFrames;
+    int templateFrames;
+  };
+  for (const Case& c :
+       {Case{0.125f, 50, 200}, Case{1.0f / 64, 400, 1600}, Case{1.0f / 60, 375, 1501}}) {
+    SCOPED_TRACE("frame time " + std::to_string(c.dt));
+    FarmGame g;
+    GameManager& gm = g.Ready();
+    Navigation& nav = gm.Navigation_;
+    gm.GameControll.ToVillage();
+    // Halfway already at distance 0, so the first step shows.
+    nav.StartMoveCurve = AnimationCurve::Linear(0, 0.5f, 50, 1);
+    gm.GameControll.PlayGame();
+    EXPECT_FLOAT_EQ(nav.targetPosition.z, 25);
+    EXPECT_EQ(nav.position, 0);
+
+    auto framesUntil = [&](int position) {
+      int frames = 0;
+      while (nav.position < position && frames < 5000) {
+        g.Frames(1, c.dt);
+        ++frames;
+      }
+      return frames;
+    };
+    EXPECT_EQ(framesUntil(1), c.startMoveFrames);
+    EXPECT_FLOAT_EQ(nav.targetPosition.z, 50);  // the steady flight's first step, in that frame
+    EXPECT_EQ(framesUntil(2), c.templateFrames);
+    EXPECT_FLOAT_EQ(nav.targetPosition.z, 100);
+  }
+}
+
+TEST_F(NavigationTest, StartMoveReachesTheFarmingPlacementThenTheStripScrolls) {
   nav.VillageView();
   EXPECT_EQ(gm.LocationControll_.templates.size(), 2u);  // village and the first location
   gm.GameControll.Mode = GameControll::GameModes::Farming;
   nav.GameView();
   nav.StartMove();
   const float dt = 1.0f / 60;
-  // 50 units at 8 per second: 6.25 s, then the steady flight takes over at position 1.
-  g.Frames(375, dt);
-  EXPECT_EQ(nav.position, 0);
-  g.Frames(2, dt);
-  EXPECT_EQ(nav.position, 1);
-  EXPECT_FLOAT_EQ(nav.targetPosition.z, 50);
+  g.Frames(375, dt);  // 6.25 s
+  ASSERT_EQ(nav.position, 1);
   EXPECT_NEAR(glm::distance(nav.Camera->gameObject->transform.localPosition,
                             nav.CameraParameters[0].Position),
               0, 1e-3);
@@ -79,7 +114,7 @@ TEST_F(NavigationTest, StartMoveThenOneTemplateEveryTwentyFiveSeconds) {
   EXPECT_FALSE(t[0]);  // the village is gone
   g.Frames(60 * 10, dt);
   EXPECT_NEAR(nav.targetPosition.z, 70, 0.2);
-  g.Frames(60 * 15 + 2, dt);
+  g.Frames(60 * 15 + 1, dt);
   EXPECT_EQ(nav.position, 2);
   EXPECT_EQ(t.size(), 4u);
   EXPECT_FALSE(t[1]);

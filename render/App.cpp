@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -40,6 +41,22 @@ std::string HomeDir(const char* xdgVar, const char* fallback) {
   if (const char* h = std::getenv("HOME"); h && *h)
     return std::string(h) + "/" + fallback + "/korvanne";
   return ".korvanne";
+}
+
+// The launcher's icon on the window too; without it the game still runs.
+void SetWindowIcon(SDL_Window* window, const std::string& path, Log& log) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    log.Warning("Cannot read the window icon " + path + ": " + stbi_failure_reason());
+    return;
+  }
+  if (SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
 }
 
 }  // namespace
@@ -193,6 +210,7 @@ bool App::InitWindow(std::string& error) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  SetWindowIcon(window_, options_.assetsDir + "/icons/korvanne.png", log_);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -16,7 +16,10 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string Usage() {
-  return "usage: korvanne [options]\n"
+  return "Usage: korvanne [options]\n"
+         "Plays Korvanne, the idle farming game, in a window.\n"
+         "\n"
+         "Options:\n"
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --fullscreen          start on the whole screen\n"
          "  --data-dir DIR        where the game keeps its record and log\n"
@@ -32,15 +35,19 @@ std::string Usage() {
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
          "  --verbose             developer log on standard error\n"
-         "  --help, --version\n"
-         "keys: Esc closes the top window, Enter plays or returns to the village,\n"
-         "      M mutes, F3 frame time, F12 screenshot\n";
+         "  --help, --version     print this help or the version\n"
+         "\n"
+         "Keys:\n"
+         "  Esc                   close the top window\n"
+         "  Enter                 play, or return to the village\n"
+         "  M                     mute or unmute\n"
+         "  F3                    show the frame time\n"
+         "  F12                   save a screenshot\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
                                     std::string& info) {
   Options o;
-  o.assetsDir = KORVANNE_SOURCE_ASSETS;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {

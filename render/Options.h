@@ -16,7 +16,7 @@ struct Options {
   int afterFrames = 60;
   int benchFrames = 0;  // > 0: run this many frames, print frame-time figures, quit
   std::optional<std::string> dataDir;
-  std::string assetsDir;
+  std::string assetsDir;  // --assets as given; main puts the directory found in its place
   std::optional<uint64_t> seed;
   std::optional<std::string> smokeDir;      // scripted play: screenshots and checks into this dir
   std::optional<std::string> clickTestDir;  // the first hour by real clicks: report and shots

@@ -4,6 +4,7 @@
 
 #include "App.h"
 #include "Options.h"
+#include "platform/AssetLookup.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,11 @@ int main(int argc, char** argv) {
     std::cerr << "korvanne: " << error << "\n" << korvanne::render::Usage();
     return 2;
   }
+  const auto assets = korvanne::FindAssets(options->assetsDir);
+  if (!assets.Found()) {
+    std::cerr << "korvanne: " << assets.Error() << "\n";
+    return 2;
+  }
+  options->assetsDir = assets.dir;
   return korvanne::render::RunGame(*options);
 }

@@ -91,19 +91,28 @@ std::vector<Json> ParseCommandArgs(const std::string& text) {
 }
 
 std::string ConsoleUsage() {
-  return "usage: korvanne-console [--data-dir DIR] [--assets DIR] [--seed N]\n"
-         "                        [--utc YYYY-MM-DDTHH:MM:SSZ] [--script FILE] [--echo]\n"
-         "                        [--verbose] [--cloud-dir DIR] [--player-name NAME]\n"
-         "                        [--player-id ID] [--settings FILE]\n"
+  return "Usage: korvanne-console [options]\n"
          "Drives one game without a window. Commands come from the script or standard input,\n"
-         "one per line; '#' starts a comment. Type 'help' for the commands.\n";
+         "one per line; '#' starts a comment. Type 'help' for the commands.\n"
+         "\n"
+         "Options:\n"
+         "  --data-dir DIR        keep the record, log and analytics here (default: memory)\n"
+         "  --assets DIR          game data (default: the installed data)\n"
+         "  --seed N              seed the game's random draws\n"
+         "  --utc TIME            start the clock at TIME, e.g. 2026-01-01T08:00:00Z\n"
+         "  --script FILE         read the commands from FILE\n"
+         "  --echo                print each command before its output\n"
+         "  --verbose             developer log on standard error\n"
+         "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
+         "  --player-name NAME    the name shown to rivals there\n"
+         "  --player-id ID        the player's id there\n"
+         "  --settings FILE       build settings (default: settings.json in the data dir)\n"
+         "  --help, --version     print this help or the version\n";
 }
 
 std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& args,
                                                std::string& error, std::string& info) {
   ConsoleOptions o;
-  o.assetsDir = KORVANNE_SOURCE_ASSETS;
-  if (const char* env = std::getenv("KORVANNE_ASSETS")) o.assetsDir = env;
   static const char* kExtra[] = {"cloud-dir", "player-name", "player-id", "settings"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

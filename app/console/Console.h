@@ -15,7 +15,7 @@ namespace korvanne {
 
 struct ConsoleOptions {
   std::optional<std::string> dataDir;
-  std::string assetsDir;
+  std::string assetsDir;  // --assets as given; main puts the directory found in its place
   std::optional<uint64_t> seed;
   std::optional<DateTime> utc;
   std::optional<std::string> script;

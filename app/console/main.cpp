@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "Console.h"
+#include "platform/AssetLookup.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     std::cerr << "korvanne-console: " << error << "\n" << korvanne::ConsoleUsage();
     return 2;
   }
+  const auto assets = korvanne::FindAssets(options->assetsDir);
+  if (!assets.Found()) {
+    std::cerr << "korvanne-console: " << assets.Error() << "\n";
+    return 2;
+  }
+  options->assetsDir = assets.dir;
   std::ifstream file;
   if (options->script) {
     file.open(*options->script);

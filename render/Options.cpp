@@ -29,8 +29,7 @@ std::string Usage() {
          "  --after-frames N      frames to run before the screenshot (default 60)\n"
          "  --bench-frames N      run N frames and print frame-time percentiles\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
-         "  --click-test DIR      play the first hour by real clicks (xdotool), check each\n"
-         "                        button's effect, leave a report and screenshots in DIR\n"
+         "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
@@ -42,7 +41,7 @@ std::string Usage() {
          "  Enter                 play, or return to the village\n"
          "  M                     mute or unmute\n"
          "  F3                    show the frame time\n"
-         "  F12                   save a screenshot\n";
+         "  F12                   save a numbered screenshot in the pictures folder\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,

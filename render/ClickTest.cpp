@@ -231,7 +231,7 @@ void ClickTest::Build() {
       [clicker] { return clicker(Building::Alchemy)->opened; });
   Add(
       "the panel's open button opens the building's window",
-      [this] { return Click("VillageClickerGeneral.OpenBuildingInterface"); },
+      [this] { return Click("VillageClicker.Open"); },
       [&gm] { return OpenWindows(gm) == 1 && gm.UI_._alchemy; }, 30, "04_window.png");
   auto waited = std::make_shared<int>(0);
   Add(
@@ -242,7 +242,7 @@ void ClickTest::Build() {
       },
       [mode, waited] { return ++*waited > 8 && mode() == Mode::Village; });
   Add(
-      "the window's close button closes it", [this] { return Click("Window.0.Close"); },
+      "the window's close button closes it", [this] { return Click("AlchemyUI.Close"); },
       [&gm] { return OpenWindows(gm) == 0; });
 
   auto level = std::make_shared<int>(0);
@@ -251,7 +251,7 @@ void ClickTest::Build() {
       [this, &gm, fill, level] {
         fill();
         *level = gm.VillageStatic.GetLevel(Building::Alchemy);
-        return Click("VillageClickerGeneral.ButtonUpgrade");
+        return Click("VillageClicker.ButtonUpgrade");
       },
       [&gm, level] { return gm.VillageStatic.GetLevel(Building::Alchemy) == *level + 1; });
   Add(
@@ -269,7 +269,7 @@ void ClickTest::Build() {
       [this, &gm, fill, level] {
         fill();
         *level = gm.VillageStatic.GetLevel(Building::Sawmill);
-        return Click("VillageClickerGeneral.ButtonUpgrade");
+        return Click("VillageClicker.ButtonUpgrade");
       },
       [&gm, level] { return gm.VillageStatic.GetLevel(Building::Sawmill) == *level + 1; });
   Add(
@@ -298,7 +298,7 @@ void ClickTest::Build() {
       [this, &gm, food, fill] {
         fill();
         *food = gm.Data._save.WorkersFood[1];
-        return Click("VillageClickerWorkers.Feed");
+        return Click("VillageClicker.Feed");
       },
       [&gm, food] { return gm.Data._save.WorkersFood[1] > *food; });
   Add(

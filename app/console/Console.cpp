@@ -216,6 +216,7 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   RegisterBuiltins();
   AddFarmingCommands(*this);
   AddVillageCommands(*this);
+  AddUiCommands(*this);
   AddOnlineCommands(*this);
   AddSimulationCommands(*this);
 }

@@ -17,20 +17,15 @@ void FarmingEnd(Canvas& c, GameManager& gm) {
   TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 135 * s), Rgba(1, 1, 1, 0.8f),
                t.CartBrought);
   ResourceGrid(c, end->Container, a + ImVec2(40 * s, 170 * s), size.x - 80 * s, t);
-  if (end->X2Button.ActiveState) {
-    const bool can = end->X2Ads.ADS;
-    if (Button(c, "FarmingEnd.X2Button", a + ImVec2(60 * s, size.y - 270 * s),
+  WindowButton(c, *end, "X2Button", -1, a + ImVec2(60 * s, size.y - 270 * s),
                ImVec2(size.x - 120 * s, 100 * s), Rgba(0.55f, 0.35f, 0.70f, 0.95f),
-               can ? t.DoubleIt : t.NoAdvertYet, c.Large(), 36 * s, can))
-      end->X2Ads.TryWatch();
-  } else if (end->X2Button.InactiveState) {
+               end->X2Ads.ADS ? t.DoubleIt : t.NoAdvertYet, c.Large(), 36 * s);
+  if (end->X2Button.InactiveState)
     TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, size.y - 220 * s),
                  Rgba(1, 1, 1, 0.6f), t.DoublingUsed);
-  }
-  if (Button(c, "FarmingEnd.Close", a + ImVec2(60 * s, size.y - 150 * s),
-             ImVec2(size.x - 120 * s, 110 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Collect,
-             c.Large(), c.big))
-    end->Close();
+  WindowButton(c, *end, "Close", -1, a + ImVec2(60 * s, size.y - 150 * s),
+               ImVec2(size.x - 120 * s, 110 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Collect,
+               c.Large(), c.big);
 }
 
 }  // namespace korvanne::render::views

@@ -2,6 +2,7 @@
 
 #include "ui/Counters.h"
 #include "ui/UiTexts.h"
+#include "ui/Window.h"
 
 #include <cfloat>
 #include <cmath>
@@ -212,8 +213,8 @@ float TextWrappedCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 cente
 bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 color,
             const std::string& label, ImFont* font, float fontSize, bool enabled, bool keepColor) {
   const float s = c.s;
-  const bool pressed = c.hits->Button(name, RectOf(pos, size), enabled);
-  const bool held = enabled && c.hits->Held(name);
+  const bool pressed = c.interactive && c.hits->Button(name, RectOf(pos, size), enabled);
+  const bool held = enabled && c.interactive && c.hits->Held(name);
   const ImVec2 off = held ? ImVec2(0, 3 * s) : ImVec2(0, 0);
   ImDrawList* dl = c.dl;
   dl->AddRectFilled(pos + ImVec2(0, 7 * s), pos + size + ImVec2(0, 7 * s), Rgba(0, 0, 0, 0.3f),
@@ -226,13 +227,31 @@ bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 c
   return pressed;
 }
 
+bool WindowButton(Canvas& c, Window& w, const std::string& button, int lot, ImVec2 pos, ImVec2 size,
+                  ImU32 color, const std::string& label, ImFont* font, float fontSize,
+                  bool keepColor) {
+  ButtonState state;
+  if (!FindButton(w, button, lot, state)) return false;
+  const bool clicked = Button(c, ControlName(w, button, lot), pos, size, color, label, font,
+                              fontSize, state.look != Look::Inactive, keepColor);
+  if (state.look == Look::Advert) {  // a small film mark: this button plays an advert
+    const float s = c.s;
+    const ImVec2 m = pos + ImVec2(size.x - 34 * s, 22 * s);
+    c.dl->AddRectFilled(m + ImVec2(-18 * s, -12 * s), m + ImVec2(18 * s, 12 * s),
+                        Rgba(1, 1, 1, 0.9f), 4 * s);
+    c.dl->AddTriangleFilled(m + ImVec2(-6 * s, -7 * s), m + ImVec2(-6 * s, 7 * s),
+                            m + ImVec2(8 * s, 0), color);
+  }
+  return clicked && w.Press(button, lot);
+}
+
 void Sheet(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, ImU32 fill) {
-  c.hits->Block(name, {{a.x, a.y}, {b.x, b.y}});
+  if (c.interactive) c.hits->Block(name, {{a.x, a.y}, {b.x, b.y}});
   Panel(c.dl, a, b, c.s, fill);
 }
 
 void Backdrop(Canvas& c, const std::string& name, float dim) {
-  c.hits->Block(name, {{0, 0}, {c.W, c.H}});
+  if (c.interactive) c.hits->Block(name, {{0, 0}, {c.W, c.H}});
   if (dim > 0) c.dl->AddRectFilled(ImVec2(0, 0), ImVec2(c.W, c.H), Rgba(0, 0, 0, dim));
 }
 

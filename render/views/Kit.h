@@ -11,6 +11,7 @@
 
 namespace korvanne {
 class ResourcesShow;
+class Window;
 struct UiTexts;
 }  // namespace korvanne
 
@@ -34,6 +35,8 @@ struct Canvas {
   ImVec2 barOrigin{0, 0};
   float barRow = 0;
   int barVisibleBefore[7] = {};  // visible rows before each kind
+  // False while drawing what lies under a modal window: drawn, but not tappable.
+  bool interactive = true;
 
   ImFont* Regular() const { return fonts->regular; }
   ImFont* Large() const { return fonts->large; }
@@ -78,6 +81,12 @@ void Panel(ImDrawList* dl, ImVec2 a, ImVec2 b, float s, ImU32 fill = kPanel);
 bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 color,
             const std::string& label, ImFont* font, float fontSize, bool enabled = true,
             bool keepColor = false);
+// A window's button, drawn in its present look (grey when inactive, with an advert mark when it
+// offers an advert) under its control name; a click presses it through the window, as the
+// console does. Not drawn when the window has no such button now.
+bool WindowButton(Canvas& c, Window& w, const std::string& button, int lot, ImVec2 pos, ImVec2 size,
+                  ImU32 color, const std::string& label, ImFont* font, float fontSize,
+                  bool keepColor = false);
 // A panel that swallows the taps it covers.
 void Sheet(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, ImU32 fill = kPanel);
 // A list of resources in two columns: icon, amount, and the resource's name beneath.

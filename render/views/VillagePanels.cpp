@@ -93,8 +93,8 @@ void Markers(Canvas& c, GameManager& gm, VillageButtons& buttons) {
 
 void General(Canvas& c, GameManager& gm, VillageClicker& open, ImVec2 a, ImVec2 size, float y,
              ImVec2 leftButton, ImVec2 rightButton, ImVec2 buttonSize);
-void Workers(Canvas& c, GameManager& gm, VillageClickerWorkers& w, ImVec2 a, ImVec2 size, float y,
-             ImVec2 leftButton, ImVec2 rightButton, ImVec2 buttonSize);
+void Workers(Canvas& c, GameManager& gm, VillageClicker& open, VillageClickerWorkers& w, ImVec2 a,
+             ImVec2 size, float y, ImVec2 leftButton, ImVec2 rightButton, ImVec2 buttonSize);
 
 // Resource rows in two columns; returns the y below them.
 float Rows(Canvas& c, const ResourcesShow& list, ImVec2 a, ImVec2 size, float top) {
@@ -142,19 +142,16 @@ void General(Canvas& c, GameManager& gm, VillageClicker& open, ImVec2 a, ImVec2 
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 40 * s, y), kLabel, t.UpgradeCost);
     Rows(c, general._ResourcesShow, a, size, y + 40 * s);
   }
-  const bool canUpgrade = general.ButtonUpgrade.ActiveState && !open.maxLevel;
   const bool hasWindow = general.HasInterface();
-  if (Button(c, "VillageClickerGeneral.ButtonUpgrade", leftButton,
-             hasWindow ? buttonSize : ImVec2(size.x - 60 * s, buttonSize.y),
-             Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Upgrade, c.Large(), c.big, canUpgrade))
-    general.UpgradeButton();
-  if (hasWindow && Button(c, "VillageClickerGeneral.OpenBuildingInterface", rightButton, buttonSize,
-                          Rgba(0.30f, 0.45f, 0.65f, 0.95f), t.Open, c.Large(), c.big))
-    general.OpenBuildingInterface();
+  WindowButton(c, open, "ButtonUpgrade", -1, leftButton,
+               hasWindow ? buttonSize : ImVec2(size.x - 60 * s, buttonSize.y),
+               Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Upgrade, c.Large(), c.big);
+  WindowButton(c, open, "Open", -1, rightButton, buttonSize, Rgba(0.30f, 0.45f, 0.65f, 0.95f),
+               t.Open, c.Large(), c.big);
 }
 
-void Workers(Canvas& c, GameManager& gm, VillageClickerWorkers& w, ImVec2 a, ImVec2 size, float y,
-             ImVec2 leftButton, ImVec2 rightButton, ImVec2 buttonSize) {
+void Workers(Canvas& c, GameManager& gm, VillageClicker& open, VillageClickerWorkers& w, ImVec2 a,
+             ImVec2 size, float y, ImVec2 leftButton, ImVec2 rightButton, ImVec2 buttonSize) {
   const float s = c.s;
   const UiTexts& t = gm.UI_.Texts;
   TextAt(c.dl, c.Large(), c.big, ImVec2(a.x + 40 * s, y), Rgba(1, 1, 1),
@@ -178,14 +175,11 @@ void Workers(Canvas& c, GameManager& gm, VillageClickerWorkers& w, ImVec2 a, ImV
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 40 * s, y), kLabel, t.FoodCosts);
     Rows(c, w.ResourcesFeed, a, size, y + 36 * s);
   }
-  if (Button(c, "VillageClickerWorkers.Feed", leftButton, buttonSize,
-             Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Feed, c.Large(), c.big, w.Feed.ActiveState))
-    w.FeedWorkers();
-  auto& ads = gm.UI_.VillageUI.ADS;
-  if (Button(c, "VillageClickerWorkers.Boost", rightButton, buttonSize,
-             Rgba(0.55f, 0.35f, 0.70f, 0.95f), ads.Label.text, c.Regular(), c.fs, ads.ADS,
-             ads.ADSboosted))
-    ads.TryWatch();
+  WindowButton(c, open, "Feed", -1, leftButton, buttonSize, Rgba(0.30f, 0.62f, 0.25f, 0.95f),
+               t.Feed, c.Large(), c.big);
+  const auto& ads = gm.UI_.VillageUI.ADS;
+  WindowButton(c, open, "Boost", -1, rightButton, buttonSize, Rgba(0.55f, 0.35f, 0.70f, 0.95f),
+               ads.Label.text, c.Regular(), c.fs, ads.ADSboosted);
 }
 
 }  // namespace
@@ -221,9 +215,8 @@ void VillagePanels(Canvas& c, GameManager& gm) {
                open->FormGeneral.Name.text);
   TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 108 * s), Rgba(0.95f, 0.9f, 0.8f),
                t.Level + " " + open->Level.text);
-  if (Button(c, "VillageClicker.Close", ImVec2(b.x - 110 * s, a.y + 20 * s), ImVec2(90 * s, 80 * s),
-             Rgba(0.55f, 0.30f, 0.25f, 0.95f), "X", c.Large(), c.big))
-    open->Setup(false);
+  WindowButton(c, *open, "Close", -1, ImVec2(b.x - 110 * s, a.y + 20 * s), ImVec2(90 * s, 80 * s),
+               Rgba(0.55f, 0.30f, 0.25f, 0.95f), "X", c.Large(), c.big);
 
   float y = a.y + 140 * s;
   if (open->FormWokers) {  // tabs; the shown one looks pressed
@@ -231,12 +224,13 @@ void VillagePanels(Canvas& c, GameManager& gm) {
     // A tab button is active while its tab is hidden; the shown tab stands out.
     const ImU32 other = Rgba(0.40f, 0.32f, 0.22f, 0.95f),
                 current = Rgba(0.75f, 0.55f, 0.25f, 0.95f);
-    if (Button(c, "VillageClicker.ButtonGeneral", ImVec2(a.x + 30 * s, y), ImVec2(tw, 80 * s),
+    if (Button(c, ControlName(*open, "ButtonGeneral"), ImVec2(a.x + 30 * s, y), ImVec2(tw, 80 * s),
                open->ButtonGeneral.ActiveState ? other : current, t.TabBuilding, c.Regular(), c.fs))
-      open->OpenTabGeneral();
-    if (Button(c, "VillageClicker.ButtonWorkers", ImVec2(a.x + 60 * s + tw, y), ImVec2(tw, 80 * s),
-               open->ButtonWorkers->ActiveState ? other : current, t.TabWorkers, c.Regular(), c.fs))
-      open->OpenTabWorkes();
+      open->Press("ButtonGeneral", -1);
+    if (Button(c, ControlName(*open, "ButtonWorkers"), ImVec2(a.x + 60 * s + tw, y),
+               ImVec2(tw, 80 * s), open->ButtonWorkers->ActiveState ? other : current, t.TabWorkers,
+               c.Regular(), c.fs))
+      open->Press("ButtonWorkers", -1);
     y += 110 * s;
   }
   const ImVec2 buttonSize(size.x / 2 - 45 * s, 110 * s);
@@ -245,7 +239,7 @@ void VillagePanels(Canvas& c, GameManager& gm) {
   if (open->FormGeneral.shown)
     General(c, gm, *open, a, size, y, leftButton, rightButton, buttonSize);
   else if (open->FormWokers && open->FormWokers->shown)
-    Workers(c, gm, *open->FormWokers, a, size, y, leftButton, rightButton, buttonSize);
+    Workers(c, gm, *open, *open->FormWokers, a, size, y, leftButton, rightButton, buttonSize);
 }
 
 }  // namespace korvanne::render::views

@@ -14,10 +14,9 @@ void X2Complete(Canvas& c, GameManager& gm) {
   TextCentered(c.dl, c.Title(), c.huge, a + ImVec2(size.x / 2, 70 * s), Rgba(1, 0.85f, 0.3f),
                t.Doubled);
   ResourceGrid(c, x2->Container, a + ImVec2(40 * s, 140 * s), size.x - 80 * s, t);
-  if (Button(c, "X2Complete.Close", a + ImVec2(60 * s, size.y - 150 * s),
-             ImVec2(size.x - 120 * s, 110 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Great,
-             c.Large(), c.big))
-    x2->Close();
+  WindowButton(c, *x2, "Close", -1, a + ImVec2(60 * s, size.y - 150 * s),
+               ImVec2(size.x - 120 * s, 110 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Great,
+               c.Large(), c.big);
 }
 
 }  // namespace korvanne::render::views

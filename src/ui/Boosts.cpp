@@ -91,6 +91,19 @@ void X2Complete::SetResources(float t) {
   Container.ShowResources(shown);
 }
 
+std::vector<std::string> X2Complete::WindowTexts() const {
+  const UiTexts& t = gm.UI_.Texts;
+  std::vector<std::string> texts = {t.Doubled};
+  AppendResourceTexts(texts, Container, t);
+  return texts;
+}
+
+bool X2Complete::Press(const std::string& button, int lot) {
+  if (destroyed || button != "Close" || lot >= 0) return false;
+  Close();
+  return true;
+}
+
 void X2Complete::Close() {
   isShow = false;
   count_.Stop();

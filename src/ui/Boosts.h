@@ -7,6 +7,7 @@
 #include "core/Signal.h"
 #include "ui/Counters.h"
 #include "ui/Widgets.h"
+#include "ui/Window.h"
 
 namespace korvanne {
 
@@ -49,7 +50,7 @@ class BoostButton {
   Subscription<> subscription_;
 };
 
-class X2Complete {
+class X2Complete : public Window {
  public:
   X2Complete(GameManager& gm, bool& isShow) : isShow(isShow), Container(gm), gm(gm) {}
   bool& isShow;  // shared by every instance, as the tutorial reads it
@@ -61,6 +62,12 @@ class X2Complete {
   void SetResources(float t);
   void Close();
   bool Animating() const { return count_.Running(); }
+
+  std::string WindowName() const override { return "X2Complete"; }
+  std::vector<std::string> WindowTexts() const override;
+  std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
+  bool Press(const std::string& button, int lot) override;
+  void CloseWindow() override { Close(); }
 
  private:
   Sequence CountUp();

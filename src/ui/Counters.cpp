@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "ui/Boosts.h"
+#include "ui/UiTexts.h"
 
 namespace korvanne {
 
@@ -108,6 +109,13 @@ void ResourcesShow::BuildingResources(Building building) {
 
 void ResourcesShow::PotionResources(int id) {
   ShowResourcesCompared(gm.ItemMapper.Data->GetPotionResources(id));
+}
+
+void AppendResourceTexts(std::vector<std::string>& texts, const ResourcesShow& list,
+                         const UiTexts& t) {
+  for (size_t i = 0; i < list.Resources.size() && i < 6; ++i)
+    if (list.Resources[i].shown)
+      texts.push_back(t.Resources[i] + " " + list.Resources[i].Count.text);
 }
 
 int ResourcesShow::VisibleRows() const {

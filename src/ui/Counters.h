@@ -140,6 +140,11 @@ class EnergyView {
   Subscription<> subscription_;
 };
 
+struct UiTexts;
+// Each shown row of a list as "<resource name> <amount>", for a window's texts.
+void AppendResourceTexts(std::vector<std::string>& texts, const ResourcesShow& list,
+                         const UiTexts& t);
+
 class ADSButton;
 
 // A button with an active look, an inactive look and, optionally, an advert look.

@@ -161,6 +161,33 @@ void FarmingEnd::Close() {
   destroyed = true;  // removed at the end of the frame by its owner
 }
 
+std::vector<std::string> FarmingEnd::WindowTexts() const {
+  const UiTexts& t = gm.UI_.Texts;
+  std::vector<std::string> texts = {t.RunComplete, t.CartBrought};
+  AppendResourceTexts(texts, Container, t);
+  if (X2Button.InactiveState) texts.push_back(t.DoublingUsed);
+  return texts;
+}
+
+std::vector<ButtonState> FarmingEnd::WindowButtons() const {
+  std::vector<ButtonState> b;
+  // The doubling offer shows while this run may still double; it waits for a loaded advert.
+  if (X2Button.ActiveState) b.push_back({"X2Button", X2Ads.ADS ? Look::Advert : Look::Inactive});
+  b.push_back({"Close", Look::Active});
+  return b;
+}
+
+bool FarmingEnd::Press(const std::string& button, int lot) {
+  ButtonState state;
+  if (destroyed || !FindButton(*this, button, lot, state) || state.look == Look::Inactive)
+    return false;
+  if (button == "X2Button")
+    X2Ads.TryWatch();
+  else
+    Close();
+  return true;
+}
+
 void UnlockedInstrument::Initiate(GameManager& gm, const std::string& name, int icon) {
   startPosition = anchoredPosition;
   Name = name;

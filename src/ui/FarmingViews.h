@@ -16,6 +16,7 @@
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/Widgets.h"
+#include "ui/Window.h"
 
 namespace korvanne {
 
@@ -92,7 +93,7 @@ class RageUI {
 };
 
 // The run-result panel.
-class FarmingEnd {
+class FarmingEnd : public Window {
  public:
   FarmingEnd(GameManager& gm, bool& isShow);
   bool& isShow;
@@ -104,6 +105,12 @@ class FarmingEnd {
   void Initiate();
   static bool NotEmpty(const std::vector<float>& resources);
   void Close();
+
+  std::string WindowName() const override { return "FarmingEnd"; }
+  std::vector<std::string> WindowTexts() const override;
+  std::vector<ButtonState> WindowButtons() const override;
+  bool Press(const std::string& button, int lot) override;
+  void CloseWindow() override { Close(); }
 
  private:
   GameManager& gm;

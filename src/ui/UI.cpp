@@ -247,20 +247,33 @@ void UI::TradeSuccesfull(int id, const std::vector<float>& product) {
   w->resources = product;
 }
 
+std::string GameWindow::WindowName() const {
+  return kind == "TradeComplete" ? kind : kind + "UI";
+}
+
+bool GameWindow::Press(const std::string& button, int lot) {
+  if (!open || button != "Close" || lot >= 0) return false;
+  Close();
+  return true;
+}
+
+std::vector<Window*> UI::Stack() const {
+  std::vector<Window*> stack;
+  if (VillageUI.shown)
+    if (VillageClicker* open = gm.LocationControll_.VillageControll.VillageButtons.Opened())
+      stack.push_back(open);
+  for (const auto& w : windows_)
+    if (w->open) stack.push_back(w.get());
+  if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) stack.push_back(end);
+  if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) stack.push_back(x2);
+  return stack;
+}
+
 bool UI::CloseTop() {
-  if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) {
-    x2->Close();
+  if (const auto stack = Stack(); !stack.empty()) {
+    stack.back()->CloseWindow();
     return true;
   }
-  if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) {
-    end->Close();
-    return true;
-  }
-  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-    if ((*it)->open) {
-      (*it)->Close();
-      return true;
-    }
   if (gm.LocationControll_.VillageControll.VillageButtons.CloseOpened()) return true;
   if (Settings.shown) {
     Settings.shown = false;

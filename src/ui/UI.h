@@ -170,13 +170,19 @@ class SwitchGameMode {
 
 // A window created from a building's template. The windows themselves are drawn from their
 // kind; `setup` is the argument of their Setup call.
-struct GameWindow {
+struct GameWindow : public Window {
   std::string kind;  // "Alchemy", "Market", "Raids", "Huntsmans", "Leaderboard", "TradeComplete"
   int setup = 0;
   std::vector<float> resources;  // TradeComplete: what the pack gave
   TextView Title;
   bool open = true;
   void Close() { open = false; }
+
+  std::string WindowName() const override;  // "AlchemyUI", "MarketUI", ..., "TradeComplete"
+  std::vector<std::string> WindowTexts() const override { return {Title.text}; }
+  std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
+  bool Press(const std::string& button, int lot) override;
+  void CloseWindow() override { Close(); }
 };
 
 // The panel that shows what an opened chest held.
@@ -233,6 +239,9 @@ class UI {
 
   // The open windows, oldest first.
   const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
+  // Everything that waits for the player, bottom first: the open building panel, the building
+  // windows, the run summary and the doubled reward.
+  std::vector<Window*> Stack() const;
   // Escape: closes the topmost panel or window; false when nothing could be closed.
   bool CloseTop();
   // The views' own per-frame step: animations, timers, advert buttons, removal of closed panels.

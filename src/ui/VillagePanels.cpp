@@ -236,6 +236,77 @@ void VillageClicker::UpdateClicker() {
   CheckNeedBuild();
 }
 
+std::vector<std::string> VillageClicker::WindowTexts() const {
+  const UiTexts& t = gm.UI_.Texts;
+  std::vector<std::string> texts = {FormGeneral.Name.text, t.Level + " " + Level.text};
+  if (FormGeneral.shown) {
+    if (FormGeneral.CurInstrumentLevel)
+      texts.push_back(t.LevelCap + " " + FormGeneral.CurInstrumentLevel->text +
+                      (maxLevel ? "" : " -> " + FormGeneral.NextInstrumentLevel->text));
+    if (FormGeneral.NewPotion && FormGeneral.NewPotion->shown)
+      texts.push_back(t.NewPotion + " " + FormGeneral.NewPotionName.text);
+    if (maxLevel) {
+      texts.push_back(t.TopLevel);
+    } else {
+      texts.push_back(t.UpgradeCost);
+      AppendResourceTexts(texts, FormGeneral._ResourcesShow, t);
+    }
+  } else if (FormWokers && FormWokers->shown) {
+    const VillageClickerWorkers& w = *FormWokers;
+    texts.push_back(t.TabWorkers + ": " + w.WorkersCount.text);
+    texts.push_back(t.Food + " " + w.ProgressTime.text);
+    if (!w.HasWorkers) {
+      texts.push_back(t.HireWorkers);
+    } else {
+      texts.push_back(t.MakesPerHour);
+      AppendResourceTexts(texts, w.ResourcesWillGet, t);
+      texts.push_back(t.FoodCosts);
+      AppendResourceTexts(texts, w.ResourcesFeed, t);
+    }
+  }
+  return texts;
+}
+
+std::vector<ButtonState> VillageClicker::WindowButtons() const {
+  auto look = [](bool active) { return active ? Look::Active : Look::Inactive; };
+  std::vector<ButtonState> b;
+  if (!opened) return b;
+  b.push_back({"Close", Look::Active});
+  if (ButtonWorkers) {
+    b.push_back({"ButtonGeneral", look(ButtonGeneral.ActiveState)});
+    b.push_back({"ButtonWorkers", look(ButtonWorkers->ActiveState)});
+  }
+  if (FormGeneral.shown) {
+    b.push_back({"ButtonUpgrade", look(FormGeneral.ButtonUpgrade.ActiveState && !maxLevel)});
+    if (FormGeneral.HasInterface()) b.push_back({"Open", Look::Active});
+  } else if (FormWokers && FormWokers->shown) {
+    b.push_back({"Feed", look(FormWokers->Feed.ActiveState)});
+    const ADSButton& ads = gm.UI_.VillageUI.ADS;
+    b.push_back({"Boost", ads.ADS ? Look::Advert : Look::Inactive});
+  }
+  return b;
+}
+
+bool VillageClicker::Press(const std::string& button, int lot) {
+  ButtonState state;
+  if (!FindButton(*this, button, lot, state) || state.look == Look::Inactive) return false;
+  if (button == "Close")
+    Setup(false);
+  else if (button == "ButtonGeneral")
+    OpenTabGeneral();
+  else if (button == "ButtonWorkers")
+    OpenTabWorkes();
+  else if (button == "ButtonUpgrade")
+    FormGeneral.UpgradeButton();
+  else if (button == "Open")
+    FormGeneral.OpenBuildingInterface();
+  else if (button == "Feed")
+    FormWokers->FeedWorkers();
+  else if (button == "Boost")
+    gm.UI_.VillageUI.ADS.TryWatch();
+  return true;
+}
+
 void VillageClicker::CheckNeedBuild() {
   ExclamationMark = IsProductionBuilding(building) &&
                     gm.ExpirienceController.GetLimitetExp(

@@ -11,6 +11,7 @@
 #include "data/Enums.h"
 #include "ui/Counters.h"
 #include "ui/Widgets.h"
+#include "ui/Window.h"
 
 namespace korvanne {
 
@@ -80,8 +81,8 @@ class VillageClickerWorkers {
   Subscription<> ticks_;
 };
 
-// One building's marker and panel.
-class VillageClicker {
+// One building's marker and panel; the open panel is a window.
+class VillageClicker : public Window {
  public:
   VillageClicker(GameManager& gm, VillageButtons& buttons, Building building);
   Building building;
@@ -113,6 +114,12 @@ class VillageClicker {
   void UpdateClicker();
   void CheckNeedBuild();
   void SetupUpdate() { Setup(opened); }
+
+  std::string WindowName() const override { return "VillageClicker"; }
+  std::vector<std::string> WindowTexts() const override;
+  std::vector<ButtonState> WindowButtons() const override;
+  bool Press(const std::string& button, int lot) override;
+  void CloseWindow() override { Setup(false); }
 
  private:
   GameManager& gm;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "online/Leaderboard.h"
 #include "online/OnlineGame.h"
 #include "platform/Log.h"
@@ -86,7 +88,11 @@ TEST_F(Codec, FreshKeyAndIvEveryTime) {
   std::string a = Leaderboard::ToString(m, param, log);
   std::string b = Leaderboard::ToString(m, param, log);
   EXPECT_NE(a, b);
-  EXPECT_NE(Base64Decode(a).at(32), Base64Decode(b).at(32));
+  // The random key and IV ahead of the cipher text differ (a single byte could match by chance).
+  const auto da = Base64Decode(a), db = Base64Decode(b);
+  ASSERT_GE(da.size(), 48u);
+  ASSERT_GE(db.size(), 48u);
+  EXPECT_FALSE(std::equal(da.begin(), da.begin() + 48, db.begin()));
   EXPECT_EQ(Leaderboard::FromString(a, param, log), m);
   EXPECT_EQ(Leaderboard::FromString(b, param, log), m);
 }

@@ -184,6 +184,17 @@ void ClickTest::CutATree(const std::string& what, const std::string& shot) {
 }
 
 void ClickTest::Build() {
+  BuildFirstHour();
+  BuildMapAndRaids();
+  BuildVillageWindows();
+  BuildSettings();
+}
+
+bool ClickTest::ClickWindow(const Window& w, const std::string& button, int lot) {
+  return Click(ControlName(w, button, lot));
+}
+
+void ClickTest::BuildFirstHour() {
   GameManager& gm = host_.Game();
   UI& ui = gm.UI_;
   auto& buttons = gm.LocationControll_.VillageControll.VillageButtons;

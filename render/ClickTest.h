@@ -12,6 +12,7 @@
 
 #include "App.h"
 #include "data/Enums.h"
+#include "ui/Window.h"
 
 namespace korvanne::render {
 
@@ -36,7 +37,13 @@ class ClickTest {
 
   void Add(std::string what, std::function<bool()> act, std::function<bool()> done,
            int timeout = 60, std::string shot = {});
+  // The script, in the order it is played; each part in its own file so the parts can grow
+  // apart. FirstHour (ClickTest.cpp) starts from a fresh record.
   void Build();
+  void BuildFirstHour();
+  void BuildMapAndRaids();     // ClickTestMap.cpp
+  void BuildVillageWindows();  // ClickTestWindows.cpp
+  void BuildSettings();        // ClickTestSettings.cpp
   // Drags the village sideways until the building's marker is on screen.
   void Reveal(Building b);
   // Holds a finger on a tree and follows it until something is cut.
@@ -52,6 +59,8 @@ class ClickTest {
   bool Xdotool(std::vector<std::string> args);
   glm::vec2 FromScene(glm::vec2 screen) const;  // a scene point (origin bottom-left)
   bool Drawn(const std::string& control) const;
+  // Presses a button of a window by its name, as `press` does in the console, with a real click.
+  bool ClickWindow(const Window& w, const std::string& button, int lot = -1);
 
   SmokeHost& host_;
   std::string dir_;

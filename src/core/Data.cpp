@@ -41,16 +41,6 @@ Save Data::ParseSave(const std::string& text) const {
   return SaveFromText(text);
 }
 
-namespace {
-// Entry by entry from the stored array; the record keeps its own length, so extra stored
-// entries are dropped rather than written past the end.
-template <typename T>
-void CopyEntries(const std::vector<T>& from, std::vector<T>& to) {
-  size_t n = std::min(from.size(), to.size());
-  std::copy_n(from.begin(), n, to.begin());
-}
-}  // namespace
-
 void Data::Load(const std::string& text) {
   if (text.empty()) return;
   Save parsed;
@@ -62,36 +52,15 @@ void Data::Load(const std::string& text) {
     return;
   }
   if (parsed.revision >= _save.revision) {
-    _save.revision = parsed.revision;
-    SetScore(parsed.Score);
-    CopyEntries(parsed.Resources, _save.Resources);
-    CopyEntries(parsed.Expiriences, _save.Expiriences);
-    CopyEntries(parsed.Levels, _save.Levels);
-    CopyEntries(parsed.BuildingLvls, _save.BuildingLvls);
-    CopyEntries(parsed.Potions, _save.Potions);
-    if (!parsed.Notifications.empty()) _save.Notifications = parsed.Notifications;
-    CopyEntries(parsed.WorkersFood, _save.WorkersFood);
-    if (!parsed.Raids.empty()) _save.Raids = parsed.Raids;
-    CopyEntries(parsed.Huntsmans, _save.Huntsmans);
-    _save.PauseTime = parsed.PauseTime;
-    _save.VillageBoost = parsed.VillageBoost;
-    _save.Energy = parsed.Energy;
+    MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
     _save.InitiateTime = gm.Clock().UtcNow();
-    _save.Sessions = parsed.Sessions;
-    _save.Runs = parsed.Runs;
-    _save.ChestsGetted = parsed.ChestsGetted;
-    _save.OpenChest = parsed.OpenChest;
-    _save.OpenAllChests = parsed.OpenAllChests;
-    _save.RaidSended = parsed.RaidSended;
-    _save.WorkersFeeded = parsed.WorkersFeeded;
-    _save.PotionUsed = parsed.PotionUsed;
-    _save.BuildingUpgraded = parsed.BuildingUpgraded;
   }
   gm.UI_.Notifications.DiscardTutorial();
 }
 
 void Data::SaveData() {
-  _save.revision += 1;
+  // Saturates: a record never reaches a revision it would refuse to read back.
+  if (_save.revision < record::MaxRevision) _save.revision += 1;
   std::string text = SaveToText(_save);
   gm.Prefs().SetString(SaveKey, text);
   if (gm.GameServicesManager.IsAuthenticated())

@@ -43,14 +43,15 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::string ValidUtf8(std::string_view text) {
-  if (IsValidUtf8(text)) return std::string(text);
+namespace {
+template <class Bad>
+std::string Mend(std::string_view text, Bad bad) {
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size();) {
     size_t n = SequenceAt(text, i);
     if (n == 0) {
-      out += "\xEF\xBF\xBD";
+      bad(out, static_cast<unsigned char>(text[i]));
       ++i;
     } else {
       out.append(text.substr(i, n));
@@ -58,6 +59,22 @@ std::string ValidUtf8(std::string_view text) {
     }
   }
   return out;
+}
+}  // namespace
+
+std::string ValidUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
+  return Mend(text, [](std::string& out, unsigned char) { out += "\xEF\xBF\xBD"; });
+}
+
+std::string EscapeInvalidUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
+  return Mend(text, [](std::string& out, unsigned char c) {
+    static const char hex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  });
 }
 
 }  // namespace korvanne

@@ -8,5 +8,7 @@ namespace korvanne {
 bool IsValidUtf8(std::string_view text);
 // The text with every byte that does not start a well-formed sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// The text with every such byte written as \xNN.
+std::string EscapeInvalidUtf8(std::string_view text);
 
 }  // namespace korvanne

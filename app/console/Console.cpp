@@ -217,6 +217,7 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   AddVillageCommands(*this);
   AddOnlineCommands(*this);
   AddSimulationCommands(*this);
+  AddRecordCommands(*this);
 }
 
 Console::~Console() = default;

@@ -6,4 +6,5 @@ void AddFarmingCommands(Console&);
 void AddVillageCommands(Console&);
 void AddOnlineCommands(Console&);
 void AddSimulationCommands(Console&);
+void AddRecordCommands(Console&);
 }  // namespace korvanne

@@ -90,6 +90,9 @@ void GameServicesManager::ReadSaveData(const std::string& fileName, OnDataRead o
       }
       if (!refused.empty()) {
         gm.Log().Error("Cloud save refused: " + refused);
+        // Our next save replaces the cloud copy: keep what it held, unchanged, here.
+        if (bytes.size() <= MaxSaveBytes)
+          gm.Data.KeepAside(std::string(bytes.begin(), bytes.end()));
         const std::vector<uint8_t> none;
         onDataRead(Status::BadInputError, &none);
         return;

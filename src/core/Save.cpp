@@ -345,11 +345,27 @@ ojson SaveToJson(const Save& save) {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& where, const char* what) {
-  throw SaveFormatError("member " + where + " " + what);
-}
+// Where a member is, spelled out only when something is wrong with it.
+struct Path {
+  const Path* parent = nullptr;
+  const char* name = nullptr;  // a member, or nullptr for an index
+  size_t index = 0;
+  std::string Text() const {
+    std::string out = parent ? parent->Text() : std::string();
+    if (name) {
+      if (!out.empty()) out += '.';
+      out += name;
+    } else {
+      out += "[" + std::to_string(index) + "]";
+    }
+    return out;
+  }
+};
 
-int64_t ReadInt(const json& v, const std::string& where, IntBounds b) {
+[[noreturn]] void Fail(const Path& where, const char* what) {
+  throw SaveFormatError("member " + where.Text() + " " + what);
+}
+int64_t ReadInt(const json& v, const Path& where, IntBounds b) {
   if (!v.is_number_integer()) Fail(where, "is not an integer");
   if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
     Fail(where, "is out of range");
@@ -358,7 +374,7 @@ int64_t ReadInt(const json& v, const std::string& where, IntBounds b) {
   return x;
 }
 
-float ReadFloat(const json& v, const std::string& where, FloatBounds b) {
+float ReadFloat(const json& v, const Path& where, FloatBounds b) {
   if (!v.is_number()) Fail(where, "is not a number");
   double d = v.get<double>();
   // Past the midpoint above the largest float a 32-bit value would be infinite.
@@ -368,7 +384,7 @@ float ReadFloat(const json& v, const std::string& where, FloatBounds b) {
   return f;
 }
 
-std::string ReadText(const json& v, const std::string& where) {
+std::string ReadText(const json& v, const Path& where) {
   if (v.is_null()) return "";
   if (!v.is_string()) Fail(where, "is not a string");
   const auto& s = v.get_ref<const std::string&>();
@@ -380,17 +396,17 @@ class Reader {
  public:
   template <class T, class M>
   void Int(const char* name, M T::*p, IntBounds b, Merge = Merge::Copy) {
-    With(name, [&](const json& v, const std::string& at) {
+    With(name, [&](const json& v, const Path& at) {
       Object<T>().*p = static_cast<M>(ReadInt(v, at, b));
     });
   }
   template <class T>
   void Float(const char* name, float T::*p, FloatBounds b, Merge = Merge::Copy) {
-    With(name, [&](const json& v, const std::string& at) { Object<T>().*p = ReadFloat(v, at, b); });
+    With(name, [&](const json& v, const Path& at) { Object<T>().*p = ReadFloat(v, at, b); });
   }
   template <class T, class E>
   void Enum(const char* name, E T::*p, int max) {
-    With(name, [&](const json& v, const std::string& at) {
+    With(name, [&](const json& v, const Path& at) {
       if (!v.is_number_integer()) Fail(at, "is not an integer");
       int64_t x = ReadInt(v, at, IntBounds{kInt32Min, kInt32Max});
       if (x < 0 || x > max) Fail(at, "is not a known value");
@@ -399,19 +415,19 @@ class Reader {
   }
   template <class T>
   void Text(const char* name, std::string T::*p, Merge) {
-    With(name, [&](const json& v, const std::string& at) { Object<T>().*p = ReadText(v, at); });
+    With(name, [&](const json& v, const Path& at) { Object<T>().*p = ReadText(v, at); });
   }
   template <class T>
   void Floats(const char* name, std::vector<float> T::*p, FloatBounds b, Merge = Merge::Copy) {
-    With(name, [&](const json& v, const std::string& at) {
+    With(name, [&](const json& v, const Path& at) {
       Object<T>().*p = List<float>(
-          v, at, [&](const json& e, const std::string& w, size_t) { return ReadFloat(e, w, b); });
+          v, at, [&](const json& e, const Path& w, size_t) { return ReadFloat(e, w, b); });
     });
   }
   template <class T>
   void Ints(const char* name, std::vector<int32_t> T::*p, IntBounds b, Merge) {
-    With(name, [&](const json& v, const std::string& at) {
-      Object<T>().*p = List<int32_t>(v, at, [&](const json& e, const std::string& w, size_t i) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = List<int32_t>(v, at, [&](const json& e, const Path& w, size_t i) {
         IntBounds bi = b.Of(i);
         return static_cast<int32_t>(
             ReadInt(e, w, IntBounds{bi.lo, std::min<int64_t>(bi.hi, kInt32Max)}));
@@ -420,35 +436,35 @@ class Reader {
   }
   template <class T>
   void Texts(const char* name, std::vector<std::string> T::*p, Merge) {
-    With(name, [&](const json& v, const std::string& at) {
+    With(name, [&](const json& v, const Path& at) {
       Object<T>().*p = List<std::string>(
-          v, at, [&](const json& e, const std::string& w, size_t) { return ReadText(e, w); });
+          v, at, [&](const json& e, const Path& w, size_t) { return ReadText(e, w); });
     });
   }
   template <class T, class R>
   void Records(const char* name, std::vector<R> T::*p, Merge) {
-    With(name, [&](const json& v, const std::string& at) {
-      Object<T>().*p = List<R>(v, at, [&](const json& e, const std::string& w, size_t) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = List<R>(v, at, [&](const json& e, const Path& w, size_t) {
         R r;
-        Read(e, w, r);
+        Read(e, &w, r);
         return r;
       });
     });
   }
 
   template <class R>
-  void Read(const json& j, const std::string& where, R& r) {
-    if (!j.is_object()) Fail(where, "is not an object");
+  void Read(const json& j, const Path* where, R& r) {
+    if (!j.is_object()) Fail(where ? *where : Path{nullptr, "(record)"}, "is not an object");
     const json* outerJson = json_;
     void* outer = object_;
-    std::string outerWhere = std::move(where_);
+    const Path* outerWhere = where_;
     json_ = &j;
     object_ = &r;
     where_ = where;
     Fields(*this, static_cast<R*>(nullptr));
     json_ = outerJson;
     object_ = outer;
-    where_ = std::move(outerWhere);
+    where_ = outerWhere;
   }
 
  private:
@@ -460,23 +476,22 @@ class Reader {
   void With(const char* name, F f) {
     auto it = json_->find(name);
     if (it == json_->end()) return;
-    f(*it, where_.empty() ? std::string(name) : where_ + "." + name);
+    f(*it, Path{where_, name});
   }
   template <class X, class F>
-  std::vector<X> List(const json& v, const std::string& where, F f) {
+  std::vector<X> List(const json& v, const Path& where, F f) {
     std::vector<X> out;
     if (v.is_null()) return out;
     if (!v.is_array()) Fail(where, "is not an array");
     if (v.size() > record::MaxListEntries) Fail(where, "has too many entries");
     out.reserve(v.size());
-    for (size_t i = 0; i < v.size(); ++i)
-      out.push_back(f(v[i], where + "[" + std::to_string(i) + "]", i));
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(f(v[i], Path{&where, nullptr, i}, i));
     return out;
   }
 
   const json* json_ = nullptr;
   void* object_ = nullptr;
-  std::string where_;
+  const Path* where_ = nullptr;
 };
 
 // --- merging -------------------------------------------------------------------------------
@@ -540,7 +555,7 @@ class Merger {
 
 Save SaveFromJson(const json& j) {
   Save s;
-  Reader().Read(j, "", s);
+  Reader().Read(j, nullptr, s);
   return s;
 }
 

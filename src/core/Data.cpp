@@ -145,7 +145,12 @@ bool Data::RestoreBackup(int number, std::string& error) {
   gm.Log().Info("Restored the backup of " + list[static_cast<size_t>(number) - 1].Time.ToIso() +
                 " (save " + std::to_string(parsed.revision) + ")");
   SaveData();
-  gm.UnlockProgress.UpdateUnlock();
+  // What the rules derive from the record follows it, as after a cloud merge; the workers
+  // follow the restored building levels.
+  if (gm.Started()) {
+    gm.UnlockProgress.UpdateUnlock();
+    gm.IdleMiningStatic.Setup();
+  }
   return true;
 }
 

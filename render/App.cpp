@@ -24,9 +24,9 @@
 #include "platform/AnalyticsService.h"
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
-#include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 
@@ -139,8 +139,8 @@ bool App::InitPlatform(std::string& error) {
     std::cerr << "korvanne: cannot write the log in " << stateDir << "; continuing without\n";
   instanceLock_ = std::make_unique<FileLock>(dataDir + "/" + InstanceLockName, false);
   if (!instanceLock_->Held()) {
-    error = "another Korvanne is already running on " + dataDir + " (" + instanceLock_->Error() +
-            ")";
+    error =
+        "another Korvanne is already running on " + dataDir + " (" + instanceLock_->Error() + ")";
     return false;
   }
   auto prefs = std::make_unique<SqlitePreferences>(dataDir + "/preferences.db", log_);

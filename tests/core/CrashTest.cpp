@@ -58,8 +58,7 @@ std::string IntegrityCheck(const std::string& db) {
 TEST(CrashDuringSave, KilledSaverLeavesTheLastCommittedRecordOrTheNext) {
   int kills = 30;
   if (const char* n = std::getenv("KORVANNE_CRASH_KILLS")) kills = std::max(1, std::atoi(n));
-  const fs::path dir =
-      fs::temp_directory_path() / ("korvanne-crash-" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("korvanne-crash-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string db = (dir / "preferences.db").string();

@@ -72,6 +72,14 @@ void BM_LoadFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullRecord);
 
+// Only the strict reading, without the merge and the backup of the record that loses it.
+void BM_ParseFullRecord(benchmark::State& state) {
+  BenchGame g;
+  std::string text = g.game->Data.ToText();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveFromText(text));
+}
+BENCHMARK(BM_ParseFullRecord);
+
 void BM_Frame(benchmark::State& state) {
   BenchGame g;
   for (auto _ : state) {

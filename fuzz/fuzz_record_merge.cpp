@@ -40,5 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       s.Enemies.size() != 9)
     __builtin_trap();
   gm.Data.SaveData();
+  // What the game stores it must read back, and write again to the same text.
+  const std::string stored = game.prefs.GetString("Save");
+  korvanne::Save back;
+  try {
+    back = korvanne::SaveFromText(stored);
+  } catch (const korvanne::SaveFormatError&) {
+    __builtin_trap();
+  }
+  if (korvanne::SaveToText(back) != stored) __builtin_trap();
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
+#include "platform/Files.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -126,6 +127,7 @@ class App final : public SmokeHost {
   // Platform
   SystemClock clock_;
   Log log_;
+  std::unique_ptr<FileLock> instanceLock_;  // held for the window's life
   std::unique_ptr<IPreferences> prefs_;
   BuildSettings settings_;
   std::unique_ptr<IGameServices> gameServices_;  // outlive the game
@@ -168,7 +170,18 @@ bool App::InitPlatform(std::string& error) {
     log_.AddSink(sink);
   else
     std::cerr << "korvanne: cannot write the log in " << stateDir << "; continuing without\n";
-  prefs_ = std::make_unique<SqlitePreferences>(dataDir + "/preferences.db", log_);
+  instanceLock_ = std::make_unique<FileLock>(dataDir + "/" + InstanceLockName, false);
+  if (!instanceLock_->Held()) {
+    error =
+        "another Korvanne is already running on " + dataDir + " (" + instanceLock_->Error() + ")";
+    return false;
+  }
+  auto prefs = std::make_unique<SqlitePreferences>(dataDir + "/preferences.db", log_);
+  if (!prefs->IsOpen()) {
+    error = prefs->Failure() + "; the game will not start a fresh record over it";
+    return false;
+  }
+  prefs_ = std::move(prefs);
   if (std::filesystem::exists(dataDir + "/settings.json"))
     settings_ = BuildSettings::FromFile(dataDir + "/settings.json", log_);
   const uint64_t seed = options_.seed.value_or(std::random_device{}());
@@ -440,7 +453,13 @@ void App::Screenshot(const std::string& path) {
 
 int App::Run() {
   std::string error;
-  if (!InitPlatform(error) || !InitWindow(error)) {
+  if (!InitPlatform(error)) {
+    std::cerr << "korvanne: " << error << "\n";
+    // Said in a window too: a player who started the game from a menu sees no terminal.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", error.c_str(), nullptr);
+    return 1;
+  }
+  if (!InitWindow(error)) {
     std::cerr << "korvanne: " << error << "\n";
     return 1;
   }

@@ -187,7 +187,15 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   if (options_.verbose) log_.AddSink(StderrSink());
   if (options_.dataDir) {
     if (auto sink = FileSink(*options_.dataDir + "/korvanne.log")) log_.AddSink(sink);
-    prefs_ = std::make_unique<SqlitePreferences>(*options_.dataDir + "/preferences.db", log_);
+    // One game per data directory: a second one would overwrite the first one's progress.
+    instanceLock_ = std::make_unique<FileLock>(*options_.dataDir + "/" + InstanceLockName, false);
+    if (!instanceLock_->Held())
+      throw std::runtime_error("another game is already running on the data directory " +
+                               *options_.dataDir + " (" + instanceLock_->Error() + ")");
+    auto prefs = std::make_unique<SqlitePreferences>(*options_.dataDir + "/preferences.db", log_);
+    if (!prefs->IsOpen())
+      throw std::runtime_error(prefs->Failure() + "; not starting a fresh game over it");
+    prefs_ = std::move(prefs);
   } else {
     prefs_ = std::make_unique<MemoryPreferences>();
   }
@@ -219,6 +227,7 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   AddUiCommands(*this);
   AddOnlineCommands(*this);
   AddSimulationCommands(*this);
+  AddRecordCommands(*this);
 }
 
 Console::~Console() = default;

@@ -10,6 +10,7 @@
 
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "platform/Files.h"
 
 namespace korvanne {
 
@@ -65,6 +66,7 @@ class Console {
   FakeClock clock_;
   korvanne::Log log_;
   LogCapture capture_;
+  std::unique_ptr<FileLock> instanceLock_;  // held for the console's life
   std::unique_ptr<IPreferences> prefs_;
   korvanne::BuildSettings settings_;
   SeededRandom random_;

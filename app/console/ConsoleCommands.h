@@ -7,4 +7,5 @@ void AddVillageCommands(Console&);
 void AddOnlineCommands(Console&);
 void AddSimulationCommands(Console&);
 void AddUiCommands(Console&);
+void AddRecordCommands(Console&);
 }  // namespace korvanne

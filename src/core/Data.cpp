@@ -26,7 +26,38 @@ void Data::Initialize() {
 }
 
 void Data::LoadData() {
-  Load(gm.Prefs().GetString(SaveKey, ""));
+  auto& prefs = gm.Prefs();
+  backups_.Load(prefs, gm.Log());
+  std::string text = prefs.GetString(SaveKey, "");
+  if (text.empty()) return;
+  try {
+    Save parsed = ParseSave(text);
+    auto time = DateTime::ParseIso(prefs.GetString(SaveBackups::TimeKey, ""));
+    stored_ = Stored{text, time.value_or(DateTime{}), parsed};
+    Merge(parsed);
+    return;
+  } catch (const SaveFormatError& e) {
+    gm.Log().Error(std::string("Save record not loaded: ") + e.what());
+  }
+  // The stored text stays as it was, under a key of its own, before anything saves over it.
+  std::string aside = KeepAside(text);
+  std::string kept =
+      aside.empty() ? "it could not be kept aside" : "it is kept unchanged as \"" + aside + "\"";
+  for (const auto& b : backups_.List()) {
+    auto backup = backups_.Text(prefs, b.Number);
+    if (!backup) continue;
+    try {
+      Merge(ParseSave(*backup));
+    } catch (const SaveFormatError& e) {
+      gm.Log().Error("Save backup " + std::to_string(b.Number) + " not loaded: " + e.what());
+      continue;
+    }
+    SetNotice("The saved game could not be read (" + kept +
+              "). The game goes on from the backup of " + b.Time.ToIso() + " (save " +
+              std::to_string(b.Revision) + ").");
+    return;
+  }
+  SetNotice("The saved game could not be read (" + kept + "). A new game begins.");
 }
 
 void Data::LoadData(const std::string& text) {
@@ -41,16 +72,6 @@ Save Data::ParseSave(const std::string& text) const {
   return SaveFromText(text);
 }
 
-namespace {
-// Entry by entry from the stored array; the record keeps its own length, so extra stored
-// entries are dropped rather than written past the end.
-template <typename T>
-void CopyEntries(const std::vector<T>& from, std::vector<T>& to) {
-  size_t n = std::min(from.size(), to.size());
-  std::copy_n(from.begin(), n, to.begin());
-}
-}  // namespace
-
 void Data::Load(const std::string& text) {
   if (text.empty()) return;
   Save parsed;
@@ -61,39 +82,100 @@ void Data::Load(const std::string& text) {
     gm.Log().Error(std::string("Save record not loaded: ") + e.what());
     return;
   }
+  // A record played on here that loses to another copy is kept (a fresh one has nothing).
+  if (parsed.revision >= _save.revision && stored_) {
+    std::vector<PrefChange> changes;
+    backups_.Add(changes, ToText(), _save, gm.Clock().UtcNow(), SaveBackups::LostMergeKind);
+    if (gm.Prefs().Apply(changes))
+      backups_.Committed();
+    else
+      gm.Log().Error("Save backups: the record that lost the merge could not be kept");
+  }
+  Merge(parsed);
+}
+
+void Data::Merge(const Save& parsed) {
   if (parsed.revision >= _save.revision) {
-    _save.revision = parsed.revision;
-    SetScore(parsed.Score);
-    CopyEntries(parsed.Resources, _save.Resources);
-    CopyEntries(parsed.Expiriences, _save.Expiriences);
-    CopyEntries(parsed.Levels, _save.Levels);
-    CopyEntries(parsed.BuildingLvls, _save.BuildingLvls);
-    CopyEntries(parsed.Potions, _save.Potions);
-    if (!parsed.Notifications.empty()) _save.Notifications = parsed.Notifications;
-    CopyEntries(parsed.WorkersFood, _save.WorkersFood);
-    if (!parsed.Raids.empty()) _save.Raids = parsed.Raids;
-    CopyEntries(parsed.Huntsmans, _save.Huntsmans);
-    _save.PauseTime = parsed.PauseTime;
-    _save.VillageBoost = parsed.VillageBoost;
-    _save.Energy = parsed.Energy;
+    MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
     _save.InitiateTime = gm.Clock().UtcNow();
-    _save.Sessions = parsed.Sessions;
-    _save.Runs = parsed.Runs;
-    _save.ChestsGetted = parsed.ChestsGetted;
-    _save.OpenChest = parsed.OpenChest;
-    _save.OpenAllChests = parsed.OpenAllChests;
-    _save.RaidSended = parsed.RaidSended;
-    _save.WorkersFeeded = parsed.WorkersFeeded;
-    _save.PotionUsed = parsed.PotionUsed;
-    _save.BuildingUpgraded = parsed.BuildingUpgraded;
   }
   gm.UI_.Notifications.DiscardTutorial();
 }
 
+std::string Data::KeepAside(const std::string& text) {
+  std::string key = SaveBackups::KeepAside(gm.Prefs(), text);
+  if (key.empty())
+    gm.Log().Error("Save record could not be kept aside");
+  else
+    gm.Log().Warning("Save record that cannot be read kept as " + key);
+  return key;
+}
+
+void Data::SetNotice(const std::string& text) {
+  notice_ = text;
+  gm.Log().Warning(text);
+}
+
+bool Data::RestoreBackup(int number, std::string& error) {
+  auto list = backups_.List();
+  if (number < 1 || static_cast<size_t>(number) > list.size()) {
+    error = "there is no backup " + std::to_string(number) + " (there are " +
+            std::to_string(list.size()) + ")";
+    return false;
+  }
+  auto text = backups_.Text(gm.Prefs(), number);
+  if (!text) {
+    error = "backup " + std::to_string(number) + " is missing from the store";
+    return false;
+  }
+  Save parsed;
+  try {
+    parsed = ParseSave(*text);
+  } catch (const SaveFormatError& e) {
+    error = "backup " + std::to_string(number) + " cannot be read: " + e.what();
+    return false;
+  }
+  // Whatever its revision: the save below raises ours past both, so this copy wins next time.
+  const int64_t revision = std::max(_save.revision, parsed.revision);
+  MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
+  _save.Notifications = parsed.Notifications;
+  _save.Raids = parsed.Raids;
+  _save.revision = revision;
+  _save.InitiateTime = gm.Clock().UtcNow();
+  gm.Log().Info("Restored the backup of " + list[static_cast<size_t>(number) - 1].Time.ToIso() +
+                " (save " + std::to_string(parsed.revision) + ")");
+  SaveData();
+  // What the rules derive from the record follows it, as after a cloud merge; the workers
+  // follow the restored building levels.
+  if (gm.Started()) {
+    gm.UnlockProgress.UpdateUnlock();
+    gm.IdleMiningStatic.Setup();
+  }
+  return true;
+}
+
 void Data::SaveData() {
-  _save.revision += 1;
+  // Saturates: a record never reaches a revision it would refuse to read back.
+  if (_save.revision < record::MaxRevision) _save.revision += 1;
   std::string text = SaveToText(_save);
-  gm.Prefs().SetString(SaveKey, text);
+  const DateTime now = gm.Clock().UtcNow();
+  // The record, its time and the backup of the text it replaces land together or not at all.
+  std::vector<PrefChange> changes{{SaveKey, PrefValue{text}},
+                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}}};
+  if (stored_)
+    backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
+  if (gm.Prefs().Apply(changes)) {
+    if (stored_) backups_.Committed();
+    stored_ = Stored{text, now, _save};
+    if (saveFailed_) gm.Log().Info("The game is saved again");
+    saveFailed_ = false;
+  } else {
+    gm.Log().Error("Save record not stored; it stays in memory until the next save");
+    if (!saveFailed_)
+      SetNotice(
+          "The game could not be saved (is the disk full?). It tries again at the next save.");
+    saveFailed_ = true;
+  }
   if (gm.GameServicesManager.IsAuthenticated())
     gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/Backups.h"
 #include "core/Save.h"
 
 namespace korvanne {
@@ -33,8 +36,33 @@ class Data {
   // The record as SaveData writes it, without saving.
   std::string ToText() const { return SaveToText(_save); }
 
+  // Earlier stored texts, newest first (see SaveBackups).
+  std::vector<BackupInfo> Backups() const { return backups_.List(); }
+  // Takes backup number (1 = newest) as the record, as a merge does but whatever its revision,
+  // and saves it; the text it replaces becomes a backup in turn. False with the reason in error.
+  bool RestoreBackup(int number, std::string& error);
+  // Keeps a text that cannot be read as a record under a key of its own; the key, or empty.
+  std::string KeepAside(const std::string& text);
+
+  // Something the player must be told once (a record that could not be read, a save that could
+  // not be stored); the window shows it and takes it.
+  const std::string& Notice() const { return notice_; }
+  std::string TakeNotice() { return std::exchange(notice_, std::string()); }
+
  private:
+  void Merge(const Save& parsed);
+  void SetNotice(const std::string& text);
+  // The text under the "Save" key, as the next save finds it: backed up before it is replaced.
+  struct Stored {
+    std::string text;
+    DateTime time;
+    Save record;
+  };
   GameManager& gm;
+  SaveBackups backups_;
+  std::optional<Stored> stored_;
+  bool saveFailed_ = false;
+  std::string notice_;
 };
 
 }  // namespace korvanne

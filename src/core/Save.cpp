@@ -1,257 +1,561 @@
 #include "core/Save.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <limits>
+
+#include "data/Limits.h"
+#include "platform/Utf8.h"
 
 namespace korvanne {
 
 using ojson = nlohmann::ordered_json;
 using json = nlohmann::json;
 
-ojson FloatJson(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec == std::errc()) {
-    double d = std::strtod(std::string(buf, end).c_str(), nullptr);
-    if (static_cast<float>(d) == v) {
-      // Whole numbers stay integers in the text ("10", not "10.0").
-      if (d == static_cast<double>(static_cast<int64_t>(d)) && std::abs(d) < 1e15)
-        return ojson(static_cast<int64_t>(d));
-      return ojson(d);
-    }
-  }
-  return ojson(static_cast<double>(v));
+namespace record {
+
+int MaxLevel(size_t kind) {
+  if (kind >= static_cast<size_t>(Save::ExperienceCount))
+    return std::numeric_limits<int32_t>::max();
+  return limits::MaxExperienceLevel(static_cast<ExperienceKind>(kind));
 }
+
+int MaxBuildingLevel(size_t building) {
+  for (Building b : limits::kAllBuildings)
+    if (static_cast<size_t>(b) == building) return limits::MaxBuildingLevel(b);
+  // Entries 5-9 name no building and stay 0; entries past the record's length are dropped.
+  return building < static_cast<size_t>(Save::BuildingCount) ? 0
+                                                             : std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace record
+
+// --- the field table -----------------------------------------------------------------------
+//
+// Every stored member once, in the order of the stored form, with its bounds and how a merge
+// takes it. Writing, reading, merging and the checks of outside records all walk this table.
+// Not in it, because they are never stored: Save::Enemies (the rival list, rebuilt from the
+// leaderboard) and Save::InitiateTime (the time of the last merge).
 
 namespace {
 
-template <typename T, typename F>
-ojson Array(const std::vector<T>& v, F f) {
-  ojson a = ojson::array();
-  for (const auto& x : v) a.push_back(f(x));
-  return a;
+enum class Merge {
+  Copy,     // the stored value replaces ours
+  Entries,  // entry by entry from index 0, over our own length; an empty list copies nothing
+  Replace,  // the stored list replaces ours when it has entries
+  Score,    // through Data::SetScore, so the rival list learns it
+  Skip,     // read and checked, but ours stays (a new identifier every start; Prestige is fixed)
+};
+
+struct IntBounds {
+  int64_t lo, hi;
+  int (*at)(size_t) = nullptr;       // an upper bound by index, for arrays
+  bool (*valid)(int64_t) = nullptr;  // a further test of the value
+  IntBounds Of(size_t i) const { return at ? IntBounds{lo, at(i)} : *this; }
+  bool Holds(int64_t x) const { return x >= lo && x <= hi && (!valid || valid(x)); }
+  int64_t Nearest(int64_t x) const {
+    int64_t c = std::min(std::max(x, lo), hi);
+    return Holds(c) ? c : std::max<int64_t>(lo, 0);
+  }
+};
+
+struct FloatBounds {
+  float lo, hi;
+};
+
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+// Amounts of resources, experience, food: finite and never negative.
+constexpr FloatBounds kAmount{0, kFloatMax};
+// Countdowns stop a little below zero.
+constexpr FloatBounds kTimer{-record::MaxTimer, record::MaxTimer};
+// Counts down below zero without a floor.
+constexpr FloatBounds kVillageBoost{-kFloatMax, record::MaxVillageBoost};
+constexpr IntBounds kCounter{0, record::MaxCounter};
+constexpr IntBounds kRevision{0, record::MaxRevision};
+// Zero (never paused) or a packed time within the calendar.
+constexpr bool IsPackedTime(int64_t x) {
+  return (x & ((int64_t{1} << 62) - 1)) <= DateTime::MaxTicks;
+}
+constexpr IntBounds kPauseTime{0, (int64_t{1} << 62) + DateTime::MaxTicks, nullptr, IsPackedTime};
+constexpr IntBounds kEnergy{0, record::MaxEnergy};
+// Never changed by the rules and never taken from a stored record.
+constexpr IntBounds kPrestige{kInt32Min, kInt32Max};
+constexpr IntBounds kLevels{0, 0, record::MaxLevel};
+constexpr IntBounds kBuildingLevels{0, 0, record::MaxBuildingLevel};
+
+template <class V>
+void Fields(V& v, Potion*) {
+  v.Float("BoostTime", &Potion::BoostTime, kTimer);
+  v.Float("CraftTime", &Potion::CraftTime, kTimer);
+  v.Int("count", &Potion::count, IntBounds{0, record::MaxPotionCount});
+  v.Enum("State", &Potion::State, 1);
 }
 
-ojson Floats(const std::vector<float>& v) {
-  return Array(v, FloatJson);
+template <class V>
+void Fields(V& v, Raid*) {
+  v.Int("Rank", &Raid::Rank, IntBounds{0, record::MaxRaidRank});
+  v.Float("Progress", &Raid::Progress, kTimer);
+  v.Int("PositionID", &Raid::PositionID, IntBounds{0, record::MaxRaidPosition});
+  v.Floats("Resources", &Raid::Resources, kAmount);
+  v.Enum("Status", &Raid::Status, 3);
 }
-ojson Ints(const std::vector<int32_t>& v) {
-  return Array(v, [](int32_t x) { return ojson(x); });
+
+template <class V>
+void Fields(V& v, Huntsman*) {
+  v.Int("Chests", &Huntsman::Chests, IntBounds{0, record::MaxChests});
+  v.Int("LockPicks", &Huntsman::LockPicks, IntBounds{0, record::MaxLockPicks});
+  v.Float("CraftTime", &Huntsman::CraftTime, kTimer);
+  v.Enum("Status", &Huntsman::Status, 2);
 }
+
+const char* CounterName(int32_t Save::*counter) {
+  if (counter == &Save::Sessions) return "Sessions";
+  if (counter == &Save::Runs) return "Runs";
+  if (counter == &Save::ChestsGetted) return "ChestsGetted";
+  if (counter == &Save::OpenChest) return "OpenChest";
+  if (counter == &Save::OpenAllChests) return "OpenAllChests";
+  if (counter == &Save::RaidSended) return "RaidSended";
+  if (counter == &Save::WorkersFeeded) return "WorkersFeeded";
+  if (counter == &Save::PotionUsed) return "PotionUsed";
+  return "BuildingUpgraded";
+}
+
+template <class V>
+void Fields(V& v, Save*) {
+  v.Text("UserId", &Save::UserId, Merge::Skip);
+  v.Int("revision", &Save::revision, kRevision, Merge::Copy);
+  v.Floats("Resources", &Save::Resources, kAmount, Merge::Entries);
+  v.Floats("Expiriences", &Save::Expiriences, kAmount, Merge::Entries);
+  v.Ints("Levels", &Save::Levels, kLevels, Merge::Entries);
+  v.Ints("BuildingLvls", &Save::BuildingLvls, kBuildingLevels, Merge::Entries);
+  v.Records("Potions", &Save::Potions, Merge::Entries);
+  v.Texts("Notifications", &Save::Notifications, Merge::Replace);
+  v.Records("Raids", &Save::Raids, Merge::Replace);
+  v.Records("Huntsmans", &Save::Huntsmans, Merge::Entries);
+  v.Int("Score", &Save::Score, kCounter, Merge::Score);
+  v.Floats("WorkersFood", &Save::WorkersFood, kAmount, Merge::Entries);
+  v.Int("PauseTime", &Save::PauseTime, kPauseTime, Merge::Copy);
+  v.Float("VillageBoost", &Save::VillageBoost, kVillageBoost, Merge::Copy);
+  v.Int("Energy", &Save::Energy, kEnergy, Merge::Copy);
+  v.Int("Prestige", &Save::Prestige, kPrestige, Merge::Skip);
+  for (auto counter :
+       {&Save::Sessions, &Save::Runs, &Save::ChestsGetted, &Save::OpenChest, &Save::OpenAllChests,
+        &Save::RaidSended, &Save::WorkersFeeded, &Save::PotionUsed, &Save::BuildingUpgraded})
+    v.Int(CounterName(counter), counter, kCounter, Merge::Copy);
+}
+
+// --- writing -------------------------------------------------------------------------------
+
+template <class T>
+T Clamp(T x, T lo, T hi) {
+  return std::min(std::max(x, lo), hi);
+}
+
+void AppendInt(std::string& out, int64_t x) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, x);
+  out.append(buf, r.ptr);
+}
+
+// A double exactly as the JSON library prints one (its own shortest-digits routine, whose
+// text the stored records have always had).
+void AppendDouble(std::string& out, double d) {
+  char buf[64];
+  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, end);
+}
+
+void AppendText(std::string& out, const std::string& raw) {
+  // Text that came from a strict parse is valid already; anything else is mended, never
+  // written as something the reader would refuse.
+  const std::string mended = IsValidUtf8(raw) ? std::string() : ValidUtf8(raw);
+  const std::string& s = mended.empty() ? raw : mended;
+  out += '"';
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          static const char hex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+
+  template <class T, class M>
+  void Int(const char* name, M T::*p, IntBounds b, Merge = Merge::Copy) {
+    Key(name);
+    AppendInt(out_, b.Nearest(Object<T>().*p));
+  }
+  template <class T>
+  void Float(const char* name, float T::*p, FloatBounds b, Merge = Merge::Copy) {
+    Key(name);
+    WriteFloat(Object<T>().*p, b);
+  }
+  template <class T, class E>
+  void Enum(const char* name, E T::*p, int max) {
+    Key(name);
+    AppendInt(out_, Clamp(static_cast<int>(Object<T>().*p), 0, max));
+  }
+  template <class T>
+  void Text(const char* name, std::string T::*p, Merge) {
+    Key(name);
+    AppendText(out_, Object<T>().*p);
+  }
+  template <class T>
+  void Floats(const char* name, std::vector<float> T::*p, FloatBounds b, Merge = Merge::Copy) {
+    Key(name);
+    List(Object<T>().*p, [&](float x, size_t) { WriteFloat(x, b); });
+  }
+  template <class T>
+  void Ints(const char* name, std::vector<int32_t> T::*p, IntBounds b, Merge) {
+    Key(name);
+    List(Object<T>().*p, [&](int32_t x, size_t i) { AppendInt(out_, b.Of(i).Nearest(x)); });
+  }
+  template <class T>
+  void Texts(const char* name, std::vector<std::string> T::*p, Merge) {
+    Key(name);
+    List(Object<T>().*p, [&](const std::string& x, size_t) { AppendText(out_, x); });
+  }
+  template <class T, class R>
+  void Records(const char* name, std::vector<R> T::*p, Merge) {
+    Key(name);
+    List(Object<T>().*p, [&](const R& r, size_t) { Write(r); });
+  }
+
+  template <class R>
+  void Write(const R& r) {
+    const void* outer = object_;
+    bool first = first_;
+    object_ = &r;
+    first_ = true;
+    out_ += '{';
+    Fields(*this, static_cast<R*>(nullptr));
+    out_ += '}';
+    object_ = outer;
+    first_ = first;
+  }
+
+ private:
+  template <class T>
+  const T& Object() const {
+    return *static_cast<const T*>(object_);
+  }
+  void Key(const char* name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += name;
+    out_ += "\":";
+  }
+  template <class X, class F>
+  void List(const std::vector<X>& v, F each) {
+    out_ += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) out_ += ',';
+      each(v[i], i);
+    }
+    out_ += ']';
+  }
+  void WriteFloat(float x, FloatBounds b) {
+    if (std::isnan(x)) x = 0;
+    AppendFloat(out_, Clamp(x, b.lo, b.hi));
+  }
+
+  std::string& out_;
+  const void* object_ = nullptr;
+  bool first_ = true;
+};
 
 }  // namespace
 
-ojson SaveToJson(const Save& s) {
-  ojson j;
-  j["UserId"] = s.UserId;
-  j["revision"] = s.revision;
-  j["Resources"] = Floats(s.Resources);
-  j["Expiriences"] = Floats(s.Expiriences);
-  j["Levels"] = Ints(s.Levels);
-  j["BuildingLvls"] = Ints(s.BuildingLvls);
-  j["Potions"] = Array(s.Potions, [](const Potion& p) {
-    ojson o;
-    o["BoostTime"] = FloatJson(p.BoostTime);
-    o["CraftTime"] = FloatJson(p.CraftTime);
-    o["count"] = p.count;
-    o["State"] = static_cast<int>(p.State);
-    return o;
-  });
-  j["Notifications"] = Array(s.Notifications, [](const std::string& n) { return ojson(n); });
-  j["Raids"] = Array(s.Raids, [](const Raid& r) {
-    ojson o;
-    o["Rank"] = r.Rank;
-    o["Progress"] = FloatJson(r.Progress);
-    o["PositionID"] = r.PositionID;
-    o["Resources"] = Floats(r.Resources);
-    o["Status"] = static_cast<int>(r.Status);
-    return o;
-  });
-  j["Huntsmans"] = Array(s.Huntsmans, [](const Huntsman& h) {
-    ojson o;
-    o["Chests"] = h.Chests;
-    o["LockPicks"] = h.LockPicks;
-    o["CraftTime"] = FloatJson(h.CraftTime);
-    o["Status"] = static_cast<int>(h.Status);
-    return o;
-  });
-  j["Score"] = s.Score;
-  j["WorkersFood"] = Floats(s.WorkersFood);
-  j["PauseTime"] = s.PauseTime;
-  j["VillageBoost"] = FloatJson(s.VillageBoost);
-  j["Energy"] = s.Energy;
-  j["Prestige"] = s.Prestige;
-  j["Sessions"] = s.Sessions;
-  j["Runs"] = s.Runs;
-  j["ChestsGetted"] = s.ChestsGetted;
-  j["OpenChest"] = s.OpenChest;
-  j["OpenAllChests"] = s.OpenAllChests;
-  j["RaidSended"] = s.RaidSended;
-  j["WorkersFeeded"] = s.WorkersFeeded;
-  j["PotionUsed"] = s.PotionUsed;
-  j["BuildingUpgraded"] = s.BuildingUpgraded;
-  return j;
+void AppendFloat(std::string& out, float v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  if (static_cast<float>(d) != v) {
+    // The short text would not read back through a double: the exact value instead.
+    AppendDouble(out, static_cast<double>(v));
+    return;
+  }
+  if (std::abs(d) < 1e15 && d == std::trunc(d)) {
+    AppendInt(out, static_cast<int64_t>(d));
+    return;
+  }
+  AppendDouble(out, d);
+}
+
+ojson FloatJson(float v) {
+  if (!std::isfinite(v)) return ojson();
+  std::string text;
+  AppendFloat(text, v);
+  return ojson::parse(text);
 }
 
 std::string SaveToText(const Save& save) {
-  return SaveToJson(save).dump();
-}
-
-namespace {
-
-[[noreturn]] void Fail(const std::string& where, const char* what) {
-  throw SaveFormatError("member " + where + " " + what);
-}
-
-int64_t ReadInt64(const json& v, const std::string& where) {
-  if (!v.is_number_integer()) Fail(where, "is not an integer");
-  if (v.is_number_unsigned()) {
-    auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(INT64_MAX)) Fail(where, "is out of range");
-    return static_cast<int64_t>(u);
-  }
-  return v.get<int64_t>();
-}
-
-int32_t ReadInt32(const json& v, const std::string& where) {
-  int64_t x = ReadInt64(v, where);
-  if (x < INT32_MIN || x > INT32_MAX) Fail(where, "is out of range");
-  return static_cast<int32_t>(x);
-}
-
-float ReadFloat(const json& v, const std::string& where) {
-  if (!v.is_number()) Fail(where, "is not a number");
-  return static_cast<float>(v.get<double>());
-}
-
-std::string ReadString(const json& v, const std::string& where) {
-  if (v.is_null()) return "";
-  if (!v.is_string()) Fail(where, "is not a string");
-  return v.get<std::string>();
-}
-
-template <typename E>
-E ReadEnum(const json& v, const std::string& where, int max) {
-  int32_t x = ReadInt32(v, where);
-  if (x < 0 || x > max) Fail(where, "is not a known value");
-  return static_cast<E>(x);
-}
-
-template <typename T, typename F>
-std::vector<T> ReadArray(const json& v, const std::string& where, F f) {
-  std::vector<T> out;
-  if (v.is_null()) return out;
-  if (!v.is_array()) Fail(where, "is not an array");
-  out.reserve(v.size());
-  for (size_t i = 0; i < v.size(); ++i)
-    out.push_back(f(v[i], where + "[" + std::to_string(i) + "]"));
+  std::string out;
+  out.reserve(4096 + 64 * (save.Notifications.size() + save.Raids.size()) +
+              48 * save.Huntsmans.size());
+  Writer(out).Write(save);
   return out;
 }
 
-const json& Object(const json& v, const std::string& where) {
-  if (!v.is_object()) Fail(where, "is not an object");
-  return v;
+ojson SaveToJson(const Save& save) {
+  return ojson::parse(SaveToText(save));
 }
 
-// Calls f with the member when present.
-template <typename F>
-void With(const json& o, const char* name, F f) {
-  auto it = o.find(name);
-  if (it != o.end()) f(*it, std::string(name));
+// --- reading -------------------------------------------------------------------------------
+
+namespace {
+
+// Where a member is, spelled out only when something is wrong with it.
+struct Path {
+  const Path* parent = nullptr;
+  const char* name = nullptr;  // a member, or nullptr for an index
+  size_t index = 0;
+  std::string Text() const {
+    std::string out = parent ? parent->Text() : std::string();
+    if (name) {
+      if (!out.empty()) out += '.';
+      out += name;
+    } else {
+      out += "[" + std::to_string(index) + "]";
+    }
+    return out;
+  }
+};
+
+[[noreturn]] void Fail(const Path& where, const char* what) {
+  throw SaveFormatError("member " + where.Text() + " " + what);
 }
+int64_t ReadInt(const json& v, const Path& where, IntBounds b) {
+  if (!v.is_number_integer()) Fail(where, "is not an integer");
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    Fail(where, "is out of range");
+  int64_t x = v.get<int64_t>();
+  if (!b.Holds(x)) Fail(where, "is out of range");
+  return x;
+}
+
+float ReadFloat(const json& v, const Path& where, FloatBounds b) {
+  if (!v.is_number()) Fail(where, "is not a number");
+  double d = v.get<double>();
+  // Past the midpoint above the largest float a 32-bit value would be infinite.
+  if (!(std::abs(d) < 0x1.ffffffp+127)) Fail(where, "is out of range");
+  float f = static_cast<float>(d);
+  if (!(f >= b.lo && f <= b.hi)) Fail(where, "is out of range");
+  return f;
+}
+
+std::string ReadText(const json& v, const Path& where) {
+  if (v.is_null()) return "";
+  if (!v.is_string()) Fail(where, "is not a string");
+  const auto& s = v.get_ref<const std::string&>();
+  if (s.size() > record::MaxTextBytes) Fail(where, "is too long");
+  return s;
+}
+
+class Reader {
+ public:
+  template <class T, class M>
+  void Int(const char* name, M T::*p, IntBounds b, Merge = Merge::Copy) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = static_cast<M>(ReadInt(v, at, b));
+    });
+  }
+  template <class T>
+  void Float(const char* name, float T::*p, FloatBounds b, Merge = Merge::Copy) {
+    With(name, [&](const json& v, const Path& at) { Object<T>().*p = ReadFloat(v, at, b); });
+  }
+  template <class T, class E>
+  void Enum(const char* name, E T::*p, int max) {
+    With(name, [&](const json& v, const Path& at) {
+      if (!v.is_number_integer()) Fail(at, "is not an integer");
+      int64_t x = ReadInt(v, at, IntBounds{kInt32Min, kInt32Max});
+      if (x < 0 || x > max) Fail(at, "is not a known value");
+      Object<T>().*p = static_cast<E>(x);
+    });
+  }
+  template <class T>
+  void Text(const char* name, std::string T::*p, Merge) {
+    With(name, [&](const json& v, const Path& at) { Object<T>().*p = ReadText(v, at); });
+  }
+  template <class T>
+  void Floats(const char* name, std::vector<float> T::*p, FloatBounds b, Merge = Merge::Copy) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = List<float>(
+          v, at, [&](const json& e, const Path& w, size_t) { return ReadFloat(e, w, b); });
+    });
+  }
+  template <class T>
+  void Ints(const char* name, std::vector<int32_t> T::*p, IntBounds b, Merge) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = List<int32_t>(v, at, [&](const json& e, const Path& w, size_t i) {
+        IntBounds bi = b.Of(i);
+        return static_cast<int32_t>(
+            ReadInt(e, w, IntBounds{bi.lo, std::min<int64_t>(bi.hi, kInt32Max)}));
+      });
+    });
+  }
+  template <class T>
+  void Texts(const char* name, std::vector<std::string> T::*p, Merge) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = List<std::string>(
+          v, at, [&](const json& e, const Path& w, size_t) { return ReadText(e, w); });
+    });
+  }
+  template <class T, class R>
+  void Records(const char* name, std::vector<R> T::*p, Merge) {
+    With(name, [&](const json& v, const Path& at) {
+      Object<T>().*p = List<R>(v, at, [&](const json& e, const Path& w, size_t) {
+        R r;
+        Read(e, &w, r);
+        return r;
+      });
+    });
+  }
+
+  template <class R>
+  void Read(const json& j, const Path* where, R& r) {
+    if (!j.is_object()) Fail(where ? *where : Path{nullptr, "(record)"}, "is not an object");
+    const json* outerJson = json_;
+    void* outer = object_;
+    const Path* outerWhere = where_;
+    json_ = &j;
+    object_ = &r;
+    where_ = where;
+    Fields(*this, static_cast<R*>(nullptr));
+    json_ = outerJson;
+    object_ = outer;
+    where_ = outerWhere;
+  }
+
+ private:
+  template <class T>
+  T& Object() {
+    return *static_cast<T*>(object_);
+  }
+  template <class F>
+  void With(const char* name, F f) {
+    auto it = json_->find(name);
+    if (it == json_->end()) return;
+    f(*it, Path{where_, name});
+  }
+  template <class X, class F>
+  std::vector<X> List(const json& v, const Path& where, F f) {
+    std::vector<X> out;
+    if (v.is_null()) return out;
+    if (!v.is_array()) Fail(where, "is not an array");
+    if (v.size() > record::MaxListEntries) Fail(where, "has too many entries");
+    out.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(f(v[i], Path{&where, nullptr, i}, i));
+    return out;
+  }
+
+  const json* json_ = nullptr;
+  void* object_ = nullptr;
+  const Path* where_ = nullptr;
+};
+
+// --- merging -------------------------------------------------------------------------------
+
+template <typename T>
+void CopyEntries(const std::vector<T>& from, std::vector<T>& to) {
+  // The record keeps its own length: extra stored entries are dropped, not written past the end.
+  std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+}
+
+class Merger {
+ public:
+  Merger(Save& into, const Save& from, const std::function<void(int32_t)>& setScore)
+      : into_(into), from_(from), setScore_(setScore) {}
+
+  template <class M>
+  void Int(const char*, M Save::*p, IntBounds, Merge m) {
+    if (m == Merge::Score)
+      setScore_(static_cast<int32_t>(from_.*p));
+    else
+      Scalar(p, m);
+  }
+  void Float(const char*, float Save::*p, FloatBounds, Merge m) { Scalar(p, m); }
+  void Text(const char*, std::string Save::*p, Merge m) { Scalar(p, m); }
+  template <class X, class B>
+  void Floats(const char*, std::vector<X> Save::*p, B, Merge m) {
+    List(p, m);
+  }
+  template <class X, class B>
+  void Ints(const char*, std::vector<X> Save::*p, B, Merge m) {
+    List(p, m);
+  }
+  template <class X>
+  void Texts(const char*, std::vector<X> Save::*p, Merge m) {
+    List(p, m);
+  }
+  template <class X>
+  void Records(const char*, std::vector<X> Save::*p, Merge m) {
+    List(p, m);
+  }
+
+ private:
+  template <class M>
+  void Scalar(M Save::*p, Merge m) {
+    if (m == Merge::Copy) into_.*p = from_.*p;
+  }
+  template <class X>
+  void List(std::vector<X> Save::*p, Merge m) {
+    if (m == Merge::Entries)
+      CopyEntries(from_.*p, into_.*p);
+    else if (m == Merge::Replace && !(from_.*p).empty())
+      into_.*p = from_.*p;
+  }
+
+  Save& into_;
+  const Save& from_;
+  const std::function<void(int32_t)>& setScore_;
+};
 
 }  // namespace
 
 Save SaveFromJson(const json& j) {
-  Object(j, "(record)");
   Save s;
-  With(j, "UserId", [&](const json& v, const std::string& w) { s.UserId = ReadString(v, w); });
-  With(j, "revision", [&](const json& v, const std::string& w) { s.revision = ReadInt64(v, w); });
-  auto floats = [](const json& v, const std::string& w) {
-    return ReadArray<float>(v, w, ReadFloat);
-  };
-  auto ints = [](const json& v, const std::string& w) {
-    return ReadArray<int32_t>(v, w, ReadInt32);
-  };
-  With(j, "Resources", [&](const json& v, const std::string& w) { s.Resources = floats(v, w); });
-  With(j, "Expiriences",
-       [&](const json& v, const std::string& w) { s.Expiriences = floats(v, w); });
-  With(j, "Levels", [&](const json& v, const std::string& w) { s.Levels = ints(v, w); });
-  With(j, "BuildingLvls",
-       [&](const json& v, const std::string& w) { s.BuildingLvls = ints(v, w); });
-  With(j, "Potions", [&](const json& v, const std::string& w) {
-    s.Potions = ReadArray<Potion>(v, w, [](const json& e, const std::string& at) {
-      Potion p;
-      Object(e, at);
-      With(e, "BoostTime",
-           [&](const json& x, const std::string& n) { p.BoostTime = ReadFloat(x, at + "." + n); });
-      With(e, "CraftTime",
-           [&](const json& x, const std::string& n) { p.CraftTime = ReadFloat(x, at + "." + n); });
-      With(e, "count",
-           [&](const json& x, const std::string& n) { p.count = ReadInt32(x, at + "." + n); });
-      With(e, "State", [&](const json& x, const std::string& n) {
-        p.State = ReadEnum<Potion::PotionState>(x, at + "." + n, 1);
-      });
-      return p;
-    });
-  });
-  With(j, "Notifications", [&](const json& v, const std::string& w) {
-    s.Notifications = ReadArray<std::string>(v, w, ReadString);
-  });
-  With(j, "Raids", [&](const json& v, const std::string& w) {
-    s.Raids = ReadArray<Raid>(v, w, [&](const json& e, const std::string& at) {
-      Raid r;
-      Object(e, at);
-      With(e, "Rank",
-           [&](const json& x, const std::string& n) { r.Rank = ReadInt32(x, at + "." + n); });
-      With(e, "Progress",
-           [&](const json& x, const std::string& n) { r.Progress = ReadFloat(x, at + "." + n); });
-      With(e, "PositionID",
-           [&](const json& x, const std::string& n) { r.PositionID = ReadInt32(x, at + "." + n); });
-      With(e, "Resources",
-           [&](const json& x, const std::string& n) { r.Resources = floats(x, at + "." + n); });
-      With(e, "Status", [&](const json& x, const std::string& n) {
-        r.Status = ReadEnum<Raid::Status_>(x, at + "." + n, 3);
-      });
-      return r;
-    });
-  });
-  With(j, "Huntsmans", [&](const json& v, const std::string& w) {
-    s.Huntsmans = ReadArray<Huntsman>(v, w, [](const json& e, const std::string& at) {
-      Huntsman h;
-      Object(e, at);
-      With(e, "Chests",
-           [&](const json& x, const std::string& n) { h.Chests = ReadInt32(x, at + "." + n); });
-      With(e, "LockPicks",
-           [&](const json& x, const std::string& n) { h.LockPicks = ReadInt32(x, at + "." + n); });
-      With(e, "CraftTime",
-           [&](const json& x, const std::string& n) { h.CraftTime = ReadFloat(x, at + "." + n); });
-      With(e, "Status", [&](const json& x, const std::string& n) {
-        h.Status = ReadEnum<Huntsman::Status_>(x, at + "." + n, 2);
-      });
-      return h;
-    });
-  });
-  With(j, "Score", [&](const json& v, const std::string& w) { s.Score = ReadInt32(v, w); });
-  With(j, "WorkersFood",
-       [&](const json& v, const std::string& w) { s.WorkersFood = floats(v, w); });
-  With(j, "PauseTime", [&](const json& v, const std::string& w) { s.PauseTime = ReadInt64(v, w); });
-  With(j, "VillageBoost",
-       [&](const json& v, const std::string& w) { s.VillageBoost = ReadFloat(v, w); });
-  auto int32Member = [&](const char* name, int32_t& field) {
-    With(j, name, [&](const json& v, const std::string& w) { field = ReadInt32(v, w); });
-  };
-  int32Member("Energy", s.Energy);
-  int32Member("Prestige", s.Prestige);
-  int32Member("Sessions", s.Sessions);
-  int32Member("Runs", s.Runs);
-  int32Member("ChestsGetted", s.ChestsGetted);
-  int32Member("OpenChest", s.OpenChest);
-  int32Member("OpenAllChests", s.OpenAllChests);
-  int32Member("RaidSended", s.RaidSended);
-  int32Member("WorkersFeeded", s.WorkersFeeded);
-  int32Member("PotionUsed", s.PotionUsed);
-  int32Member("BuildingUpgraded", s.BuildingUpgraded);
+  Reader().Read(j, nullptr, s);
   return s;
 }
 
@@ -259,10 +563,17 @@ Save SaveFromText(const std::string& text) {
   json j;
   try {
     j = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers beyond any range alike.
     throw SaveFormatError(std::string("not valid JSON: ") + e.what());
   }
+  if (!j.is_object()) throw SaveFormatError("member (record) is not an object");
   return SaveFromJson(j);
+}
+
+void MergeSave(Save& into, const Save& from, const std::function<void(int32_t)>& setScore) {
+  Merger m(into, from, setScore);
+  Fields(m, static_cast<Save*>(nullptr));
 }
 
 int64_t PackTime(DateTime utc) {

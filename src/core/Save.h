@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,11 +87,39 @@ struct Save {
   int32_t BuildingUpgraded = 0;
 };
 
-// Stored form: compact JSON with members in declaration order.
-nlohmann::ordered_json SaveToJson(const Save& save);
+// How far each member of a stored record may go. Reading refuses a record with a member outside
+// these bounds (the record then changes nothing); writing keeps every member inside them, so the
+// game never stores a text it would refuse. Each bound is what the rules can produce; where the
+// rules set no upper limit (counters, score, chests) the bound is far beyond any real game and
+// only keeps later arithmetic from overflowing.
+namespace record {
+// Saves raise it by one: 2^53 saves never happen, and a double still holds it exactly.
+constexpr int64_t MaxRevision = int64_t{1} << 53;
+constexpr int MaxCounter = 1'000'000'000;  // analytics counters, score
+constexpr int MaxEnergy = 1000;            // the energy table's counts are far below
+constexpr int MaxPotionCount = 5;          // the alchemy's stock limit
+constexpr int MaxLockPicks = 5;            // a huntsman is full at five
+constexpr int MaxChests = 1'000'000;       // chests waiting at one huntsman
+constexpr int MaxRaidRank = 11;            // the raids building's top level + 1
+constexpr int MaxRaidPosition = 999;       // places on the map
+constexpr float MaxVillageBoost = 600;     // an advert sets it to ten minutes
+constexpr float MaxTimer = 1e9f;           // countdowns, in seconds, either side of zero
+constexpr size_t MaxListEntries = 1000;    // any list
+constexpr size_t MaxTextBytes = 4096;      // any text
+// Level bounds by experience kind and building, from the level tables.
+int MaxLevel(size_t kind);
+int MaxBuildingLevel(size_t building);
+}  // namespace record
+
+// Stored form: compact JSON with members in declaration order. Members outside their bounds
+// are written at the nearest bound (a value that is not a number as zero, or the bound nearest
+// zero).
 std::string SaveToText(const Save& save);
-// Strict reading: members of the wrong type throw SaveFormatError naming the member; unknown
-// members are ignored; missing ones keep a newly constructed record's value.
+nlohmann::ordered_json SaveToJson(const Save& save);
+// Strict reading: members of the wrong type or out of bounds, lists longer than
+// record::MaxListEntries and texts longer than record::MaxTextBytes throw SaveFormatError naming
+// the member; unknown members are ignored; missing ones keep a newly constructed record's value.
+// Text that is not JSON (numbers beyond any range included) throws SaveFormatError too.
 Save SaveFromJson(const nlohmann::json& j);
 Save SaveFromText(const std::string& text);
 
@@ -97,7 +127,15 @@ struct SaveFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A float as a JSON number that prints short and reads back to the same 32-bit value.
+// Copies a stored record into the current one by the merge rule: arrays entry by entry over
+// the current length, lists replaced when the stored one has entries, scalars copied; the
+// identifier and Prestige are not taken. The score goes through setScore.
+void MergeSave(Save& into, const Save& from, const std::function<void(int32_t)>& setScore);
+
+// A finite float as the shortest text that reads back to the same 32-bit value; whole numbers
+// below 1e15 without a fraction ("10", not "10.0").
+void AppendFloat(std::string& out, float v);
+// The same as a JSON value; null for a value that is not finite.
 nlohmann::ordered_json FloatJson(float v);
 
 // Packed time: bits 0-61 ticks since 0001-01-01, bit 62 set for UTC.

@@ -5,13 +5,6 @@
 
 namespace korvanne {
 
-namespace {
-// Far beyond anything the game writes; a record past them is not ours.
-constexpr size_t MaxListEntries = 1000;
-constexpr size_t MaxTextBytes = 4096;
-constexpr int64_t MaxRevision = int64_t{1} << 53;
-}  // namespace
-
 GameServicesManager::GameServicesManager(GameManager& gm) : gm(gm) {
   services_ = gm.PlatformServices().gameServices;
   if (!services_) {
@@ -60,36 +53,12 @@ void GameServicesManager::OpenSaveData(const std::string& fileName, OnDataOpen o
 }
 
 std::string GameServicesManager::CheckCloudRecord(const std::string& text) {
-  Save s;
+  // The record's own strict reading: types, bounds, list and text lengths, revision.
   try {
-    s = SaveFromText(text);
+    SaveFromText(text);
   } catch (const SaveFormatError& e) {
     return e.what();
   }
-  if (s.revision < 0 || s.revision > MaxRevision)
-    return "revision " + std::to_string(s.revision) + " is out of range";
-  auto tooLong = [](const char* what, size_t n) {
-    return std::string(what) + " has " + std::to_string(n) + " entries";
-  };
-  const std::pair<const char*, size_t> lists[] = {
-      {"Resources", s.Resources.size()},
-      {"Expiriences", s.Expiriences.size()},
-      {"Levels", s.Levels.size()},
-      {"BuildingLvls", s.BuildingLvls.size()},
-      {"Potions", s.Potions.size()},
-      {"Notifications", s.Notifications.size()},
-      {"Raids", s.Raids.size()},
-      {"Huntsmans", s.Huntsmans.size()},
-      {"WorkersFood", s.WorkersFood.size()},
-  };
-  for (auto [name, n] : lists)
-    if (n > MaxListEntries) return tooLong(name, n);
-  if (s.UserId.size() > MaxTextBytes) return "UserId is too long";
-  for (const auto& n : s.Notifications)
-    if (n.size() > MaxTextBytes) return "a Notifications entry is too long";
-  for (const auto& r : s.Raids)
-    if (r.Resources.size() > MaxListEntries)
-      return tooLong("a raid's Resources", r.Resources.size());
   return "";
 }
 
@@ -121,6 +90,9 @@ void GameServicesManager::ReadSaveData(const std::string& fileName, OnDataRead o
       }
       if (!refused.empty()) {
         gm.Log().Error("Cloud save refused: " + refused);
+        // Our next save replaces the cloud copy: keep what it held, unchanged, here.
+        if (bytes.size() <= MaxSaveBytes)
+          gm.Data.KeepAside(std::string(bytes.begin(), bytes.end()));
         const std::vector<uint8_t> none;
         onDataRead(Status::BadInputError, &none);
         return;

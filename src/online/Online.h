@@ -47,8 +47,8 @@ class GameServicesManager {
   bool Initialized() const { return initialized_; }
   LifeWatch Life() const { return life_; }
 
-  // Checks a cloud record beyond the record parser: absurd sizes and revisions. Empty when the
-  // text is acceptable, else the reason.
+  // Checks a cloud record by the record's strict reading before it reaches the merge. Empty
+  // when the text is acceptable, else the reason.
   static std::string CheckCloudRecord(const std::string& text);
 
   IGameServices* savedGameClient = nullptr;

@@ -1,22 +1,23 @@
 #include "platform/BuildSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace korvanne {
 
 BuildSettings BuildSettings::FromFile(const std::string& path, Log& log) {
   BuildSettings s;
-  std::ifstream in(path);
-  if (!in) return s;
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string error;
+  bool missing = false;
+  auto text = ReadRegularFile(path, MaxFileBytes, error, &missing);
+  if (!text) {
+    if (!missing) log.Error("BuildSettings " + error + "; using the defaults");
+    return s;
+  }
   try {
-    auto j = nlohmann::json::parse(text.str());
+    auto j = nlohmann::json::parse(*text);
     if (!j.is_object()) throw std::runtime_error("not an object");
     for (auto& [k, v] : j.items()) {
       if (v.is_string())

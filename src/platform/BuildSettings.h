@@ -11,8 +11,10 @@ class Log;
 
 class BuildSettings {
  public:
+  static constexpr size_t MaxFileBytes = 1024 * 1024;
   BuildSettings() = default;
-  // Reads a JSON object of string values. A missing file is fine; a broken one is logged and
+  // Reads a JSON object of string values. A missing file is fine; a broken one (not JSON,
+  // numbers beyond any range, not a regular file, larger than MaxFileBytes) is logged and
   // ignored so the defaults stand.
   static BuildSettings FromFile(const std::string& path, Log& log);
 

@@ -15,7 +15,9 @@
 
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace korvanne {
 
@@ -112,28 +114,16 @@ bool IsDay(const std::string& s) {
   return true;
 }
 
-// One writer at a time across processes sharing the directory.
+// One writer at a time across processes sharing the directory. The lock file is opened
+// without following a link, so a planted symlink cannot send it out of the directory.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(const std::string& dir) {
-    fd_ = ::open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~DirectoryLock() {
-    if (fd_ >= 0) {
-      ::flock(fd_, LOCK_UN);
-      ::close(fd_);
-    }
-  }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
+  explicit DirectoryLock(const std::string& dir) : lock_(dir + "/.lock", true) {}
+  bool Held() const { return lock_.Held(); }
+  const std::string& Error() const { return lock_.Error(); }
 
  private:
-  int fd_ = -1;
+  FileLock lock_;
 };
 
 // Temporary file beside the target, written and flushed, then renamed over it: a reader sees
@@ -141,7 +131,12 @@ class DirectoryLock {
 bool AtomicWrite(const std::string& path, const void* data, size_t size, std::string& error) {
   static int counter = 0;
   std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    // Left by a crashed process that had our pid: the name is ours, the file is not.
+    ::unlink(tmp.c_str());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  }
   if (fd < 0) {
     error = "cannot create " + tmp + ": " + std::strerror(errno);
     return false;
@@ -177,37 +172,6 @@ bool AtomicWrite(const std::string& path, const void* data, size_t size, std::st
     ::close(dfd);
   }
   return true;
-}
-
-// Reads at most limit bytes; nullopt with the reason when the file is larger or unreadable.
-std::optional<std::string> ReadLimited(const std::string& path, size_t limit, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return std::nullopt;
-  }
-  // Sized from the file, capped by the limit; one byte more tells a file that grew past it.
-  std::error_code ec;
-  uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > limit) {
-    error = path + " is larger than " + std::to_string(limit) + " bytes";
-    return std::nullopt;
-  }
-  std::string out;
-  out.resize(static_cast<size_t>(ec ? limit : size) + 1);
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
-  size_t got = static_cast<size_t>(in.gcount());
-  if (got == out.size()) {
-    error = got > limit ? path + " is larger than " + std::to_string(limit) + " bytes"
-                        : path + " changed while it was read";
-    return std::nullopt;
-  }
-  out.resize(got);
-  return out;
 }
 
 int64_t VersionOf(const std::string& path) {
@@ -312,16 +276,14 @@ void LocalGameServices::ReadBinaryData(const SavedGameMetadata& descriptor, Read
     status = SavedGameRequestStatus::BadInputError;
   } else {
     std::string path = SavedGamePath(descriptor.Filename);
-    std::error_code ec;
-    if (fs::exists(path, ec)) {
-      std::string error;
-      auto text = ReadLimited(path, MaxSavedGameBytes, error);
-      if (text) {
-        bytes.assign(text->begin(), text->end());
-      } else {
-        log_.Error("Saved game not read: " + error);
-        status = SavedGameRequestStatus::BadInputError;
-      }
+    std::string error;
+    bool missing = false;
+    auto text = ReadRegularFile(path, MaxSavedGameBytes, error, &missing);
+    if (text) {
+      bytes.assign(text->begin(), text->end());
+    } else if (!missing) {
+      log_.Error("Saved game not read: " + error);
+      status = SavedGameRequestStatus::BadInputError;
     }
     // No file yet: an empty saved game, zero bytes.
   }
@@ -361,22 +323,25 @@ void LocalGameServices::CommitUpdate(const SavedGameMetadata& descriptor,
 std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards() {
   Boards boards;
   std::string path = BoardFilePath();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return boards;
   std::string error;
-  auto text = ReadLimited(path, MaxBoardFileBytes, error);
+  bool missing = false;
+  auto text = ReadRegularFile(path, MaxBoardFileBytes, error, &missing);
   if (!text) {
+    if (missing) return boards;
     log_.Error("Leaderboard file not read: " + error);
     return std::nullopt;
   }
+  // A damaged byte costs only the entry it is in: it reads as U+FFFD, which no entry may hold.
+  if (!IsValidUtf8(*text)) text = ValidUtf8(*text);
   json j = json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("boards") || !j["boards"].is_object()) {
     log_.Error("Leaderboard file " + path + " is not a leaderboard file");
     return std::nullopt;
   }
   size_t skipped = 0;
+  auto damaged = [](const std::string& t) { return t.find("\xEF\xBF\xBD") != std::string::npos; };
   for (auto& [id, rows] : j["boards"].items()) {
-    if (!rows.is_array()) {
+    if (!rows.is_array() || damaged(id)) {
       ++skipped;
       continue;
     }
@@ -393,8 +358,10 @@ std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards() {
       }
       BoardRow row{r["player"].get<std::string>(), r["day"].get<std::string>(),
                    r["score"].get<int64_t>(), std::nullopt};
-      if (!PrintableText(row.Player, 128) || row.Player.empty() || !IsDay(row.Day) ||
-          !seen.insert({row.Player, row.Day}).second) {
+      bool damagedMetadata = r.contains("metadata") && r["metadata"].is_string() &&
+                             damaged(r["metadata"].get_ref<const std::string&>());
+      if (!PrintableText(row.Player, 128) || row.Player.empty() || damaged(row.Player) ||
+          damagedMetadata || !IsDay(row.Day) || !seen.insert({row.Player, row.Day}).second) {
         ++skipped;
         continue;
       }

@@ -11,7 +11,8 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);  // "info", "warning", "error"
 
-// The developer log. Lines go to every attached sink; a game owns one.
+// The developer log. Lines go to every attached sink; a game owns one. A line that is not
+// valid UTF-8 (a parser's message about a damaged byte) has each bad byte written as \xNN.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -45,7 +46,18 @@ class LogCapture {
 };
 
 Log::Sink StderrSink();
-// Appends to a file (directories created); nullptr when it cannot be opened.
-Log::Sink FileSink(const std::string& path);
+
+struct FileSinkOptions {
+  // Past this size the file is renamed to path.1 (path.1 to path.2, ...) and a new one begun.
+  size_t rotateBytes = 1024 * 1024;
+  int keep = 3;  // rotated files kept
+  // The time each line is stamped with; the system's UTC clock when empty.
+  std::function<std::string()> utcStamp;
+};
+// Appends to a file (directories created), each line after its UTC time; nullptr when it
+// cannot be opened.
+Log::Sink FileSink(const std::string& path, FileSinkOptions options = {});
+// "2026-12-23T22:55:41.123Z", the system's UTC time to the millisecond.
+std::string UtcStampNow();
 
 }  // namespace korvanne

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -27,8 +31,21 @@ std::optional<PrefValue> MemoryPreferences::Get(const std::string& key) const {
   return it->second;
 }
 
-void MemoryPreferences::Set(const std::string& key, const PrefValue& value) {
+bool MemoryPreferences::Set(const std::string& key, const PrefValue& value) {
+  if (FailWrites) return false;
   values_[key] = value;
+  return true;
+}
+
+bool MemoryPreferences::Apply(const std::vector<PrefChange>& changes) {
+  if (FailWrites) return false;
+  for (const auto& c : changes) {
+    if (c.value)
+      values_[c.key] = *c.value;
+    else
+      values_.erase(c.key);
+  }
+  return true;
 }
 
 struct SqlitePreferences::Statements {
@@ -44,27 +61,77 @@ struct SqlitePreferences::Statements {
 
 namespace fs = std::filesystem;
 
-SqlitePreferences::SqlitePreferences(const std::string& path, Log& log) : path_(path), log_(log) {
+std::string MoveAside(const std::string& path, const std::string& infix,
+                      const std::vector<std::string>& suffixes, std::string& error) {
+  for (int n = 1; n < 10000; ++n) {
+    std::string aside = path + infix + std::to_string(n);
+    bool free = true;
+    for (const auto& suffix : suffixes) {
+      struct stat st;
+      if (::lstat((aside + suffix).c_str(), &st) == 0 || errno != ENOENT) free = false;
+    }
+    if (!free) continue;
+    // link() never replaces a file: a name taken since the look above fails here and the
+    // next number is tried.
+    bool clash = false;
+    std::vector<std::string> linked;
+    for (const auto& suffix : suffixes) {
+      struct stat st;
+      if (::lstat((path + suffix).c_str(), &st) != 0) continue;
+      if (::link((path + suffix).c_str(), (aside + suffix).c_str()) != 0) {
+        if (errno == EEXIST) {
+          clash = true;
+        } else {
+          error = "cannot move " + path + suffix + " aside: " + std::strerror(errno);
+        }
+        break;
+      }
+      linked.push_back(suffix);
+    }
+    if (clash || !error.empty()) {
+      for (const auto& suffix : linked) ::unlink((aside + suffix).c_str());
+      if (!error.empty()) return "";
+      continue;
+    }
+    for (const auto& suffix : linked) ::unlink((path + suffix).c_str());
+    return aside;
+  }
+  error = "no free name to move " + path + " aside";
+  return "";
+}
+
+SqlitePreferences::SqlitePreferences(const std::string& path, Log& log)
+    : SqlitePreferences(path, log, Options{}) {}
+
+SqlitePreferences::SqlitePreferences(const std::string& path, Log& log, Options options)
+    : path_(path), log_(log), options_(options) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   std::string error;
-  if (Open(error)) return;
+  OpenResult r = Open(error);
+  if (r == OpenResult::Ok) return;
   Close();
-  // Keep the player's data: move the database and its journal files aside.
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
-  movedAside_ = path + ".corrupt-" + std::to_string(stamp);
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, movedAside_ + suffix, ec);
+  if (r == OpenResult::Unavailable) {
+    failure_ = "the preferences database " + path + " cannot be used now (" + error + ")";
+    log_.Error("Preferences: " + failure_ + "; it is left as it is");
+    return;
+  }
+  // Keep the player's data: the database and its journal files go aside, never deleted.
+  std::string moveError;
+  movedAside_ = MoveAside(path, ".corrupt-", {"", "-wal", "-shm"}, moveError);
+  if (movedAside_.empty()) {
+    failure_ = "the preferences database " + path + " is damaged (" + error +
+               ") and could not be moved aside (" + moveError + ")";
+    log_.Error("Preferences: " + failure_);
+    return;
   }
   log_.Error("Preferences database " + path + " could not be opened (" + error +
              "); moved aside to " + movedAside_ + ", starting with empty preferences");
   std::string again;
-  if (!Open(again)) {
+  if (Open(again) != OpenResult::Ok) {
     Close();
-    log_.Error("Preferences database " + path + " could not be created (" + again +
-               "); preferences will not be kept");
+    failure_ = "the preferences database " + path + " could not be created (" + again + ")";
+    log_.Error("Preferences: " + failure_);
   }
 }
 
@@ -78,50 +145,70 @@ void SqlitePreferences::Close() {
   db_ = nullptr;
 }
 
-bool SqlitePreferences::Open(std::string& error) {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  auto exec = [&](const char* sql) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-      error = msg ? msg : sqlite3_errmsg(db_);
-      sqlite3_free(msg);
-      return false;
-    }
-    return true;
+namespace {
+// Only SQLite's own word that the file is damaged moves it aside; anything else may pass.
+bool IsDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+}  // namespace
+
+SqlitePreferences::OpenResult SqlitePreferences::Open(std::string& error) {
+  auto fail = [&](int code) {
+    error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
   };
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           options_.vfs);
+  if (rc != SQLITE_OK) return fail(db_ ? sqlite3_extended_errcode(db_) : rc);
+  sqlite3_extended_result_codes(db_, 1);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    error = "the database file cannot be written";
+    return OpenResult::Unavailable;
+  }
+  sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
   // quick_check reads every page: a damaged file is caught here, not in the middle of play.
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  bool ok = sqlite3_step(check) == SQLITE_ROW &&
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  bool ok = rc == SQLITE_ROW &&
             std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  if (!ok) error = "integrity check failed";
   sqlite3_finalize(check);
-  if (!ok) return false;
-  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
-      !exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-            "ivalue INTEGER, svalue TEXT) WITHOUT ROWID"))
-    return false;
-  st_ = std::make_unique<Statements>();
-  if (sqlite3_prepare_v2(db_, "SELECT ivalue, svalue FROM prefs WHERE key = ?1", -1, &st_->get,
-                         nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_,
-                         "INSERT INTO prefs (key, ivalue, svalue) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET ivalue = ?2, svalue = ?3",
-                         -1, &st_->upsert, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st_->remove, nullptr) !=
-          SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+  if (!ok) {
+    error = "integrity check failed";
+    return OpenResult::Corrupt;
   }
-  return true;
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                          "ivalue INTEGER, svalue TEXT) WITHOUT ROWID"}) {
+    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  // journal_mode answers with the mode it got: anything but WAL means it could not switch
+  // (a read-only directory cannot hold the WAL files).
+  sqlite3_stmt* mode = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+      sqlite3_step(mode) == SQLITE_ROW) {
+    std::string m = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+    if (m != "wal") {
+      sqlite3_finalize(mode);
+      error = "the database cannot be written here (journal mode " + m + ")";
+      return OpenResult::Unavailable;
+    }
+  }
+  sqlite3_finalize(mode);
+  st_ = std::make_unique<Statements>();
+  for (auto [sql, out] : {std::pair{"SELECT ivalue, svalue FROM prefs WHERE key = ?1", &st_->get},
+                          std::pair{"INSERT INTO prefs (key, ivalue, svalue) VALUES (?1, ?2, ?3) "
+                                    "ON CONFLICT(key) DO UPDATE SET ivalue = ?2, svalue = ?3",
+                                    &st_->upsert},
+                          std::pair{"DELETE FROM prefs WHERE key = ?1", &st_->remove}}) {
+    rc = sqlite3_prepare_v2(db_, sql, -1, out, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  return OpenResult::Ok;
 }
 
 std::optional<PrefValue> SqlitePreferences::Get(const std::string& key) const {
@@ -143,8 +230,44 @@ std::optional<PrefValue> SqlitePreferences::Get(const std::string& key) const {
   return out;
 }
 
-void SqlitePreferences::Set(const std::string& key, const PrefValue& value) {
-  if (!db_) return;
+bool SqlitePreferences::Step(sqlite3_stmt* s, const std::string& what) {
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc == SQLITE_DONE) return true;
+  log_.Error("Preferences: could not " + what + ": " + sqlite3_errmsg(db_));
+  return false;
+}
+
+bool SqlitePreferences::Exec(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  log_.Error(std::string("Preferences: ") + sql + " failed: " + sqlite3_errmsg(db_));
+  return false;
+}
+
+bool SqlitePreferences::Apply(const std::vector<PrefChange>& changes) {
+  if (!db_) return false;
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  for (const auto& c : changes) {
+    bool ok;
+    if (!c.value) {
+      sqlite3_stmt* s = st_->remove;
+      sqlite3_bind_text(s, 1, c.key.c_str(), static_cast<int>(c.key.size()), SQLITE_TRANSIENT);
+      ok = Step(s, "delete " + c.key);
+    } else {
+      ok = Set(c.key, *c.value);
+    }
+    if (!ok) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (Exec("COMMIT")) return true;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool SqlitePreferences::Set(const std::string& key, const PrefValue& value) {
+  if (!db_) return false;
   sqlite3_stmt* s = st_->upsert;
   sqlite3_reset(s);
   sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -156,9 +279,7 @@ void SqlitePreferences::Set(const std::string& key, const PrefValue& value) {
     sqlite3_bind_null(s, 2);
     sqlite3_bind_text(s, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
-  if (sqlite3_step(s) != SQLITE_DONE)
-    log_.Error("Preferences: could not store " + key + ": " + sqlite3_errmsg(db_));
-  sqlite3_reset(s);
+  return Step(s, "store " + key);
 }
 
 void SqlitePreferences::Delete(const std::string& key) {
@@ -166,8 +287,7 @@ void SqlitePreferences::Delete(const std::string& key) {
   sqlite3_stmt* s = st_->remove;
   sqlite3_reset(s);
   sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_step(s);
-  sqlite3_reset(s);
+  Step(s, "delete " + key);
 }
 
 }  // namespace korvanne

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace korvanne {
 
@@ -13,28 +15,42 @@ class Log;
 
 using PrefValue = std::variant<int, std::string>;
 
+// One change of a batch: a value to store, or none to delete the key.
+struct PrefChange {
+  std::string key;
+  std::optional<PrefValue> value;
+};
+
 // Small values by key, one key space for integers and strings. Every Set is durable when it
 // returns.
 class IPreferences {
  public:
   virtual ~IPreferences() = default;
   virtual std::optional<PrefValue> Get(const std::string& key) const = 0;
-  virtual void Set(const std::string& key, const PrefValue& value) = 0;
+  // False when the value could not be stored (logged); what was stored before stays.
+  virtual bool Set(const std::string& key, const PrefValue& value) = 0;
   virtual void Delete(const std::string& key) = 0;
+  // All of the changes or none of them.
+  virtual bool Apply(const std::vector<PrefChange>& changes) = 0;
 
   bool HasKey(const std::string& key) const { return Get(key).has_value(); }
   // A stored value of the other type reads as the default, as a missing key does.
   int GetInt(const std::string& key, int def = 0) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
-  void SetInt(const std::string& key, int value) { Set(key, PrefValue{value}); }
-  void SetString(const std::string& key, const std::string& value) { Set(key, PrefValue{value}); }
+  bool SetInt(const std::string& key, int value) { return Set(key, PrefValue{value}); }
+  bool SetString(const std::string& key, const std::string& value) {
+    return Set(key, PrefValue{value});
+  }
 };
 
 class MemoryPreferences final : public IPreferences {
  public:
   std::optional<PrefValue> Get(const std::string& key) const override;
-  void Set(const std::string& key, const PrefValue& value) override;
+  bool Set(const std::string& key, const PrefValue& value) override;
   void Delete(const std::string& key) override { values_.erase(key); }
+  bool Apply(const std::vector<PrefChange>& changes) override;
+  // Makes every later write fail, as a full disk does.
+  bool FailWrites = false;
 
  private:
   std::map<std::string, PrefValue> values_;
@@ -43,28 +59,50 @@ class MemoryPreferences final : public IPreferences {
 // SQLite in WAL mode with synchronous=FULL: each Set is its own committed transaction.
 class SqlitePreferences final : public IPreferences {
  public:
-  // A database that cannot be opened or fails its integrity check is moved aside (never
-  // deleted) and an empty one is started; the log says where the old one went.
+  struct Options {
+    int busyTimeoutMs = 5000;   // another process inside a transaction
+    const char* vfs = nullptr;  // SQLite's default
+  };
+  // A database that SQLite reports as corrupt, or as not a database at all, is moved aside
+  // under a new name (never deleted, never over another file) and an empty one is started;
+  // the log says where the old one went. A database that cannot be used for a passing reason
+  // (locked by another process, a full disk, a read-only directory) is left as it is:
+  // IsOpen() is false and Failure() says why, so the caller can refuse to start a fresh record
+  // over it.
   SqlitePreferences(const std::string& path, Log& log);
+  SqlitePreferences(const std::string& path, Log& log, Options options);
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
   std::optional<PrefValue> Get(const std::string& key) const override;
-  void Set(const std::string& key, const PrefValue& value) override;
+  bool Set(const std::string& key, const PrefValue& value) override;
   void Delete(const std::string& key) override;
+  bool Apply(const std::vector<PrefChange>& changes) override;
   bool IsOpen() const { return db_ != nullptr; }
+  const std::string& Failure() const { return failure_; }
   const std::string& MovedAsidePath() const { return movedAside_; }
 
  private:
-  bool Open(std::string& error);
+  enum class OpenResult { Ok, Corrupt, Unavailable };
+  OpenResult Open(std::string& error);
   void Close();
+  bool Step(sqlite3_stmt* s, const std::string& what);
+  bool Exec(const char* sql);
   struct Statements;
   std::string path_;
   Log& log_;
+  Options options_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> st_;
   std::string movedAside_;
+  std::string failure_;
 };
+
+// Moves a file aside to "<path><infix><n>" with the first n whose name is free, never
+// replacing a file; the suffixes (journal files) follow under the same name. Returns the new
+// name, or empty when nothing could be moved (error says why).
+std::string MoveAside(const std::string& path, const std::string& infix,
+                      const std::vector<std::string>& suffixes, std::string& error);
 
 }  // namespace korvanne

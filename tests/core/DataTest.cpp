@@ -61,11 +61,11 @@ TEST(DataMerge, ArraysCopyEntryByEntry) {
   t.save().Resources = {1, 1, 1, 1, 1, 1};
   t.save().Notifications = {"a"};
   t.game->Data.Load(
-      R"({"revision":1,"Resources":[9,8],"BuildingLvls":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],
+      R"({"revision":1,"Resources":[9,8],"BuildingLvls":[1,2,3,4,5,0,0,0,0,0,1,2,3,4,15,16],
           "Notifications":[],"Huntsmans":[{"Chests":2}],"Raids":[{"Rank":2,"Status":1}]})");
   EXPECT_EQ(t.save().Resources, (std::vector<float>{9, 8, 1, 1, 1, 1}));
   ASSERT_EQ(t.save().BuildingLvls.size(), 14u);  // longer stored arrays stop at the record's length
-  EXPECT_EQ(t.save().BuildingLvls[13], 14);
+  EXPECT_EQ(t.save().BuildingLvls[13], 4);
   EXPECT_EQ(t.save().Notifications, (std::vector<std::string>{"a"}));  // empty = absent
   ASSERT_EQ(t.save().Huntsmans.size(), 50u);
   EXPECT_EQ(t.save().Huntsmans[0].Chests, 2);

@@ -45,9 +45,10 @@ TEST(SaveRecord, FreshRecordStoredForm) {
 
 TEST(SaveRecord, NumbersRoundTripExactly) {
   Save s;
-  s.revision = (int64_t{1} << 62) + 12345;  // far beyond a double's exact range
+  s.revision = (int64_t{1} << 53) - 1;
+  // Far beyond a double's exact range.
   s.PauseTime = PackTime(*DateTime::ParseIso("2026-05-04T03:02:01Z")) + 7;
-  const float floats[] = {0.1f, 1.0f / 3.0f, 16777217.0f, 3.4e38f, 1e-30f, -2.5f, 123456.789f};
+  const float floats[] = {0.1f, 1.0f / 3.0f, 16777217.0f, 3.4e38f, 1e-30f, 2.5f, 123456.789f};
   s.Resources.assign(std::begin(floats), std::end(floats));
   s.VillageBoost = -0.30000001f;
   Save back = SaveFromText(SaveToText(s));

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -255,6 +258,78 @@ TEST(TwoProfiles, ShareTheRecordAndSeeEachOtherAsRivals) {
     EXPECT_TRUE(seen);
     for (const auto& e : g.save().Enemies) EXPECT_NE(e.UserId, "bob-id");
   });
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// Cloud files are outside input: a pipe or a link where a file should be is refused at once.
+TEST_F(Local, PipesAndLinksInTheCloudDirectoryAreRefusedWithoutWaiting) {
+  auto& s = Make("Ann", "ann");
+  ASSERT_EQ(::mkfifo((dir.path + "/saves/Save").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir.path + "/leaderboards.json").c_str(), 0644), 0);
+  Status status = Status::Success;
+  s.ReadBinaryData({"Save", 0}, [&](Status st, std::vector<uint8_t>) { status = st; });
+  s.Poll();
+  EXPECT_EQ(status, Status::BadInputError);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not a regular file"));
+  bool loaded = true;
+  s.LoadScores({"board"}, [&](bool ok, std::vector<ScoreEntry>) { loaded = ok; });
+  s.Poll();
+  EXPECT_FALSE(loaded);
+
+  // The lock file never follows a link out of the directory.
+  TempDir outside;
+  const std::string victim = outside.path + "/victim";
+  { std::ofstream(victim) << "keep"; }
+  ASSERT_EQ(::symlink(victim.c_str(), (dir.path + "/.lock").c_str()), 0);
+  Status commit = Status::Success;
+  s.CommitUpdate({"Other", 0}, {}, {'x'},
+                 [&](Status st, std::optional<SavedGameMetadata>) { commit = st; });
+  s.Poll();
+  EXPECT_EQ(commit, Status::InternalError);
+  EXPECT_FALSE(fs::exists(dir.path + "/saves/Other"));
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "keep");
+}
+
+TEST_F(Local, ADamagedByteCostsOnlyItsEntry) {
+  auto& s = Make("Ann", "ann");
+  {
+    std::ofstream f(dir.path + "/leaderboards.json", std::ios::binary);
+    f << R"({"boards":{"board":[{"player":"b)" << '\xff'
+      << R"(","day":"2026-01-01","score":9,"metadata":"m"},)"
+      << R"({"player":"c","day":"2026-01-01","score":7,"metadata":"m)" << '\xc3'
+      << R"("},{"player":"d","day":"2026-01-01","score":5,"metadata":"m"}]}})";
+  }
+  auto page = Page(s);
+  ASSERT_EQ(page.size(), 1u);
+  EXPECT_EQ(page[0].UserId, "d");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "2 bad entries skipped"));
+}
+
+TEST_F(Local, NumbersBeyondAnyRangeAreBadInputNotACrash) {
+  auto& s = Make("Ann", "ann");
+  { std::ofstream(dir.path + "/leaderboards.json") << R"({"boards":{"board":[{"score":1e400}]}})"; }
+  bool loaded = true;
+  s.LoadScores({"board"}, [&](bool ok, std::vector<ScoreEntry>) { loaded = ok; });
+  s.Poll();
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "is not a leaderboard file"));
+
+  TempDir settingsDir;
+  const std::string file = settingsDir.path + "/settings.json";
+  { std::ofstream(file) << R"({"Store.Link":"x","n":1e400})"; }
+  auto settings = BuildSettings::FromFile(file, log);
+  EXPECT_FALSE(settings.Find("Store.Link"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not be read"));
+  ASSERT_EQ(::mkfifo((settingsDir.path + "/fifo.json").c_str(), 0644), 0);
+  BuildSettings::FromFile(settingsDir.path + "/fifo.json", log);  // returns at once
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not a regular file"));
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include <sstream>
+
+#include "Console.h"
+#include "ConsoleCommands.h"
+#include "core/Format.h"
+
+namespace korvanne {
+
+void AddRecordCommands(Console& console) {
+  console.AddCommand(
+      "backups",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 1) throw CommandError("usage: backups");
+        auto list = c.Game().Data.Backups();
+        if (list.empty()) c.Out() << "(no backups)\n";
+        for (const auto& b : list) {
+          c.Out() << b.Number << ". " << b.Time.ToIso() << " save " << b.Revision << " level "
+                  << b.PlayerLevel << " resources";
+          for (float r : b.Resources) c.Out() << " " << FormatFloat(r);
+          if (b.Kind != SaveBackups::SaveKind) c.Out() << " (" << b.Kind << ")";
+          c.Out() << "\n";
+        }
+      },
+      "the earlier stored records, newest first: time, save count, player level, resources");
+  console.AddCommand(
+      "restore",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        int number = 0;
+        if (w.size() != 2 || !(std::istringstream(w[1]) >> number))
+          throw CommandError("usage: restore N (see 'backups')");
+        std::string error;
+        if (!c.Game().Data.RestoreBackup(number, error)) throw CommandError(error);
+        c.Out() << "restored backup " << number << "; saved as save "
+                << c.Game().Data._save.revision << "\n";
+      },
+      "restore N: takes backup N as the record and saves it (the record it replaces becomes a "
+      "backup)");
+  console.AddCommand(
+      "notice",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 1) throw CommandError("usage: notice");
+        std::string notice = c.Game().Data.TakeNotice();
+        c.Out() << (notice.empty() ? "(nothing to tell)" : notice) << "\n";
+      },
+      "what the game has to tell the player once (a record that could not be read, a save that "
+      "failed), then nothing");
+}
+
+}  // namespace korvanne

@@ -3,7 +3,13 @@
 
 #include <filesystem>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
 
 namespace korvanne {
 namespace {

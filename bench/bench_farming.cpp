@@ -5,7 +5,19 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/Data.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "data/ItemMapper.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "progression/Energy.h"
+#include "ui/Navigation.h"
 
 namespace korvanne {
 namespace {

@@ -5,7 +5,16 @@
 
 #include <chrono>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "core/TicksStatic.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "raids/RaidsStatic.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

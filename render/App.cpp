@@ -25,9 +25,12 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/GameServices.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
 
 namespace korvanne::render {
 

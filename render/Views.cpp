@@ -7,10 +7,20 @@
 #include <imgui.h>
 
 #include "SceneView.h"
+#include "alchemy/RewardedAds.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
+#include "farming/Location.h"
 #include "platform/Adverts.h"
 #include "platform/Camera.h"
+#include "ui/Boosts.h"
+#include "ui/Counters.h"
+#include "ui/FarmingViews.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
+#include "ui/VillagePanels.h"
+#include "ui/Widgets.h"
 
 namespace korvanne::render {
 

@@ -7,9 +7,15 @@
 #include <sstream>
 
 #include "ConsoleCommands.h"
+#include "core/Data.h"
 #include "core/Format.h"
+#include "core/Save.h"
 #include "platform/AnalyticsService.h"
+#include "platform/BuildSettings.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
 #include "platform/GameServices.h"
+#include "platform/Preferences.h"
 
 namespace korvanne {
 
@@ -213,6 +219,24 @@ Console::Console(ConsoleOptions options, std::ostream& out)
 
 Console::~Console() = default;
 
+const Registry& GameRegistry() {
+  static const Registry registry = [] {
+    Registry r;
+    RegisterCore(r);
+    RegisterData(r);
+    RegisterProgression(r);
+    RegisterFarming(r);
+    RegisterVillage(r);
+    RegisterRaids(r);
+    RegisterAlchemy(r);
+    RegisterMarket(r);
+    RegisterOnline(r);
+    RegisterServices(r);
+    return r;
+  }();
+  return registry;
+}
+
 void Console::AddCommand(const std::string& name, Command command, const std::string& help) {
   commands_[name] = {std::move(command), help};
 }
@@ -351,7 +375,7 @@ void Console::RegisterBuiltins() {
       [needStarted](Console& c, const std::vector<std::string>& w, const std::string& rest) {
         needStarted(c);
         if (w.size() < 2) throw CommandError("usage: call Class.Operation ARGS...");
-        const auto* op = Registry::Game().FindOperation(w[1]);
+        const auto* op = GameRegistry().FindOperation(w[1]);
         if (!op) throw CommandError("unknown operation " + w[1]);
         std::string argText = Trim(rest.substr(rest.find(w[1]) + w[1].size()));
         auto result = (*op)(c.Game(), ParseCommandArgs(argText));
@@ -366,7 +390,7 @@ void Console::RegisterBuiltins() {
           c.Out() << GetSavePath(c.Game().Data._save, w[1]).dump() << "\n";
           return;
         }
-        const auto* g = Registry::Game().FindGetter(w[1]);
+        const auto* g = GameRegistry().FindGetter(w[1]);
         if (!g) throw CommandError("unknown value " + w[1]);
         c.Out() << (*g)(c.Game()).dump() << "\n";
       },
@@ -382,7 +406,7 @@ void Console::RegisterBuiltins() {
           SetSavePath(c.Game().Data._save, w[1], values[0]);
           return;
         }
-        const auto* s = Registry::Game().FindSetter(w[1]);
+        const auto* s = GameRegistry().FindSetter(w[1]);
         if (!s) throw CommandError("cannot set " + w[1]);
         (*s)(c.Game(), values[0]);
       },
@@ -418,9 +442,9 @@ void Console::RegisterBuiltins() {
       [](Console& c, const std::vector<std::string>&, const std::string&) {
         for (auto& [name, e] : c.commands_) c.Out() << name << "  " << e.help << "\n";
         c.Out() << "operations:";
-        for (auto& n : Registry::Game().OperationNames()) c.Out() << " " << n;
+        for (auto& n : GameRegistry().OperationNames()) c.Out() << " " << n;
         c.Out() << "\nvalues:";
-        for (auto& n : Registry::Game().ValueNames()) c.Out() << " " << n;
+        for (auto& n : GameRegistry().ValueNames()) c.Out() << " " << n;
         c.Out() << "\n";
       },
       "this list");

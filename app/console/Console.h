@@ -10,6 +10,12 @@
 
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "core/Save.h"
+#include "platform/BuildSettings.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 
 namespace korvanne {
 

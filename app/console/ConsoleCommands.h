@@ -1,9 +1,29 @@
 #pragma once
-// Console commands beyond the built-ins, one file per subsystem.
+// The console's commands and named game operations, one file per subsystem (*Commands.cpp).
 namespace korvanne {
+
 class Console;
+class Registry;
+
+// Commands beyond the built-ins.
 void AddFarmingCommands(Console&);
 void AddVillageCommands(Console&);
 void AddOnlineCommands(Console&);
 void AddSimulationCommands(Console&);
+
+// Operations and values for 'call', 'get' and 'set'.
+void RegisterCore(Registry&);
+void RegisterData(Registry&);
+void RegisterProgression(Registry&);
+void RegisterFarming(Registry&);
+void RegisterVillage(Registry&);
+void RegisterRaids(Registry&);
+void RegisterAlchemy(Registry&);
+void RegisterMarket(Registry&);
+void RegisterOnline(Registry&);
+void RegisterServices(Registry&);
+
+// Every subsystem's operations and values, built once.
+const Registry& GameRegistry();
+
 }  // namespace korvanne

@@ -4,8 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Data.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "core/Save.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "services/Analytics.h"
 #include "village/EconomyData.h"
 
 namespace korvanne {

@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "online/Online.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/Uuid.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
 
@@ -87,7 +93,7 @@ void Data::Load(const std::string& text) {
     _save.PotionUsed = parsed.PotionUsed;
     _save.BuildingUpgraded = parsed.BuildingUpgraded;
   }
-  gm.UI_.Notifications.DiscardTutorial();
+  gm.Presentation.DiscardTutorial();
 }
 
 void Data::SaveData() {

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "farming/MiningControll.h"
+#include "farming/RageStatic.h"
+#include "platform/Random.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 #include "progression/Tables.h"
+#include "services/Sound.h"
 
 namespace korvanne {
 

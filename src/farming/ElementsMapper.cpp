@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "platform/Log.h"
 #include "progression/Tables.h"
 
 namespace korvanne {

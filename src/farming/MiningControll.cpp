@@ -1,6 +1,11 @@
 #include "farming/MiningControll.h"
 
+#include "alchemy/Alchemy.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "farming/ElementsMapper.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 #include "progression/Tables.h"
 
 namespace korvanne {
@@ -47,7 +52,7 @@ float* MiningControll::Cooldown(ExperienceKind instrument) {
 
 bool MiningControll::CanMine(ExperienceKind instrument) {
   if (gm.Energy.ResourcesCapacityCurrent >= gm.Energy.ResourcesCapacityMax()) {
-    gm.UI_.GameUI.CartFull();
+    gm.Presentation.CartFull();
     return false;
   }
   float* time = Time(instrument);

@@ -2,7 +2,12 @@
 
 #include <charconv>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "core/ResourcesS.h"
+#include "platform/Log.h"
+#include "services/Analytics.h"
 #include "village/EconomyData.h"
 
 namespace korvanne {
@@ -33,7 +38,7 @@ void MarketStatic::ApplyBankPack(int id) {
 void MarketStatic::ApplyPackResources(int id, std::vector<float> product) {
   gm.ResourcesS.Addresources(product, 1.0f, true);
   SuccessfulBuy();
-  gm.UI_.TradeSuccesfull(id, product);
+  gm.Presentation.TradeSuccesfull(id, product);
   gm.Data.SaveData();
 }
 

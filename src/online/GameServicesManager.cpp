@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "online/Online.h"
+#include "platform/Log.h"
 
 namespace korvanne {
 

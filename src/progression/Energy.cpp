@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "platform/Log.h"
 #include "progression/Tables.h"
 
 namespace korvanne {

@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "core/Save.h"
+#include "farming/ElementsMapper.h"
+#include "platform/Log.h"
 #include "progression/Tables.h"
+#include "services/Analytics.h"
+#include "services/Sound.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -63,13 +71,13 @@ void ExpirienceController::UpdateLVL(Experience kind) {
                   std::to_string(lvl));
     if (lvl >= 2) {
       gm.AudioController_.PlayLevelUp();
-      gm.UI_.MiningButtons.LevelUp(kind);
+      gm.Presentation.LevelUp(kind);
     }
     SetLVL(kind, lvl);
     gm.Analytics_.Level(lvl);
     gm.UnlockProgress.UpdateUnlock();
   }
-  gm.NotificationsControll.CheckNotification(lvl, kind);
+  gm.Presentation.CheckNotification(lvl, kind);
 }
 
 int LevelLimits::GetMaxLVL(ExperienceKind kind) const {
@@ -83,7 +91,7 @@ int LevelLimits::ClampLvl(int lvl, ExperienceKind kind) const {
 
 float LevelLimits::ClampExpirience(float exp, ExperienceKind kind) {
   const float cap = gm.ExpirienceController.ExpCap(kind);
-  if (exp >= cap) gm.NotificationsControll.LimitNotification(kind);
+  if (exp >= cap) gm.Presentation.LimitNotification(kind);
   return std::clamp(exp, 0.0f, std::max(0.0f, cap));
 }
 
@@ -97,7 +105,7 @@ void UnlockProgress::UpdateUnlock() {
     if (ec.GetLVL(ExperienceKind::Pickaxe) >= row.ID) mapper.SetUnLocked(row.PickaxeLVL);
     if (ec.GetLVL(ExperienceKind::Fishrod) >= row.ID) mapper.SetUnLocked(row.FishrodLVL);
   }
-  gm.UI_.MiningButtons.UpdateMininngButtons();
+  gm.Presentation.UpdateMininngButtons();
 }
 
 bool UnlockProgress::CheckUnlockBuilding_(Building building) const {

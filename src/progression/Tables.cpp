@@ -4,7 +4,12 @@
 #include <set>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
+#include "platform/Log.h"
+#include "village/Village.h"
 
 namespace korvanne::tables {
 

@@ -5,8 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "services/Analytics.h"
 #include "village/EconomyData.h"
+#include "village/Village.h"
 
 namespace korvanne {
 

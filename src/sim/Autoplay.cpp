@@ -7,9 +7,28 @@
 
 #include <glm/geometric.hpp>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "core/Save.h"
 #include "data/Limits.h"
+#include "farming/Chests.h"
+#include "farming/Element.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "farming/MiningControll.h"
+#include "market/Market.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
+#include "raids/RaidsStatic.h"
+#include "ui/Navigation.h"
 #include "village/EconomyData.h"
+#include "village/Village.h"
 
 namespace korvanne::sim {
 

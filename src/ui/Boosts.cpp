@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
 
 namespace korvanne {

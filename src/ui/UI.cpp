@@ -1,9 +1,13 @@
 #include "ui/UI.h"
 
+#include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
+#include "farming/Location.h"
 #include "platform/Camera.h"
+#include "platform/Preferences.h"
+#include "services/Sound.h"
 
 namespace korvanne {
 

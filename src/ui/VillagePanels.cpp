@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "data/ItemsStaticData.h"
+#include "data/Localization.h"
+#include "progression/ExpirienceController.h"
+#include "ui/UI.h"
 #include "village/EconomyData.h"
+#include "village/Village.h"
 
 namespace korvanne {
 

@@ -1,7 +1,10 @@
 #include "village/EconomyData.h"
 
 #include "core/GameManager.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
 #include "data/Limits.h"
+#include "village/Village.h"
 
 namespace korvanne::economy {
 

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "core/ResourcesS.h"
+#include "platform/Log.h"
+#include "progression/ExpirienceController.h"
+#include "services/Analytics.h"
+#include "services/Sound.h"
 #include "village/EconomyData.h"
 
 namespace korvanne {
@@ -57,9 +64,9 @@ bool VillageBuildings::UpgradeBuilding(Building building) {
   if (!gm.ResourcesS.SubtractResources(*cost)) return false;
   gm.AudioController_.Upgrade();
   gm.VillageStatic.IncreaseLevel(building);
-  gm.LocationControll_.VillageControll.VillageButtons.Setup();
-  gm.UI_.UpdateMinngButtons();
-  gm.LocationControll_.VillageControll.UpdateClikers();
+  gm.Presentation.SetupVillageButtons();
+  gm.Presentation.UpdateMinngButtons();
+  gm.Presentation.UpdateClikers();
   return true;
 }
 
@@ -117,7 +124,7 @@ void IdleMiningStatic::IdleTicks(float seconds) {
   LastSessionResources = Produce(seconds);
   const bool worthShowing = std::any_of(LastSessionResources.begin(), LastSessionResources.end(),
                                         [](float v) { return v >= 1.0f; });
-  if (seconds > 300.0f && worthShowing) gm.UI_.Notifications.IdleMiningForm();
+  if (seconds > 300.0f && worthShowing) gm.Presentation.IdleMiningForm();
 }
 
 void IdleMiningStatic::FeedCost(int id, std::vector<float>& resources, float& food) {
@@ -229,7 +236,7 @@ bool HuntsmansStatic::OpenChest() {
   auto income = economy::HuntsmansIncome(gm, q);
   LastOpened = income;
   gm.ResourcesS.Addresources(income, 1.0f, false);
-  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.Presentation.ChestOpened(LastOpened);
   gm.Analytics_.OpenChest();
   return true;
 }
@@ -240,7 +247,7 @@ bool HuntsmansStatic::OpenAllChests() {
   for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
   LastOpened = sum;
   gm.ResourcesS.Addresources(sum, 1.0f, false);
-  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.Presentation.ChestOpened(LastOpened);
   gm.Analytics_.OpenAllChests();
   return true;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/Alchemy.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
 #include "village/EconomyData.h"
 #include "village/EconomyGame.h"
 

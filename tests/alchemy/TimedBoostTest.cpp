@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/Alchemy.h"
+#include "platform/Preferences.h"
 #include "village/EconomyGame.h"
 
 namespace korvanne {

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/RewardedAds.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "core/TicksStatic.h"
+#include "platform/DateTime.h"
+#include "platform/Preferences.h"
+#include "progression/Energy.h"
 #include "support/TestGame.h"
 
 namespace korvanne {

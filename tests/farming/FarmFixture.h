@@ -6,8 +6,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
 #include "farming/Farming.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 
 namespace korvanne::test {
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "online/Leaderboard.h"
+#include "online/Online.h"
 #include "online/OnlineGame.h"
 #include "platform/Log.h"
 

@@ -5,9 +5,16 @@
 #include <memory>
 #include <random>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
 #include "platform/AnalyticsService.h"
+#include "platform/BuildSettings.h"
+#include "platform/Clock.h"
 #include "platform/GameServices.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
 
 namespace korvanne::test {
 

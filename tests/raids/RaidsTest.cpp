@@ -2,8 +2,11 @@
 
 #include <set>
 
+#include "core/Save.h"
+#include "raids/RaidsStatic.h"
 #include "village/EconomyData.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

@@ -3,7 +3,14 @@
 // random sources, the committed assets.
 #include <memory>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
 
 namespace korvanne::test {
 

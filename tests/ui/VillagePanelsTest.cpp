@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "data/Localization.h"
+#include "farming/Location.h"
+#include "progression/ExpirienceController.h"
 #include "ui/UI.h"
 #include "village/EconomyData.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

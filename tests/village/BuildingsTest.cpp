@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/Save.h"
+#include "platform/Preferences.h"
+#include "progression/ExpirienceController.h"
 #include "village/EconomyData.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "core/Data.h"
+#include "core/TicksStatic.h"
 #include "platform/Adverts.h"
 #include "platform/Store.h"
+#include "services/Analytics.h"
 #include "support/TestGame.h"
 
 namespace korvanne::test {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/Save.h"
+#include "core/Signal.h"
 #include "village/EconomyData.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

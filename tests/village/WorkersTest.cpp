@@ -2,6 +2,7 @@
 
 #include "village/EconomyData.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

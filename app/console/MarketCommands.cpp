@@ -1,5 +1,8 @@
+#include "ConsoleCommands.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "market/Market.h"
+#include "platform/Store.h"
 
 namespace korvanne {
 

@@ -1,9 +1,9 @@
+#include "ConsoleCommands.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
-
-void RegisterAnalytics(Registry& r);
 
 namespace {
 std::optional<Json> None() {
@@ -19,7 +19,7 @@ void NoArgs(Registry& r, const std::string& name, void (Analytics::*op)()) {
 }
 }  // namespace
 
-void RegisterAnalytics(Registry& r) {
+void RegisterServices(Registry& r) {
   r.Operation("Analytics.Initialize", [](GameManager& gm, const Args& a) {
     ExpectArgs(a, 0);
     gm.Analytics_.Initialize();

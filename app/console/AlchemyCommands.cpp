@@ -1,5 +1,9 @@
+#include "ConsoleCommands.h"
+#include "alchemy/Alchemy.h"
+#include "alchemy/RewardedAds.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "platform/DateTime.h"
 
 namespace korvanne {
 

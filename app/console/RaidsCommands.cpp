@@ -1,5 +1,9 @@
+#include "ConsoleCommands.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "core/Save.h"
+#include "raids/RaidsStatic.h"
 
 namespace korvanne {
 

@@ -1,6 +1,10 @@
 // Static data lookups by name, for scripts and balance checks.
+#include "ConsoleCommands.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
+#include "data/Localization.h"
 
 namespace korvanne {
 

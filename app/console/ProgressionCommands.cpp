@@ -1,5 +1,8 @@
+#include "ConsoleCommands.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 
 namespace korvanne {
 

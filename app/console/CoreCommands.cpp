@@ -1,5 +1,11 @@
+#include "ConsoleCommands.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "core/Registry.h"
+#include "core/ResourcesS.h"
+#include "core/TicksStatic.h"
+#include "platform/DateTime.h"
 
 namespace korvanne {
 

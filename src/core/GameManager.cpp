@@ -269,6 +269,11 @@ float GameManager::RandomRange(float min, float max) {
   return platform_.random->Range(min, max);
 }
 
+void GameManager::MissingRow(const std::string& what) {
+  // Once per game, not once per frame.
+  if (missingRowsTold_.insert(what).second) Log().Error("Static data has no " + what);
+}
+
 void ApplySceneData(GameManager& gm, const SceneData& d) {
   auto& mapper = gm.ElementsMapper;
   mapper.Elements.clear();

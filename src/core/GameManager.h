@@ -6,6 +6,7 @@
 // references below reach them by the names the rules use; a file includes the headers of the
 // subsystems it uses, so editing one subsystem's header rebuilds only its users.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Globals.h"
@@ -104,6 +105,8 @@ class GameManager : private StaticDataContext {
   int BuildingLevel(int building) const override;
   int LanguageSetting() const override;
   float RandomRange(float min, float max) override;
+  void MissingRow(const std::string& what) override;
+  std::set<std::string> missingRowsTold_;  // each missing static-data row is logged once
 
  public:
   // Small globals.

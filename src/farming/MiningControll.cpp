@@ -3,10 +3,10 @@
 #include "alchemy/Alchemy.h"
 #include "core/GameManager.h"
 #include "core/Presentation.h"
+#include "data/ItemMapper.h"
 #include "farming/ElementsMapper.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
-#include "progression/Tables.h"
 
 namespace korvanne {
 
@@ -67,7 +67,7 @@ void MiningControll::MineElement(ExperienceKind instrument) {
   if (!time) return;
   const float factor = BoostActivated ? 0.5f : 1.0f;
   const float divisor = 1.0f + gm.BoostStatic.SpeedBoost + gm.BoostStatic.RageBoost;
-  *time = factor * tables::Instrument(gm, instrument, L).Speed / divisor;
+  *time = factor * gm.ItemMapper.Data->GetInstrument(instrument, L).Speed / divisor;
   *Cooldown(instrument) = *time;
 }
 
@@ -82,7 +82,8 @@ float MiningControll::GetMiningPower(ExperienceKind instrument) const {
   const int i = static_cast<int>(instrument);
   if (i < 1 || i > 4) return 0.0f;
   const int L = gm.ExpirienceController.GetLVL(instrument);
-  return (1.0f + gm.BoostStatic.PowerBoost) * tables::Instrument(gm, instrument, L).Power;
+  return (1.0f + gm.BoostStatic.PowerBoost) *
+         gm.ItemMapper.Data->GetInstrument(instrument, L).Power;
 }
 
 }  // namespace korvanne

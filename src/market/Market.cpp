@@ -6,16 +6,16 @@
 #include "core/GameManager.h"
 #include "core/Presentation.h"
 #include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
-#include "village/EconomyData.h"
 
 namespace korvanne {
 
 // ---- Packs ----
 
 bool MarketStatic::ApplyPack(int id) {
-  auto pack = economy::Pack(gm, id);
+  auto pack = gm.ItemMapper.Data->GetPackInfo(id);
   if (!pack) {
     gm.Log().Error("ApplyPack: no pack " + std::to_string(id));
     return false;

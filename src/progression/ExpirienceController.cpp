@@ -7,9 +7,9 @@
 #include "core/GameManager.h"
 #include "core/Presentation.h"
 #include "core/Save.h"
+#include "data/ItemMapper.h"
 #include "farming/ElementsMapper.h"
 #include "platform/Log.h"
-#include "progression/Tables.h"
 #include "services/Analytics.h"
 #include "services/Sound.h"
 #include "village/Village.h"
@@ -40,7 +40,7 @@ void ExpirienceController::SetLVL(Experience kind, int value) {
 }
 
 float ExpirienceController::ExpCap(Experience kind) const {
-  return tables::LvlValue(gm, gm.LevelLimits.GetMaxLVL(kind) + 1, kind) - 1.0f;
+  return gm.ItemMapper.Data->GetLVLValue(gm.LevelLimits.GetMaxLVL(kind) + 1, kind) - 1.0f;
 }
 
 bool ExpirienceController::GetLimitetExp(Experience kind) const {
@@ -64,8 +64,9 @@ void ExpirienceController::UpdateLVL(Experience kind) {
   if (!IsKind(kind)) return;
   const float exp = GetExp(kind);
   int lvl = 0;
-  for (int j = tables::LvlRowCount(gm) - 1; j >= 0; --j)
-    if (exp < static_cast<float>(tables::LvlThreshold(gm, j, kind))) lvl = j - 1;
+  const auto& rows = gm.ItemMapper.Data->LVL;
+  for (int j = static_cast<int>(rows.size()) - 1; j >= 0; --j)
+    if (exp < static_cast<float>(rows[static_cast<size_t>(j)].GetLVL(kind))) lvl = j - 1;
   if (GetLVL(kind) < lvl) {
     gm.Log().Info(std::string("Achieved LVL - ") + ExperienceName(kind) + " = " +
                   std::to_string(lvl));
@@ -98,7 +99,7 @@ float LevelLimits::ClampExpirience(float exp, ExperienceKind kind) {
 void UnlockProgress::UpdateUnlock() {
   auto& ec = gm.ExpirienceController;
   auto& mapper = gm.ElementsMapper;
-  for (const auto& row : tables::UnlockRows(gm)) {
+  for (const auto& row : gm.ItemMapper.Data->Unlock) {
     if (ec.GetLVL(ExperienceKind::Player) >= row.ID) mapper.PlayerInstrumentUnlock = row.PlayerLVL;
     if (ec.GetLVL(ExperienceKind::Axe) >= row.ID) mapper.SetUnLocked(row.AxeLVL);
     if (ec.GetLVL(ExperienceKind::Scythe) >= row.ID) mapper.SetUnLocked(row.ScytheLVL);

@@ -5,6 +5,7 @@
 #include "core/GameControll.h"
 #include "core/ResourcesS.h"
 #include "core/TicksStatic.h"
+#include "data/ItemMapper.h"
 #include "platform/DateTime.h"
 #include "platform/Preferences.h"
 #include "progression/Energy.h"
@@ -43,6 +44,29 @@ TEST(Startup, BrokenStoredRecordDoesNotStopStartup) {
   EXPECT_TRUE(t.game->Started());
   EXPECT_EQ(t.save().revision, 1);
   EXPECT_TRUE(t.capture.Contains(LogLevel::Error, "Save record not loaded"));
+}
+
+// Each game tells a missing static-data row once, however often it is read; a new game, even
+// one built where the last one lived, tells it again.
+TEST(Startup, MissingStaticRowsAreLoggedOncePerGame) {
+  TestGame t;
+  t.Boot();
+  auto errors = [&] {
+    int n = 0;
+    for (const auto& l : t.capture.Lines())
+      if (l.Level == LogLevel::Error && l.Text == "Static data has no Packs row 4242") ++n;
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.game->ItemMapper.Data->GetPackPrice(4242), 0.0f);
+  EXPECT_EQ(errors(), 1);
+  for (int i = 0; i < 2; ++i) {
+    Platform p = t.game->PlatformServices();
+    t.game.reset();
+    t.game = std::make_unique<GameManager>(p);
+    t.game->ItemMapper.Data->GetPackPrice(4242);
+    t.game->ItemMapper.Data->GetPackPrice(4242);
+    EXPECT_EQ(errors(), 2 + i);
+  }
 }
 
 TEST(Modes, PlayGameSpendsEnergy) {

@@ -10,11 +10,8 @@
 #include "core/Data.h"
 #include "core/Format.h"
 #include "core/Save.h"
-#include "platform/AnalyticsService.h"
-#include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
-#include "platform/GameServices.h"
 #include "platform/Preferences.h"
 
 namespace korvanne {
@@ -177,39 +174,20 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
 Console::Console(ConsoleOptions options, std::ostream& out)
     : options_(std::move(options)),
       out_(out),
-      clock_(options_.utc.value_or(SystemClock().UtcNow())),
-      random_(options_.seed.value_or(std::random_device{}())),
-      cosmetic_(options_.seed.value_or(std::random_device{}()) + 1) {
-  capture_.Attach(log_);
-  if (options_.verbose) log_.AddSink(StderrSink());
-  if (options_.dataDir) {
-    if (auto sink = FileSink(*options_.dataDir + "/korvanne.log")) log_.AddSink(sink);
-    prefs_ = std::make_unique<SqlitePreferences>(*options_.dataDir + "/preferences.db", log_);
-  } else {
-    prefs_ = std::make_unique<MemoryPreferences>();
-  }
-  // Settings: --settings FILE, else settings.json in the data directory.
-  std::string settingsFile = options_.extra.count("settings")
-                                 ? options_.extra["settings"]
-                                 : (options_.dataDir ? *options_.dataDir + "/settings.json" : "");
-  if (!settingsFile.empty()) settings_ = BuildSettings::FromFile(settingsFile, log_);
-  // Offline game services unless a cloud directory is given; analytics to the data directory.
-  gameServices_ =
-      CreateGameServices(GameServicesConfigFrom(&settings_, options_.extra), clock_, log_);
-  if (options_.dataDir)
-    analytics_ =
-        std::make_unique<JsonlAnalyticsService>(*options_.dataDir + "/analytics.jsonl", clock_);
-  Platform p;
-  p.gameServices = gameServices_.get();
-  p.analytics = analytics_.get();
-  p.settings = &settings_;
-  p.clock = &clock_;
-  p.prefs = prefs_.get();
-  p.log = &log_;
-  p.random = &random_;
-  p.cosmetic = &cosmetic_;
+      clock_(options_.utc.value_or(SystemClock().UtcNow())) {
+  DesktopPlatformOptions p;
+  p.dataDir = options_.dataDir;
+  if (options_.dataDir) p.logFile = *options_.dataDir + "/korvanne.log";
+  p.logToStderr = options_.verbose;
+  if (options_.extra.count("settings")) p.settingsFile = options_.extra.at("settings");
+  p.seed = options_.seed;
   p.assetsDir = options_.assetsDir;
-  game_ = std::make_unique<GameManager>(p);
+  p.flags = options_.extra;
+  p.capture = &capture_;
+  platform_ = std::make_unique<DesktopPlatform>(p, clock_);
+  for (const auto& problem : platform_->Problems())
+    std::cerr << "korvanne-console: " << problem << "\n";
+  game_ = std::make_unique<GameManager>(platform_->Get());
   RegisterBuiltins();
   AddFarmingCommands(*this);
   AddVillageCommands(*this);
@@ -243,7 +221,15 @@ void Console::AddCommand(const std::string& name, Command command, const std::st
 
 void Console::Frame(float dt) {
   clock_.Advance(dt);
+  for (auto& [name, step] : beforeFrame_) step(*this);
   game_->Update(dt);
+}
+
+void Console::BeforeEachFrame(const std::string& name, std::function<void(Console&)> step) {
+  if (step)
+    beforeFrame_[name] = std::move(step);
+  else
+    beforeFrame_.erase(name);
 }
 
 namespace {

@@ -29,9 +29,40 @@ std::string Fixed(float v) {
 std::string ScreenText(const glm::vec3& s) {
   return s.z > 0 ? Fixed(s.x) + "," + Fixed(s.y) : std::string("behind");
 }
-bool ParseFloat(const std::string& s, float& v) {
+template <typename T>
+bool Parse(const std::string& s, T& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
+}
+// Where the object's collider centre shows on the screen; z <= 0 behind the camera.
+glm::vec3 ScreenPoint(GameManager& gm, const SceneObject& o) {
+  const glm::vec3 centre = o.collider ? o.collider->center : glm::vec3(0.0f);
+  return gm.Navigation_.Camera->WorldToScreenPoint(o.WorldPosition() + centre);
+}
+// The finger stops following whatever it followed.
+void StopFollowing(Console& c) {
+  c.BeforeEachFrame("pointer", nullptr);
+}
+
+void HoldElement(Console& c, const std::vector<std::string>& w, const std::string&) {
+  int i;
+  if (w.size() != 2 || !Parse(w[1], i)) throw CommandError("usage: hold-element N");
+  auto& gm = c.Game();
+  auto all = gm.LocationControll_.LiveElements();
+  if (i < 0 || i >= static_cast<int>(all.size()))
+    throw CommandError("no element " + w[1] + " (see 'elements')");
+  const glm::vec3 s = ScreenPoint(gm, *all[static_cast<size_t>(i)]->gameObject);
+  if (s.z <= 0) throw CommandError("element " + w[1] + " is behind the camera");
+  gm.Input.Hold({s.x, s.y});
+  // Before each frame the finger moves to where the element now shows; once the element is
+  // gone or behind the camera it stays where it was.
+  c.BeforeEachFrame("pointer",
+                    [held = all[static_cast<size_t>(i)]->gameObject->Handle()](Console& c) {
+                      const SceneObject* o = held.Get();
+                      if (!o) return;
+                      const glm::vec3 at = ScreenPoint(c.Game(), *o);
+                      if (at.z > 0) c.Game().Input.Hold({at.x, at.y});
+                    });
 }
 }  // namespace
 
@@ -40,15 +71,20 @@ void AddFarmingCommands(Console& console) {
       "hold",
       [](Console& c, const std::vector<std::string>& w, const std::string&) {
         float x, y;
-        if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y))
+        if (w.size() != 3 || !Parse(w[1], x) || !Parse(w[2], y))
           throw CommandError("usage: hold X Y");
+        StopFollowing(c);
         c.Game().Input.Hold({x, y});
       },
       "hold X Y: the primary pointer is held at screen point X,Y (origin bottom-left) until "
       "'release'; holding again moves it");
+  console.AddCommand("hold-element", HoldElement,
+                     "hold-element N: the primary pointer is held on element N of 'elements' and "
+                     "follows it as the camera moves, until 'release' or 'hold'");
   console.AddCommand(
       "release",
       [](Console& c, const std::vector<std::string>&, const std::string&) {
+        StopFollowing(c);
         c.Game().Input.Release();
       },
       "the primary pointer is released");
@@ -59,9 +95,7 @@ void AddFarmingCommands(Console& console) {
         int i = 0;
         for (Element* e : gm.LocationControll_.LiveElements()) {
           const bool shown = e->gameObject->ActiveInHierarchy();
-          const glm::vec3 s = gm.Navigation_.Camera->WorldToScreenPoint(
-              e->gameObject->WorldPosition() +
-              (e->gameObject->collider ? e->gameObject->collider->center : glm::vec3(0.0f)));
+          const glm::vec3 s = ScreenPoint(gm, *e->gameObject);
           c.Out() << i++ << " id=" << e->id << " " << ExperienceName(e->Instrument)
                   << " hp=" << Fixed(e->hp) << " screen=" << ScreenText(s) << " collider="
                   << (shown && e->gameObject->collider && e->gameObject->collider->enabled ? "on"
@@ -75,11 +109,9 @@ void AddFarmingCommands(Console& console) {
       [](Console& c, const std::vector<std::string>&, const std::string&) {
         auto& gm = c.Game();
         int i = 0;
-        for (ElementChest* ch : gm.LocationControll_.LiveChests()) {
-          const glm::vec3 s = gm.Navigation_.Camera->WorldToScreenPoint(
-              ch->gameObject->WorldPosition() + ch->gameObject->collider->center);
-          c.Out() << i++ << " " << ch->StateName() << " screen=" << ScreenText(s) << "\n";
-        }
+        for (ElementChest* ch : gm.LocationControll_.LiveChests())
+          c.Out() << i++ << " " << ch->StateName()
+                  << " screen=" << ScreenText(ScreenPoint(gm, *ch->gameObject)) << "\n";
       },
       "one line per chest on the strip: index, state, screen x,y");
 }

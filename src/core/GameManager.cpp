@@ -155,13 +155,34 @@ std::string GameManager::Setting(const std::string& key, const std::string& def)
 void GameManager::Start() {
   if (started_) return;
   // 1-4: the scene objects are members; publishing them is having them.
-  // 5-6
+  // 5
   Analytics_.Initialize();
-  Constants.Setup();
-  // 7-8: a fresh record, then the stored one merged in.
-  Data.Initialize();
+  // 6-8: a fresh record, then the stored one merged in.
+  NewRecord();
   Data.LoadData();
-  // 9-10: sign-in runs in the background; its answer arrives in a later frame.
+  // 9-10
+  SignIn();
+  // 11
+  ResourcesS.UpdateLastResources();
+  // 12-13
+  LoadAssets();
+  // 14-17
+  BuildViews();
+  // 18-20: the switch to the village is the run's first save.
+  EvaluateProgress();
+  GameControll.ToVillage();
+  // 21-27
+  StartSystems();
+  started_ = true;
+}
+
+void GameManager::NewRecord() {
+  Constants.Setup();
+  Data.Initialize();
+}
+
+void GameManager::SignIn() {
+  // Sign-in runs in the background; its answer arrives in a later frame.
   GameServicesManager.Initialize(false);
   GameServicesManager.Auth([this](bool success) {
     if (!success) return;
@@ -174,16 +195,17 @@ void GameManager::Start() {
                                        Enemies_.RefreshEnemies(false);
                                      });
   });
-  // 11
-  ResourcesS.UpdateLastResources();
-  // 12: a broken document stops here with one clear message, never later in play.
+}
+
+void GameManager::LoadAssets() {
+  // A broken document stops here with one clear message, never later in play.
   std::string error;
   if (!ItemMapper.load(error)) {
     startupError_ = error;
     Log().Error(error);
     throw std::runtime_error(error);
   }
-  // 13: the scene's asset tables (element templates, locations, camera placements).
+  // The scene's asset tables (element templates, locations, camera placements).
   auto scene = LoadSceneData(AssetsDir() + "/scene", error);
   if (!scene) {
     startupError_ = error;
@@ -191,18 +213,23 @@ void GameManager::Start() {
     throw std::runtime_error(error);
   }
   ApplySceneData(*this, *scene);
-  // 14-17
+}
+
+void GameManager::BuildViews() {
   NotificationsControll.Setup();
   UI_.Initiate();
   UI_.Settings.SetAutoLanguage();
   UI_.Settings.UpdateSettings();
   if (!UI_.Preloader.active) UI_.Preloader.active = true;
   UI_.Preloader.ShowScreen(0);
-  // 18-20: the switch to the village is the run's first save.
+}
+
+void GameManager::EvaluateProgress() {
   UnlockProgress.UpdateUnlock();
   Energy.Setup();
-  GameControll.ToVillage();
-  // 21-27
+}
+
+void GameManager::StartSystems() {
   IdleMiningStatic.Setup();
   MiningControll.Setup();
   Boosts_.CheckBoost(false);
@@ -210,7 +237,6 @@ void GameManager::Start() {
   RewardedAds.Start();
   InAppManager_.Initialize();
   Analytics_.SessionStart();
-  started_ = true;
 }
 
 void GameManager::Update(float frameTime) {

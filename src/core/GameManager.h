@@ -75,6 +75,12 @@ class GameManager : private StaticDataContext {
   void Update(float frameTime);
   void OnApplicationPause(bool paused);
 
+  // Stages of the start-up sequence that a test or benchmark may run on their own, in this
+  // order, instead of the whole of Start.
+  void NewRecord();         // the constants and a fresh record, with nothing stored merged in
+  void LoadAssets();        // the static data and the scene tables; throws on a broken one
+  void EvaluateProgress();  // unlocks and energy from the record and the tables
+
   // Re-evaluates unlocks; bound to controls and animation events.
   void Setup();
 
@@ -99,6 +105,10 @@ class GameManager : private StaticDataContext {
   korvanne::Scheduler scheduler_;
   bool started_ = false;
   std::string startupError_;
+
+  void SignIn();
+  void BuildViews();
+  void StartSystems();
 
   int Prestige() const override;
   int PlayerLevel() const override;

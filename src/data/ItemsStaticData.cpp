@@ -110,9 +110,7 @@ std::string ItemsStaticData::GetText(int id) const {
 }
 
 const ElementsStatic* ItemsStaticData::GetElement(int id) const {
-  const ElementsStatic* row = FindById(Elements, id);
-  if (!row) Missing("Elements", id);
-  return row;
+  return Told(FindById(Elements, id), "Elements", id);
 }
 
 std::vector<float> ItemsStaticData::GetResources(int id) const {
@@ -126,14 +124,8 @@ const VillageResourcesStatic* ItemsStaticData::FindBuilding(int id) const {
   return FindById(VillageResources, id);
 }
 
-const VillageResourcesStatic* ItemsStaticData::BuildingRow(int id) const {
-  const VillageResourcesStatic* row = FindBuilding(id);
-  if (!row) Missing("VillageResources", id);
-  return row;
-}
-
 std::vector<float> ItemsStaticData::GetBuildingResources(int id) const {
-  return Amounts(BuildingRow(id));
+  return Amounts(Told(FindBuilding(id), "VillageResources", id));
 }
 
 static int BuildingRowId(const StaticDataContext* context, Building building) {
@@ -147,12 +139,13 @@ std::vector<float> ItemsStaticData::GetActualBuildingResources(Building building
 }
 
 std::string ItemsStaticData::GetActualBuildingName(Building building) const {
-  const VillageResourcesStatic* row = BuildingRow(BuildingRowId(context_, building));
+  const int id = BuildingRowId(context_, building);
+  const VillageResourcesStatic* row = Told(FindBuilding(id), "VillageResources", id);
   return row ? row->Name : std::string();
 }
 
 int ItemsStaticData::GetBuildingWorkers(int id) const {
-  const VillageResourcesStatic* row = BuildingRow(id);
+  const VillageResourcesStatic* row = Told(FindBuilding(id), "VillageResources", id);
   return row ? Truncate(row->Workers) : 0;
 }
 
@@ -161,27 +154,19 @@ const PotionsCraftStatic* ItemsStaticData::FindPotion(int id) const {
 }
 
 std::vector<float> ItemsStaticData::GetPotionResources(int id) const {
-  const PotionsCraftStatic* row = FindPotion(id);
-  if (!row) Missing("PotionsCraft", id);
-  return Amounts(row);
+  return Amounts(Told(FindPotion(id), "PotionsCraft", id));
 }
 
 const RaidsInfoStatic* ItemsStaticData::FindRaid(int id) const {
   return FindById(Raids, id);
 }
 
-const RaidsInfoStatic* ItemsStaticData::RaidRow(int id) const {
-  const RaidsInfoStatic* row = FindRaid(id);
-  if (!row) Missing("Raids", id);
-  return row;
-}
-
 std::vector<float> ItemsStaticData::GetRaidCostResources(int id) const {
-  return Amounts(RaidRow(id));
+  return Amounts(Told(FindRaid(id), "Raids", id));
 }
 
 std::vector<float> ItemsStaticData::GetRaidIncomeResources(int id) const {
-  const RaidsInfoStatic* row = RaidRow(id);
+  const RaidsInfoStatic* row = Told(FindRaid(id), "Raids", id);
   if (!row) return Zeros();
   return Roll(Mins(*row), Maxs(*row), static_cast<float>(Prestige()));
 }
@@ -194,32 +179,24 @@ const ChestsInfoStatic* ItemsStaticData::FindChest(int id) const {
   return FindById(Chests, id);
 }
 
-const ChestsInfoStatic* ItemsStaticData::ChestRow(int id) const {
-  const ChestsInfoStatic* row = FindChest(id);
-  if (!row) Missing("Chests", id);
-  return row;
-}
-
 std::vector<float> ItemsStaticData::GetHuntsmansCostResources(int id) const {
-  return Amounts(ChestRow(id));
+  return Amounts(Told(FindChest(id), "Chests", id));
 }
 
 std::vector<float> ItemsStaticData::GetHuntsmansIncomeResources(int id) const {
-  const ChestsInfoStatic* row = ChestRow(id);
+  const ChestsInfoStatic* row = Told(FindChest(id), "Chests", id);
   if (!row) return Zeros();
   return Roll(Mins(*row), Maxs(*row), static_cast<float>(Prestige()));
 }
 
 std::vector<float> ItemsStaticData::GetChestResources(int id) const {
-  const ChestsInfoStatic* row = ChestRow(id);
+  const ChestsInfoStatic* row = Told(FindChest(id), "Chests", id);
   if (!row) return Zeros();
   return Roll(Mins(*row), Maxs(*row), 1.0f);
 }
 
 const MarketPack* ItemsStaticData::GetPack(int id) const {
-  const MarketPack* row = FindById(Packs, id);
-  if (!row) Missing("Packs", id);
-  return row;
+  return Told(FindById(Packs, id), "Packs", id);
 }
 
 int ItemsStaticData::GetPacksCount(PackType type) const {
@@ -243,21 +220,15 @@ std::vector<float> ItemsStaticData::GetPackProduct(int id) const {
           pack->Steel * level, pack->Values,       pack->Tallow * level};
 }
 
-const VillageWorkersStatic* ItemsStaticData::WorkersRow(int position) const {
-  const VillageWorkersStatic* row = AtPosition(Workers, position);
-  if (!row) Missing("Workers", position);
-  return row;
-}
-
 std::vector<float> ItemsStaticData::GetWorkersCost(int id) const {
-  const VillageWorkersStatic* row = WorkersRow(id);
+  const VillageWorkersStatic* row = Told(AtPosition(Workers, id), "Workers", id);
   if (!row) return Zeros();
   return {row->WoodCost,  row->FoodCost,   row->StoneCost,
           row->SteelCost, row->ValuesCost, row->TallowCost};
 }
 
 std::vector<float> ItemsStaticData::GetWorkersResources(int id) const {
-  return Amounts(WorkersRow(id));
+  return Amounts(Told(AtPosition(Workers, id), "Workers", id));
 }
 
 const EnergyStatic* ItemsStaticData::GetEnergyInfo() const {
@@ -315,7 +286,8 @@ std::optional<std::vector<float>> ItemsStaticData::GetUpgradeCost(Building build
   const int level = context_ ? context_->BuildingLevel(static_cast<int>(building)) : 0;
   // The top level's row describes the building there; it prices no further upgrade.
   if (limits::IsTopLevel(building, level) || level < 0) return std::nullopt;
-  if (!BuildingRow(static_cast<int>(building) * 100 + level)) return std::nullopt;
+  const int id = static_cast<int>(building) * 100 + level;
+  if (!Told(FindBuilding(id), "VillageResources", id)) return std::nullopt;
   return GetActualBuildingResources(building);
 }
 

@@ -293,11 +293,12 @@ class ItemsStaticData {
   // Tells the game about a missing row: "Packs row 7", "LVL rows".
   void Missing(const std::string& what) const;
   void Missing(const char* list, int id) const;
-  // The rows the value lookups read, telling the game when one is missing.
-  const VillageResourcesStatic* BuildingRow(int id) const;
-  const RaidsInfoStatic* RaidRow(int id) const;
-  const ChestsInfoStatic* ChestRow(int id) const;
-  const VillageWorkersStatic* WorkersRow(int position) const;
+  // The row a value lookup found, telling the game when there is none.
+  template <typename Row>
+  const Row* Told(const Row* row, const char* list, int id) const {
+    if (!row) Missing(list, id);
+    return row;
+  }
   int Prestige() const;
   std::vector<float> Roll(const std::array<float, 6>& min, const std::array<float, 6>& max,
                           float factor) const;

@@ -1,7 +1,7 @@
 #pragma once
-// What a game reaches of the outside world. Not owned by the game: whoever builds the game builds
-// these first and keeps them alive longer than the game. The services may be null: each subsystem
-// then uses its offline or test stand-in.
+// What a game reaches of the outside world. Not owned by the game: DesktopPlatform (the apps) or
+// TestPlatform (tests, benchmarks) builds it first and keeps it alive longer than the game. The
+// services may be null: each subsystem then uses its offline or test stand-in.
 #include <string>
 
 namespace korvanne {

@@ -31,7 +31,7 @@ TEST(Startup, FirstStartSavesRevisionOne) {
 }
 
 TEST(Startup, BrokenDocumentStopsWithOneMessage) {
-  TestGame t(1, *DateTime::ParseIso("2026-01-01T08:00:00Z"), "/nonexistent/assets");
+  TestGame t({.assetsDir = "/nonexistent/assets"});
   EXPECT_THROW(t.game->Start(), std::runtime_error);
   EXPECT_FALSE(t.game->Started());
   EXPECT_NE(t.game->StartupError().find("ItemsStaticData.xml"), std::string::npos);
@@ -128,8 +128,7 @@ TEST(Restart, SecondGameOnTheSamePreferences) {
   a.game->ResourcesS.AddResource(0, 12);
   a.game->OnApplicationPause(true);
   int64_t firstRevision = a.save().revision;
-  TestGame b(2, a.clock.UtcNow().AddSeconds(60), std::string(KORVANNE_SOURCE_DIR) + "/assets",
-             a.Quit());
+  TestGame b({.seed = 2, .utc = a.clock.UtcNow().AddSeconds(60), .stored = a.Quit()});
   b.game->Start();
   EXPECT_EQ(b.save().revision, firstRevision + 1);
   b.game->OnApplicationPause(false);

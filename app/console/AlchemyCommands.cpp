@@ -1,206 +1,101 @@
+// Potions, boost multipliers, the timed boost and rewarded adverts, and the 'ad' command that
+// answers the advert being shown.
+#include "Console.h"
 #include "ConsoleCommands.h"
 #include "alchemy/Alchemy.h"
 #include "alchemy/RewardedAds.h"
+#include "core/Binder.h"
 #include "core/GameManager.h"
-#include "core/Registry.h"
-#include "platform/DateTime.h"
+#include "platform/Adverts.h"
 
 namespace korvanne {
 
 namespace {
-std::optional<Json> None() {
-  return std::nullopt;
-}
+// A potion, 0 to 4.
+struct PotionId {
+  int id;
+};
 
-const EnumTable& PlacementNames() {
+void AdCommand(Console& c, const std::vector<std::string>& w, const std::string&) {
+  if (w.size() != 2) throw CommandError("usage: ad reward|fail|status");
+  auto& service = c.Game().RewardedAds.Service();
+  auto* answer = dynamic_cast<IAdvertAnswer*>(&service);
+  if (w[1] == "status") {
+    Json j;
+    j["loaded"] = service.IsLoaded();
+    j["showing"] = answer ? Json(answer->Showing()) : Json(nullptr);
+    c.Out() << j.dump() << "\n";
+    return;
+  }
+  if (w[1] != "reward" && w[1] != "fail") throw CommandError("usage: ad reward|fail|status");
+  if (!answer) throw CommandError("the advert service cannot be answered from the console");
+  if (!answer->Answer(w[1] == "reward")) throw CommandError("no advert is showing");
+}
+}  // namespace
+
+template <>
+const EnumTable& bind::NamesOf<AdsManager::placements>() {
   static const EnumTable t{"advert placement",
                            {{"rewardedVideo", 0}, {"ResourcesX2", 1}, {"IdleResourcesX2", 2}}};
   return t;
 }
-
-int ArgPotion(const Args& a, size_t i) {
-  int id = ArgInt(a, i);
-  if (id < 0 || id >= AlchemyStatic::PotionsCount)
-    throw CommandError("a potion is 0 to 4, got " + std::to_string(id));
-  return id;
-}
-
-template <typename T>
-void Field(Registry& r, const std::string& name, T BoostStatic::*field) {
-  r.Value(
-      name,
-      [field](GameManager& gm) -> Json {
-        if constexpr (std::is_same_v<T, float>)
-          return FloatValue(gm.BoostStatic.*field);
-        else
-          return Json(gm.BoostStatic.*field);
-      },
-      [field](GameManager& gm, const Json& v) {
-        if constexpr (std::is_same_v<T, float>)
-          gm.BoostStatic.*field = ArgFloat({v}, 0);
-        else
-          gm.BoostStatic.*field = ArgInt({v}, 0);
-      });
-}
-}  // namespace
+template <>
+struct bind::Arg<PotionId> {
+  static PotionId Read(GameManager&, const Args& a, size_t i) {
+    const int id = ArgInt(a, i);
+    if (id < 0 || id >= AlchemyStatic::PotionsCount)
+      throw CommandError("a potion is 0 to 4, got " + std::to_string(id));
+    return {id};
+  }
+};
 
 void RegisterAlchemy(Registry& r) {
-  // Potions.
-  r.Operation("AlchemyStatic.CraftPotion", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(gm.AlchemyStatic.CraftPotion(ArgPotion(a, 0)));
-  });
-  r.Operation("AlchemyStatic.UpdateTick", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.AlchemyStatic.UpdateTick(ArgFloat(a, 0));
-    return None();
-  });
-  r.Operation("AlchemyStatic.CraftPotionEnd", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.AlchemyStatic.CraftPotionEnd(ArgPotion(a, 0));
-    return None();
-  });
-  r.Operation("AlchemyStatic.UsePotion", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(gm.AlchemyStatic.UsePotion(ArgPotion(a, 0)));
-  });
-  r.Operation("AlchemyStatic.isMaxCount", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(gm.AlchemyStatic.isMaxCount(ArgPotion(a, 0)));
-  });
-  r.Operation("AlchemyStatic.LatestPotionCraft", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return FloatValue(static_cast<float>(gm.AlchemyStatic.LatestPotionCraft()));
-  });
-  r.Operation("AlchemyBoostStatic.Start", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.AlchemyBoostStatic.Start();
-    return None();
-  });
-  r.Operation("AlchemyBoostStatic.UpdateTick", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.AlchemyBoostStatic.UpdateTick(ArgFloat(a, 0));
-    return None();
-  });
-  r.Operation("AlchemyBoostStatic.UsePotion", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(gm.AlchemyBoostStatic.UsePotion(ArgPotion(a, 0)));
-  });
-  r.Operation("AlchemyBoostStatic.isBoosted", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(gm.AlchemyBoostStatic.isBoosted(ArgPotion(a, 0)));
-  });
-  r.Operation("AlchemyBoostStatic.UpdateBoost", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.AlchemyBoostStatic.UpdateBoost();
-    return None();
-  });
+  using A = AlchemyStatic;
+  Binder<A> potions(r, "AlchemyStatic", [](GameManager& gm) -> A& { return gm.AlchemyStatic; });
+  potions.Op("CraftPotion", [](A& a, PotionId p) { return a.CraftPotion(p.id); });
+  potions.Op("UpdateTick", &A::UpdateTick);
+  potions.Op("CraftPotionEnd", [](A& a, PotionId p) { a.CraftPotionEnd(p.id); });
+  potions.Op("UsePotion", [](A& a, PotionId p) { return a.UsePotion(p.id); });
+  potions.Op("isMaxCount", [](A& a, PotionId p) { return a.isMaxCount(p.id); });
+  potions.Op("LatestPotionCraft", &A::LatestPotionCraft);
+  using AB = AlchemyBoostStatic;
+  Binder<AB> drunk(r, "AlchemyBoostStatic",
+                   [](GameManager& gm) -> AB& { return gm.AlchemyBoostStatic; });
+  drunk.Op("Start", &AB::Start).Op("UpdateTick", &AB::UpdateTick);
+  drunk.Op("UsePotion", [](AB& a, PotionId p) { return a.UsePotion(p.id); });
+  drunk.Op("isBoosted", [](AB& a, PotionId p) { return a.isBoosted(p.id); });
+  drunk.Op("UpdateBoost", &AB::UpdateBoost);
 
   // Multipliers and the timed boost's clock.
-  Field(r, "BoostStatic.SpeedBoost", &BoostStatic::SpeedBoost);
-  Field(r, "BoostStatic.PowerBoost", &BoostStatic::PowerBoost);
-  Field(r, "BoostStatic.ResourcesBoost", &BoostStatic::ResourcesBoost);
-  Field(r, "BoostStatic.RageBoost", &BoostStatic::RageBoost);
-  Field(r, "BoostStatic.boostCooldown", &BoostStatic::boostCooldown);
-  Field(r, "BoostStatic.boostTime", &BoostStatic::boostTime);
-  Field(r, "BoostStatic.curBoostCooldown", &BoostStatic::curBoostCooldown);
-  Field(r, "BoostStatic.curBoostTime", &BoostStatic::curBoostTime);
-  r.Operation("BoostStatic.ResetBoosts", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.BoostStatic.ResetBoosts();
-    return None();
-  });
-  r.Operation("BoostStatic.SetTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    auto t = DateTime::ParseIso(ArgString(a, 0));
-    if (!t) throw CommandError("expected a time like \"2026-01-01T08:00:00Z\"");
-    gm.BoostStatic.SetTime(*t);
-    return None();
-  });
-  r.Operation("BoostStatic.GetTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.BoostStatic.GetTime().ToIso());
-  });
-  r.Operation("BoostStatic.CompareTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.BoostStatic.CompareTime());
-  });
-  r.Operation("BoostStatic.SetBoostedTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.BoostStatic.SetBoostedTime(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("BoostStatic.GetBoostedTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.BoostStatic.GetBoostedTime());
-  });
-  r.Operation("BoostStatic.UpdateBoostTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.BoostStatic.UpdateBoostTime(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("BoostStatic.UpdateWaitTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.BoostStatic.UpdateWaitTime(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("Boosts.CheckBoost", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Boosts_.CheckBoost(ArgBool(a, 0));
-    return None();
-  });
-  r.Operation("Boosts.ActivateBoost", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Boosts_.ActivateBoost();
-    return None();
-  });
+  using B = BoostStatic;
+  Binder<B> boost(r, "BoostStatic", [](GameManager& gm) -> B& { return gm.BoostStatic; });
+  boost.Field("SpeedBoost", &B::SpeedBoost).Field("PowerBoost", &B::PowerBoost);
+  boost.Field("ResourcesBoost", &B::ResourcesBoost).Field("RageBoost", &B::RageBoost);
+  boost.Field("boostCooldown", &B::boostCooldown).Field("boostTime", &B::boostTime);
+  boost.Field("curBoostCooldown", &B::curBoostCooldown).Field("curBoostTime", &B::curBoostTime);
+  boost.Op("ResetBoosts", &B::ResetBoosts).Op("SetTime", &B::SetTime).Op("GetTime", &B::GetTime);
+  boost.Op("CompareTime", &B::CompareTime).Op("SetBoostedTime", &B::SetBoostedTime);
+  boost.Op("GetBoostedTime", &B::GetBoostedTime).Op("UpdateBoostTime", &B::UpdateBoostTime);
+  boost.Op("UpdateWaitTime", &B::UpdateWaitTime);
+  Binder<Boosts> button(r, "Boosts", [](GameManager& gm) -> Boosts& { return gm.Boosts_; });
+  button.Op("CheckBoost", &Boosts::CheckBoost).Op("ActivateBoost", &Boosts::ActivateBoost);
 
   // Rewarded adverts.
-  r.Operation("RewardedAds.Start", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.RewardedAds.Start();
-    return None();
-  });
-  r.Operation("RewardedAds.LoadRewardedVideo", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.RewardedAds.LoadRewardedVideo();
-    return None();
-  });
-  r.Operation("RewardedAds.isLoaded", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.RewardedAds.isLoaded());
-  });
-  r.Operation("RewardedAds.ShowReward", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.RewardedAds.ShowReward(ArgEnum<AdsManager::placements>(a, 0, PlacementNames()));
-    return None();
-  });
-  r.Operation("RewardedAds.VillageBoost", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.RewardedAds.VillageBoost();
-    return None();
-  });
-  r.Operation("RewardedAds.ResourcesIncreased", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.RewardedAds.ResourcesIncreased();
-    return None();
-  });
-  r.Operation("AdsManager.ResourcesIncreased", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.AdsManager.ResourcesIncreased();
-    return None();
-  });
-  r.Value(
-      "RewardedAds.curReward",
-      [](GameManager& gm) {
-        return Json(PlacementNames().Name(static_cast<int>(gm.RewardedAds.curReward)));
-      },
-      [](GameManager& gm, const Json& v) {
-        gm.RewardedAds.curReward = static_cast<AdsManager::placements>(PlacementNames().Parse(v));
-      });
-  r.Value(
-      "AdsManager.CanUseX2", [](GameManager& gm) { return Json(gm.AdsManager.CanUseX2); },
-      [](GameManager& gm, const Json& v) { gm.AdsManager.CanUseX2 = ArgBool({v}, 0); });
+  using RA = RewardedAds;
+  Binder<RA> ads(r, "RewardedAds", [](GameManager& gm) -> RA& { return gm.RewardedAds; });
+  ads.Op("Start", &RA::Start).Op("LoadRewardedVideo", &RA::LoadRewardedVideo);
+  ads.Op("isLoaded", &RA::isLoaded).Op("ShowReward", &RA::ShowReward);
+  ads.Op("VillageBoost", &RA::VillageBoost).Op("ResourcesIncreased", &RA::ResourcesIncreased);
+  ads.Field("curReward", &RA::curReward);
+  Binder<AdsManager> manager(r, "AdsManager",
+                             [](GameManager& gm) -> AdsManager& { return gm.AdsManager; });
+  manager.Op("ResourcesIncreased", &AdsManager::ResourcesIncreased);
+  manager.Field("CanUseX2", &AdsManager::CanUseX2);
+}
+
+void AddAlchemyCommands(Console& console) {
+  console.AddCommand("ad", AdCommand,
+                     "ad reward|fail|status: answer the advert being shown (heard next frame)");
 }
 
 }  // namespace korvanne

@@ -107,66 +107,70 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
   ConsoleOptions o;
   o.assetsDir = KORVANNE_SOURCE_ASSETS;
   if (const char* env = std::getenv("KORVANNE_ASSETS")) o.assetsDir = env;
-  static const char* kExtra[] = {"cloud-dir", "player-name", "player-id", "settings"};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
+  // The flags that take a value, and what each makes of it; false (with the error) when it
+  // cannot use it.
+  using Take = std::function<bool(const std::string&)>;
+  auto into = [](auto& field) -> Take {
+    return [&field](const std::string& v) {
+      field = v;
       return true;
     };
-    std::string v;
+  };
+  auto extra = [&o](const char* name) -> Take {  // read by the platform and the settings
+    return [&o, name](const std::string& v) {
+      o.extra[name] = v;
+      return true;
+    };
+  };
+  const std::map<std::string, Take> valued = {
+      {"--data-dir", into(o.dataDir)},
+      {"--assets", into(o.assetsDir)},
+      {"--script", into(o.script)},
+      {"--seed",
+       [&](const std::string& v) {
+         long long n;
+         if (ParseInt(v, n) && n >= 0)
+           o.seed = static_cast<uint64_t>(n);
+         else
+           error = "--seed needs a whole number, got '" + v + "'";
+         return error.empty();
+       }},
+      {"--utc",
+       [&](const std::string& v) {
+         o.utc = DateTime::ParseIso(v);
+         if (!o.utc) error = "--utc needs a time like 2026-01-01T08:00:00Z, got '" + v + "'";
+         return error.empty();
+       }},
+      {"--cloud-dir", extra("cloud-dir")},
+      {"--player-name", extra("player-name")},
+      {"--player-id", extra("player-id")},
+      {"--settings", extra("settings")},
+  };
+  const std::map<std::string, bool*> switches = {{"--echo", &o.echo}, {"--verbose", &o.verbose}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       info = ConsoleUsage();
       return std::nullopt;
-    } else if (a == "--version") {
+    }
+    if (a == "--version") {
       info = std::string("korvanne-console ") + KORVANNE_VERSION + "\n";
       return std::nullopt;
-    } else if (a == "--data-dir") {
-      if (!value(v)) return std::nullopt;
-      o.dataDir = v;
-    } else if (a == "--assets") {
-      if (!value(v)) return std::nullopt;
-      o.assetsDir = v;
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      long long n;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--seed needs a whole number, got '" + v + "'";
-        return std::nullopt;
-      }
-      o.seed = static_cast<uint64_t>(n);
-    } else if (a == "--utc") {
-      if (!value(v)) return std::nullopt;
-      o.utc = DateTime::ParseIso(v);
-      if (!o.utc) {
-        error = "--utc needs a time like 2026-01-01T08:00:00Z, got '" + v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--script") {
-      if (!value(v)) return std::nullopt;
-      o.script = v;
-    } else if (a == "--echo") {
-      o.echo = true;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else {
-      bool known = false;
-      for (const char* name : kExtra) {
-        if (a == std::string("--") + name) {
-          if (!value(v)) return std::nullopt;
-          o.extra[name] = v;
-          known = true;
-        }
-      }
-      if (!known) {
-        error = "unknown option '" + a + "' (see --help)";
-        return std::nullopt;
-      }
     }
+    if (auto s = switches.find(a); s != switches.end()) {
+      *s->second = true;
+      continue;
+    }
+    auto flag = valued.find(a);
+    if (flag == valued.end()) {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    if (!flag->second(args[++i])) return std::nullopt;
   }
   return o;
 }
@@ -190,8 +194,10 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   game_ = std::make_unique<GameManager>(platform_->Get());
   RegisterBuiltins();
   AddFarmingCommands(*this);
-  AddVillageCommands(*this);
+  AddAlchemyCommands(*this);
+  AddMarketCommands(*this);
   AddOnlineCommands(*this);
+  AddServicesCommands(*this);
   AddSimulationCommands(*this);
 }
 

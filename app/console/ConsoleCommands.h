@@ -1,5 +1,6 @@
 #pragma once
-// The console's commands and named game operations, one file per subsystem (*Commands.cpp).
+// The console's commands and named game operations: one file per subsystem,
+// <Subsystem>Commands.cpp, with both.
 namespace korvanne {
 
 class Console;
@@ -7,8 +8,10 @@ class Registry;
 
 // Commands beyond the built-ins.
 void AddFarmingCommands(Console&);
-void AddVillageCommands(Console&);
+void AddAlchemyCommands(Console&);
+void AddMarketCommands(Console&);
 void AddOnlineCommands(Console&);
+void AddServicesCommands(Console&);
 void AddSimulationCommands(Console&);
 
 // Operations and values for 'call', 'get' and 'set'.

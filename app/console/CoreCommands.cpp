@@ -1,158 +1,81 @@
+// The resource store, the record, ticks, modes and the small globals.
 #include "ConsoleCommands.h"
+#include "core/Binder.h"
 #include "core/Data.h"
 #include "core/GameControll.h"
 #include "core/GameManager.h"
-#include "core/Registry.h"
 #include "core/ResourcesS.h"
 #include "core/TicksStatic.h"
 #include "platform/DateTime.h"
 
 namespace korvanne {
 
-namespace {
-std::optional<Json> None() {
-  return std::nullopt;
+template <>
+const EnumTable& bind::NamesOf<GameControll::GameModes>() {
+  return GameModeNames();
 }
-}  // namespace
 
 void RegisterCore(Registry& r) {
-  // Resources.
-  r.Operation("ResourcesS.GetResource", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return FloatValue(gm.ResourcesS.GetResource(ResourceTypeNames().Parse(a[0])));
-  });
-  r.Operation("ResourcesS.SetResource", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    gm.ResourcesS.SetResource(ResourceTypeNames().Parse(a[0]), ArgFloat(a, 1));
-    return None();
-  });
-  r.Operation("ResourcesS.AddResource", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    gm.ResourcesS.AddResource(ResourceTypeNames().Parse(a[0]), ArgFloat(a, 1));
-    return None();
-  });
-  r.Operation("ResourcesS.GetAllResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return FloatsValue(gm.ResourcesS.GetAllResources());
-  });
-  r.Operation("ResourcesS.EnoughResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    auto cost = ArgFloats(a, 0);
+  using V = std::vector<float>;
+  Binder<ResourcesS> res(r, "ResourcesS",
+                         [](GameManager& gm) -> ResourcesS& { return gm.ResourcesS; });
+  res.Op("GetResource", [](ResourcesS& s, ResourceType k) { return s.GetResource(int(k)); });
+  res.Op("SetResource", [](ResourcesS& s, ResourceType k, float v) { s.SetResource(int(k), v); });
+  res.Op("AddResource", [](ResourcesS& s, ResourceType k, float v) { s.AddResource(int(k), v); });
+  res.Op("GetAllResources", &ResourcesS::GetAllResources);
+  res.Op("EnoughResources", [](ResourcesS& s, const V& cost) {
     if (cost.size() < 6) throw CommandError("a cost has 6 entries");
-    return Json(gm.ResourcesS.EnoughResources(cost));
+    return s.EnoughResources(cost);
   });
-  r.Operation("ResourcesS.SubtractResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    auto cost = ArgFloats(a, 0);
+  res.Op("SubtractResources", [](ResourcesS& s, const V& cost) {
     if (cost.size() > 6) throw CommandError("a cost has at most 6 entries");
-    return Json(gm.ResourcesS.SubtractResources(cost));
+    return s.SubtractResources(cost);
   });
-  r.Operation("ResourcesS.Addresources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 3);
-    auto v = ArgFloats(a, 0);
+  res.Op("Addresources", [](ResourcesS& s, V v, float multiply, bool show) {
     if (v.size() > 6) throw CommandError("a resource vector has at most 6 entries");
-    gm.ResourcesS.Addresources(v, ArgFloat(a, 1), ArgBool(a, 2));
-    return FloatsValue(v);
+    s.Addresources(v, multiply, show);
+    return v;  // scaled in place
   });
-  r.Operation("ResourcesS.AddFarmResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    auto v = ArgFloats(a, 0);
+  res.Op("AddFarmResources", [](ResourcesS& s, const V& v, float multiply) {
     if (v.size() < 6) throw CommandError("a resource vector has 6 entries");
-    gm.ResourcesS.AddFarmResources(v, ArgFloat(a, 1));
-    return None();
+    s.AddFarmResources(v, multiply);
   });
-  r.Operation("ResourcesS.UpdateLastResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.ResourcesS.UpdateLastResources();
-    return None();
-  });
-  r.Operation("ResourcesS.GetFarmSessionResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return FloatsValue(gm.ResourcesS.GetFarmSessionResources());
-  });
-  r.Operation("ResourcesS.GetBuildingResourcesPercent", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return FloatValue(
-        gm.ResourcesS.GetBuildingResourcesPercent(ArgEnum<Building>(a, 0, BuildingNames())));
-  });
-  r.Value("ResourcesS.LastResources",
-          [](GameManager& gm) { return FloatsValue(gm.ResourcesS.LastResources); });
+  res.Op("UpdateLastResources", &ResourcesS::UpdateLastResources);
+  res.Op("GetFarmSessionResources", &ResourcesS::GetFarmSessionResources);
+  res.Op("GetBuildingResourcesPercent", &ResourcesS::GetBuildingResourcesPercent);
+  res.ReadOnly("LastResources", &ResourcesS::LastResources);
 
-  // The record.
-  r.Operation("Data.SaveData", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Data.SaveData();
-    return None();
-  });
-  r.Operation("Data.LoadData", [](GameManager& gm, const Args& a) {
+  Binder<Data> data(r, "Data", [](GameManager& gm) -> Data& { return gm.Data; });
+  data.Op("SaveData", &Data::SaveData);
+  data.Op("Initialize", &Data::Initialize);
+  data.Op("SetScore", &Data::SetScore);
+  data.Op("GetPauseTime", &Data::GetPauseTime);
+  data.Op("SetPauseTime", &Data::SetPauseTime);
+  // Without an argument the stored record, with one the given text.
+  r.Operation("Data.LoadData", [](GameManager& gm, const Args& a) -> std::optional<Json> {
     if (a.empty()) {
       gm.Data.LoadData();
     } else {
       ExpectArgs(a, 1);
       gm.Data.LoadData(ArgString(a, 0));
     }
-    return None();
-  });
-  r.Operation("Data.Initialize", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Data.Initialize();
-    return None();
-  });
-  r.Operation("Data.SetScore", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Data.SetScore(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("Data.GetPauseTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.Data.GetPauseTime().ToIso());
-  });
-  r.Operation("Data.SetPauseTime", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    auto t = DateTime::ParseIso(ArgString(a, 0));
-    if (!t) throw CommandError("expected a time like \"2026-01-01T08:00:00Z\"");
-    gm.Data.SetPauseTime(*t);
-    return None();
+    return std::nullopt;
   });
 
-  // Ticks.
-  r.Operation("TicksStatic.UpdateTick", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.TicksStatic.UpdateTick();
-    return None();
-  });
-  r.Operation("TicksStatic.tick", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.TicksStatic.tick(ArgFloat(a, 0));
-    return None();
-  });
-  r.Operation("TicksStatic.OfflineTicks", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.TicksStatic.OfflineTicks();
-    return None();
-  });
-  auto floatValue = [&r](const std::string& name, float TicksStatic::*field) {
-    r.Value(
-        name, [field](GameManager& gm) { return FloatValue(gm.TicksStatic.*field); },
-        [field](GameManager& gm, const Json& v) { gm.TicksStatic.*field = ArgFloat({v}, 0); });
-  };
-  floatValue("TicksStatic.tickSize", &TicksStatic::tickSize);
-  floatValue("TicksStatic.tickProgress", &TicksStatic::tickProgress);
-  floatValue("TicksStatic.boostMultiplier", &TicksStatic::boostMultiplier);
-  floatValue("TicksStatic.LastSessionTime", &TicksStatic::LastSessionTime);
+  Binder<TicksStatic> ticks(r, "TicksStatic",
+                            [](GameManager& gm) -> TicksStatic& { return gm.TicksStatic; });
+  ticks.Op("UpdateTick", &TicksStatic::UpdateTick).Op("tick", &TicksStatic::tick);
+  ticks.Op("OfflineTicks", &TicksStatic::OfflineTicks);
+  ticks.Field("tickSize", &TicksStatic::tickSize).Field("tickProgress", &TicksStatic::tickProgress);
+  ticks.Field("boostMultiplier", &TicksStatic::boostMultiplier);
+  ticks.Field("LastSessionTime", &TicksStatic::LastSessionTime);
 
-  // Modes and time.
-  r.Operation("GameControll.ToVillage", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.GameControll.ToVillage();
-    return None();
-  });
-  r.Operation("GameControll.PlayGame", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.GameControll.PlayGame();
-    return None();
-  });
-  r.Operation("GameControll.ToMap", [](GameManager& gm, const Args& a) {
+  Binder<GameControll> modes(r, "GameControll",
+                             [](GameManager& gm) -> GameControll& { return gm.GameControll; });
+  modes.Op("ToVillage", &GameControll::ToVillage).Op("PlayGame", &GameControll::PlayGame);
+  modes.Field("Mode", &GameControll::Mode);
+  // The offset is optional.
+  r.Operation("GameControll.ToMap", [](GameManager& gm, const Args& a) -> std::optional<Json> {
     glm::vec3 offset{0.0f};
     if (!a.empty()) {
       auto v = ArgFloats(a, 0);
@@ -160,31 +83,20 @@ void RegisterCore(Registry& r) {
       offset = {v[0], v[1], v[2]};
     }
     gm.GameControll.ToMap(offset);
-    return None();
+    return std::nullopt;
   });
-  r.Value(
-      "GameControll.Mode",
-      [](GameManager& gm) {
-        return Json(GameModeNames().Name(static_cast<int>(gm.GameControll.Mode)));
-      },
-      [](GameManager& gm, const Json& v) {
-        gm.GameControll.Mode = static_cast<GameControll::GameModes>(GameModeNames().Parse(v));
-      });
-  r.Operation("GameManager.Setup", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Setup();
-    return None();
-  });
-  r.Value(
-      "GameTime.GameSpeed", [](GameManager& gm) { return FloatValue(gm.GameTime.GameSpeed); },
-      [](GameManager& gm, const Json& v) { gm.GameTime.GameSpeed = ArgFloat({v}, 0); });
-  r.Value("GameTime.DeltaTime", [](GameManager& gm) { return FloatValue(gm.GameTime.DeltaTime); });
-  r.Value("Constants.ResourcesTypesCount",
-          [](GameManager& gm) { return Json(gm.Constants.ResourcesTypesCount); });
-  r.Value("Parameters.RootSpeed",
-          [](GameManager& gm) { return FloatValue(gm.Parameters.RootSpeed); });
-  r.Value("Parameters.TemplateSize",
-          [](GameManager& gm) { return Json(gm.Parameters.TemplateSize); });
+
+  Binder<GameManager>(r, "GameManager", [](GameManager& gm) -> GameManager& {
+    return gm;
+  }).Op("Setup", &GameManager::Setup);
+  Binder<GameTime> time(r, "GameTime", [](GameManager& gm) -> GameTime& { return gm.GameTime; });
+  time.Field("GameSpeed", &GameTime::GameSpeed).ReadOnly("DeltaTime", &GameTime::DeltaTime);
+  Binder<Constants>(r, "Constants", [](GameManager& gm) -> Constants& {
+    return gm.Constants;
+  }).ReadOnly("ResourcesTypesCount", &Constants::ResourcesTypesCount);
+  Binder<Parameters>(r, "Parameters", [](GameManager& gm) -> Parameters& { return gm.Parameters; })
+      .ReadOnly("RootSpeed", &Parameters::RootSpeed)
+      .ReadOnly("TemplateSize", &Parameters::TemplateSize);
 }
 
 }  // namespace korvanne

@@ -1,90 +1,42 @@
 // Static data lookups by name, for scripts and balance checks.
 #include "ConsoleCommands.h"
+#include "core/Binder.h"
 #include "core/GameManager.h"
-#include "core/Registry.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
 
 namespace korvanne {
 
-namespace {
-
-const ItemsStaticData& D(GameManager& gm) {
-  if (!gm.ItemMapper.Data) throw CommandError("static data is not loaded");
-  return *gm.ItemMapper.Data;
-}
-
-using VectorById = std::vector<float> (ItemsStaticData::*)(int) const;
-
-void VectorLookup(Registry& r, const std::string& name, VectorById f) {
-  r.Operation("ItemsStaticData." + name, [f](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return FloatsValue((D(gm).*f)(ArgInt(a, 0)));
-  });
-}
-
-}  // namespace
-
 void RegisterData(Registry& r) {
-  r.Operation("Localization.GetText", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    D(gm);
-    return Json(gm.Localization.GetText(ArgInt(a, 0)));
-  });
-  r.Operation("ItemsStaticData.GetText", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(D(gm).GetText(ArgInt(a, 0)));
-  });
-  r.Operation("Localization.UpdateLocalization", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Localization.UpdateLocalization();
-    return std::optional<Json>{};
-  });
-  r.Operation("ItemMapper.load", [](GameManager& gm, const Args& a) {
+  using D = ItemsStaticData;
+  Binder<Localization> text(r, "Localization",
+                            [](GameManager& gm) -> Localization& { return gm.Localization; });
+  text.Op("GetText", &Localization::GetText)
+      .Op("UpdateLocalization", &Localization::UpdateLocalization);
+  r.Operation("ItemMapper.load", [](GameManager& gm, const Args& a) -> std::optional<Json> {
     ExpectArgs(a, 0);
     std::string error;
     if (!gm.ItemMapper.load(error)) throw CommandError(error);
-    return std::optional<Json>{};
+    return std::nullopt;
   });
-  VectorLookup(r, "GetResources", &ItemsStaticData::GetResources);
-  VectorLookup(r, "GetBuildingResources", &ItemsStaticData::GetBuildingResources);
-  VectorLookup(r, "GetPotionResources", &ItemsStaticData::GetPotionResources);
-  VectorLookup(r, "GetRaidCostResources", &ItemsStaticData::GetRaidCostResources);
-  VectorLookup(r, "GetRaidIncomeResources", &ItemsStaticData::GetRaidIncomeResources);
-  VectorLookup(r, "GetHuntsmansCostResources", &ItemsStaticData::GetHuntsmansCostResources);
-  VectorLookup(r, "GetHuntsmansIncomeResources", &ItemsStaticData::GetHuntsmansIncomeResources);
-  VectorLookup(r, "GetChestResources", &ItemsStaticData::GetChestResources);
-  VectorLookup(r, "GetPackProduct", &ItemsStaticData::GetPackProduct);
-  VectorLookup(r, "GetWorkersCost", &ItemsStaticData::GetWorkersCost);
-  VectorLookup(r, "GetWorkersResources", &ItemsStaticData::GetWorkersResources);
-  r.Operation("ItemsStaticData.GetActualBuildingResources", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return FloatsValue(D(gm).GetActualBuildingResources(ArgEnum<Building>(a, 0, BuildingNames())));
-  });
-  r.Operation("ItemsStaticData.GetActualBuildingName", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(D(gm).GetActualBuildingName(ArgEnum<Building>(a, 0, BuildingNames())));
-  });
-  r.Operation("ItemsStaticData.GetBuildingWorkers", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(D(gm).GetBuildingWorkers(ArgInt(a, 0)));
-  });
-  r.Operation("ItemsStaticData.GetRaidsCount", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(D(gm).GetRaidsCount());
-  });
-  r.Operation("ItemsStaticData.GetPacksCount", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return Json(D(gm).GetPacksCount(ArgEnum<PackType>(a, 0, PackTypeNames())));
-  });
-  r.Operation("ItemsStaticData.GetPackPrice", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return FloatValue(D(gm).GetPackPrice(ArgInt(a, 0)));
-  });
-  r.Operation("ItemsStaticData.GetElement", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    const ElementsStatic* e = D(gm).GetElement(ArgInt(a, 0));
+
+  Binder<D> d(r, "ItemsStaticData", [](GameManager& gm) -> D& { return *gm.ItemMapper.Data; });
+  d.Op("GetText", &D::GetText).Op("GetResources", &D::GetResources);
+  d.Op("GetBuildingResources", &D::GetBuildingResources);
+  d.Op("GetPotionResources", &D::GetPotionResources);
+  d.Op("GetRaidCostResources", &D::GetRaidCostResources);
+  d.Op("GetRaidIncomeResources", &D::GetRaidIncomeResources);
+  d.Op("GetHuntsmansCostResources", &D::GetHuntsmansCostResources);
+  d.Op("GetHuntsmansIncomeResources", &D::GetHuntsmansIncomeResources);
+  d.Op("GetChestResources", &D::GetChestResources).Op("GetPackProduct", &D::GetPackProduct);
+  d.Op("GetWorkersCost", &D::GetWorkersCost).Op("GetWorkersResources", &D::GetWorkersResources);
+  d.Op("GetActualBuildingResources", &D::GetActualBuildingResources);
+  d.Op("GetActualBuildingName", &D::GetActualBuildingName);
+  d.Op("GetBuildingWorkers", &D::GetBuildingWorkers).Op("GetRaidsCount", &D::GetRaidsCount);
+  d.Op("GetPacksCount", &D::GetPacksCount).Op("GetPackPrice", &D::GetPackPrice);
+  d.Op("GetElement", [](D& data, int id) {
+    const ElementsStatic* e = data.GetElement(id);
     if (!e) return Json(nullptr);
     Json j;
     j["ID"] = e->ID;
@@ -92,12 +44,11 @@ void RegisterData(Registry& r) {
     j["MiningType"] = ExperienceNames().Name(static_cast<int>(e->MiningType));
     j["HP"] = FloatValue(e->HP);
     j["Exp"] = FloatValue(e->Exp);
-    j["Resources"] = FloatsValue(D(gm).GetResources(e->ID));
+    j["Resources"] = FloatsValue(data.GetResources(e->ID));
     return j;
   });
-  r.Operation("ItemsStaticData.GetEnergyInfo", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    const EnergyStatic* e = D(gm).GetEnergyInfo();
+  d.Op("GetEnergyInfo", [](D& data) {
+    const EnergyStatic* e = data.GetEnergyInfo();
     if (!e) return Json(nullptr);
     return Json{{"ID", e->ID},
                 {"Count", e->Count},
@@ -105,13 +56,12 @@ void RegisterData(Registry& r) {
                 {"Capacity", e->Capacity},
                 {"Chests", e->Chests}};
   });
-  r.Operation("LVLStatic.GetLVL", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    int row = ArgInt(a, 0);
-    const auto& lvl = D(gm).LVL;
-    if (row < 0 || static_cast<size_t>(row) >= lvl.size())
+  Binder<D>(r, "LVLStatic", [](GameManager& gm) -> D& {
+    return *gm.ItemMapper.Data;
+  }).Op("GetLVL", [](D& data, int row, ExperienceKind kind) {
+    if (row < 0 || static_cast<size_t>(row) >= data.LVL.size())
       throw CommandError("no LVL row " + std::to_string(row));
-    return Json(lvl[row].GetLVL(ArgEnum<ExperienceKind>(a, 1, ExperienceNames())));
+    return data.LVL[static_cast<size_t>(row)].GetLVL(kind);
   });
 }
 

@@ -1,3 +1,5 @@
+// The strip, its elements and chests, mining, rage, the element registry and the camera, and
+// the pointer commands: hold a screen point or an element, release, list elements and chests.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -5,8 +7,8 @@
 #include "Console.h"
 #include "ConsoleCommands.h"
 #include "alchemy/Alchemy.h"
+#include "core/Binder.h"
 #include "core/GameManager.h"
-#include "core/Registry.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/ElementsMapper.h"
@@ -44,27 +46,166 @@ void StopFollowing(Console& c) {
   c.BeforeEachFrame("pointer", nullptr);
 }
 
+// Elements and chests by their index in the 'elements' and 'chests' listings.
+template <typename T>
+T& ByIndex(const std::vector<T*>& all, int n, const std::string& what) {
+  if (n < 0 || n >= static_cast<int>(all.size()))
+    throw CommandError("no " + what + " " + std::to_string(n) + " (see '" + what + "s')");
+  return *all[static_cast<size_t>(n)];
+}
+
 void HoldElement(Console& c, const std::vector<std::string>& w, const std::string&) {
   int i;
   if (w.size() != 2 || !Parse(w[1], i)) throw CommandError("usage: hold-element N");
   auto& gm = c.Game();
-  auto all = gm.LocationControll_.LiveElements();
-  if (i < 0 || i >= static_cast<int>(all.size()))
-    throw CommandError("no element " + w[1] + " (see 'elements')");
-  const glm::vec3 s = ScreenPoint(gm, *all[static_cast<size_t>(i)]->gameObject);
+  SceneObject& held = *ByIndex(gm.LocationControll_.LiveElements(), i, "element").gameObject;
+  const glm::vec3 s = ScreenPoint(gm, held);
   if (s.z <= 0) throw CommandError("element " + w[1] + " is behind the camera");
   gm.Input.Hold({s.x, s.y});
   // Before each frame the finger moves to where the element now shows; once the element is
   // gone or behind the camera it stays where it was.
-  c.BeforeEachFrame("pointer",
-                    [held = all[static_cast<size_t>(i)]->gameObject->Handle()](Console& c) {
-                      const SceneObject* o = held.Get();
-                      if (!o) return;
-                      const glm::vec3 at = ScreenPoint(c.Game(), *o);
-                      if (at.z > 0) c.Game().Input.Hold({at.x, at.y});
-                    });
+  c.BeforeEachFrame("pointer", [handle = held.Handle()](Console& c) {
+    const SceneObject* o = handle.Get();
+    if (!o) return;
+    const glm::vec3 at = ScreenPoint(c.Game(), *o);
+    if (at.z > 0) c.Game().Input.Hold({at.x, at.y});
+  });
 }
 }  // namespace
+
+template <>
+struct bind::Arg<Element> {
+  static Element& Read(GameManager& gm, const Args& a, size_t i) {
+    return ByIndex(gm.LocationControll_.LiveElements(), ArgInt(a, i), "element");
+  }
+};
+template <>
+struct bind::Arg<ElementChest> {
+  static ElementChest& Read(GameManager& gm, const Args& a, size_t i) {
+    return ByIndex(gm.LocationControll_.LiveChests(), ArgInt(a, i), "chest");
+  }
+};
+// Positions and offsets as [x, y, z].
+template <>
+struct bind::Arg<glm::vec3> {
+  static glm::vec3 Read(GameManager&, const Args& a, size_t i) {
+    auto f = ArgFloats(a, i);
+    if (f.size() != 3) throw CommandError("a position has 3 entries");
+    return {f[0], f[1], f[2]};
+  }
+};
+template <>
+struct bind::Out<glm::vec3> {
+  static Json Print(const glm::vec3& v) {
+    return Json::array({FloatValue(v.x), FloatValue(v.y), FloatValue(v.z)});
+  }
+};
+
+void RegisterFarming(Registry& r) {
+  using M = MiningControll;
+  Binder<M> mining(r, "MiningControll", [](GameManager& gm) -> M& { return gm.MiningControll; });
+  mining.Field("axeTime", &M::axeTime).Field("scytheTime", &M::scytheTime);
+  mining.Field("pickaxeTime", &M::pickaxeTime).Field("fishrodTime", &M::fishrodTime);
+  mining.Field("axeCooldown", &M::axeCooldown).Field("scytheCooldown", &M::scytheCooldown);
+  mining.Field("pickaxeCooldown", &M::pickaxeCooldown);
+  mining.Field("fishrodCooldown", &M::fishrodCooldown);
+  mining.Field("BoostActivated", &M::BoostActivated);
+  mining.Op("Setup", &M::Setup).Op("UpdateBoostParameters", &M::UpdateBoostParameters);
+  mining.Op("CanMine", &M::CanMine).Op("MineElement", &M::MineElement);
+  mining.Op("UpdateCulldowns", &M::UpdateCulldowns).Op("GetMiningPower", &M::GetMiningPower);
+
+  // Elements and chests on the strip.
+  auto self = [](GameManager& gm) -> GameManager& { return gm; };
+  Binder<GameManager> element(r, "Element", self);
+  element.Op("Cut", [](Element& e) { e.Cut(); });
+  element.Op("Initialize", [](Element& e, int id) { e.Initialize(id); });
+  Binder<GameManager> chest(r, "ElementChest", self);
+  chest.Op("Click", [](ElementChest& c) { c.Click(); });
+  chest.Op("SelectLock", [](ElementChest& c, int lock) { c.SelectLock(lock); });
+  chest.Op("SelectFail", [](ElementChest& c) { c.SelectFail(); });
+  chest.Op("Open", [](ElementChest& c) { c.Open(); });
+  chest.Op("Locks", [](ElementChest& c) {
+    Json out = Json::array();
+    for (auto* l : c.Locks) out.push_back(static_cast<int>(l->State));
+    return out;
+  });
+  Binder<GameManager>(r, "ElementChestLock", self).Op("TryOpen", [](ElementChest& c, int lock) {
+    if (lock < 0 || lock >= static_cast<int>(c.Locks.size()))
+      throw CommandError("a chest has locks 0 to 2");
+    c.Locks[static_cast<size_t>(lock)]->TryOpen(lock);
+  });
+
+  Binder<RageStatic> rage(r, "RageStatic",
+                          [](GameManager& gm) -> RageStatic& { return gm.RageStatic; });
+  rage.Field("RageProgress", &RageStatic::RageProgress).Field("RageTime", &RageStatic::RageTime);
+  rage.Field("fallSpeed", &RageStatic::fallSpeed);
+  rage.Op("IncreaseRage", &RageStatic::IncreaseRage).Op("UpdateRage", &RageStatic::UpdateRage);
+  rage.Op("StartRage", &RageStatic::StartRage).Op("EndRage", &RageStatic::EndRage);
+  rage.Op("isRage", &RageStatic::isRage);
+
+  // The element registry and its unlock state.
+  using E = ElementsMapper;
+  Binder<E> mapper(r, "ElementsMapper", [](GameManager& gm) -> E& { return gm.ElementsMapper; });
+  mapper.Field("PlayerInstrumentUnlock", &E::PlayerInstrumentUnlock);
+  mapper.Field("AxeMinedUnlocked", &E::AxeMinedUnlocked);
+  mapper.Field("ScytheMinedUnlocked", &E::ScytheMinedUnlocked);
+  mapper.Field("PickaxeMinedUnlocked", &E::PickaxeMinedUnlocked);
+  mapper.Field("FishrodMinedUnlocked", &E::FishrodMinedUnlocked);
+  // A number asks about an element id, a name about an instrument.
+  mapper.Op("GetUnLocked", [](GameManager& gm, const Json& v) {
+    if (v.is_number_integer()) return Json(gm.ElementsMapper.GetUnLocked(v.get<int>()));
+    return Json(gm.ElementsMapper.GetUnLocked(ArgEnum<ExperienceKind>({v}, 0, ExperienceNames())));
+  });
+  mapper.Op("SetUnLocked", &E::SetUnLocked);
+  mapper.Op("CheckUnlockedInstrument", &E::CheckUnlockedInstrument);
+  mapper.Op("SetUnLockedInstrument", &E::SetUnLockedInstrument).Op("LockAll", &E::LockAll);
+  mapper.Op("GetElement", [](E& m, int id) {
+    const ElementTemplate* t = m.GetElement(id);
+    if (!t) return Json(nullptr);
+    return Json{{"id", t->id},
+                {"name", t->name},
+                {"Instrument", ExperienceName(t->instrument)},
+                {"Chance", t->Chance},
+                {"radius", FloatValue(t->radius)},
+                {"model", t->model}};
+  });
+  mapper.Op("UpdateObjects", &E::UpdateObjects).Op("SortArrayByID", &E::SortArrayByID);
+  mapper.Op("SortArrayByName", &E::SortArrayByName);
+
+  // The strip.
+  using L = LocationControll;
+  Binder<L> strip(r, "LocationControll",
+                  [](GameManager& gm) -> L& { return gm.LocationControll_; });
+  strip.Op("UpdateTemplate", &L::UpdateTemplate).Op("UpdateTemplates", &L::UpdateTemplates);
+  strip.Op("GenerateMapTemplate", &L::GenerateMapTemplate).Op("ClearTemplates", &L::ClearTemplates);
+  // Per position: the live template's name, or null behind the camera.
+  strip.Value("templates", [](L& l) {
+    Json out = Json::array();
+    for (auto& t : l.templates) out.push_back(t ? Json(t->name) : Json(nullptr));
+    return out;
+  });
+
+  // The camera.
+  using N = Navigation;
+  Binder<N> nav(r, "Navigation", [](GameManager& gm) -> N& { return gm.Navigation_; });
+  nav.Op("VillageView", &N::VillageView).Op("GameView", &N::GameView);
+  nav.Op("StartMove", &N::StartMove).Op("ContinueMove", &N::ContinueMove);
+  nav.Op("GenerateVillageTemplate", &N::GenerateVillageTemplate);
+  nav.Op("GenerateMapTemplate", &N::GenerateMapTemplate).Op("MapView", &N::MapView);
+  nav.Op("SetCameraParameters", &N::SetCameraParameters);
+  nav.Op("GetVillageVerticalOffset", &N::GetVillageVerticalOffset);
+  nav.Op("SetCameraOffset", &N::SetCameraOffset).Op("CameraOffset", &N::CameraOffset);
+  nav.Field("targetPosition", &N::targetPosition).ReadOnly("position", &N::position);
+  nav.Value("Root", [](N& n) { return n.Root->transform.localPosition; });
+  nav.Field("MaxOffset", &N::MaxOffset);
+  nav.Value("Camera", [](N& n) {
+    auto& c = *n.Camera;
+    return Json{{"position", bind::Out<glm::vec3>::Print(c.gameObject->transform.localPosition)},
+                {"rotation", bind::Out<glm::vec3>::Print(c.gameObject->transform.localEulerAngles)},
+                {"fov", FloatValue(c.fieldOfView)},
+                {"screen", Json::array({c.pixelWidth, c.pixelHeight})}};
+  });
+}
 
 void AddFarmingCommands(Console& console) {
   console.AddCommand(
@@ -114,312 +255,6 @@ void AddFarmingCommands(Console& console) {
                   << " screen=" << ScreenText(ScreenPoint(gm, *ch->gameObject)) << "\n";
       },
       "one line per chest on the strip: index, state, screen x,y");
-}
-
-}  // namespace korvanne
-
-namespace korvanne {
-
-namespace {
-std::optional<Json> None() {
-  return std::nullopt;
-}
-ExperienceKind Kind(const Args& a, size_t i) {
-  return ArgEnum<ExperienceKind>(a, i, ExperienceNames());
-}
-Json Vec(glm::vec3 v) {
-  return Json::array({FloatValue(v.x), FloatValue(v.y), FloatValue(v.z)});
-}
-glm::vec3 ToVec(const Json& v) {
-  auto f = ArgFloats({v}, 0);
-  if (f.size() != 3) throw CommandError("a position has 3 entries");
-  return {f[0], f[1], f[2]};
-}
-// Elements and chests by their index in the 'elements' and 'chests' listings.
-Element& ElementAt(GameManager& gm, const Args& a) {
-  auto all = gm.LocationControll_.LiveElements();
-  const int i = ArgInt(a, 0);
-  if (i < 0 || i >= static_cast<int>(all.size()))
-    throw CommandError("no element " + std::to_string(i) + " (see 'elements')");
-  return *all[static_cast<size_t>(i)];
-}
-ElementChest& ChestAt(GameManager& gm, const Args& a) {
-  auto all = gm.LocationControll_.LiveChests();
-  const int i = ArgInt(a, 0);
-  if (i < 0 || i >= static_cast<int>(all.size()))
-    throw CommandError("no chest " + std::to_string(i) + " (see 'chests')");
-  return *all[static_cast<size_t>(i)];
-}
-}  // namespace
-
-void RegisterFarming(Registry& r) {
-  // Strike timers and power.
-  auto mcFloat = [&r](const std::string& name, float MiningControll::*field) {
-    r.Value(
-        "MiningControll." + name,
-        [field](GameManager& gm) { return FloatValue(gm.MiningControll.*field); },
-        [field](GameManager& gm, const Json& v) { gm.MiningControll.*field = ArgFloat({v}, 0); });
-  };
-  mcFloat("axeTime", &MiningControll::axeTime);
-  mcFloat("scytheTime", &MiningControll::scytheTime);
-  mcFloat("pickaxeTime", &MiningControll::pickaxeTime);
-  mcFloat("fishrodTime", &MiningControll::fishrodTime);
-  mcFloat("axeCooldown", &MiningControll::axeCooldown);
-  mcFloat("scytheCooldown", &MiningControll::scytheCooldown);
-  mcFloat("pickaxeCooldown", &MiningControll::pickaxeCooldown);
-  mcFloat("fishrodCooldown", &MiningControll::fishrodCooldown);
-  r.Value(
-      "MiningControll.BoostActivated",
-      [](GameManager& gm) { return Json(gm.MiningControll.BoostActivated); },
-      [](GameManager& gm, const Json& v) { gm.MiningControll.BoostActivated = ArgBool({v}, 0); });
-  r.Operation("MiningControll.Setup", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.MiningControll.Setup();
-    return None();
-  });
-  r.Operation("MiningControll.UpdateBoostParameters", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.MiningControll.UpdateBoostParameters();
-    return None();
-  });
-  r.Operation("MiningControll.CanMine", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return std::optional<Json>(Json(gm.MiningControll.CanMine(Kind(a, 0))));
-  });
-  r.Operation("MiningControll.MineElement", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.MiningControll.MineElement(Kind(a, 0));
-    return None();
-  });
-  r.Operation("MiningControll.UpdateCulldowns", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.MiningControll.UpdateCulldowns(ArgFloat(a, 0));
-    return None();
-  });
-  r.Operation("MiningControll.GetMiningPower", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return std::optional<Json>(FloatValue(gm.MiningControll.GetMiningPower(Kind(a, 0))));
-  });
-
-  // Elements and chests on the strip.
-  r.Operation("Element.Cut", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    ElementAt(gm, a).Cut();
-    return None();
-  });
-  r.Operation("Element.Initialize", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    ElementAt(gm, a).Initialize(ArgInt(a, 1));
-    return None();
-  });
-  r.Operation("ElementChest.Click", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    ChestAt(gm, a).Click();
-    return None();
-  });
-  r.Operation("ElementChest.SelectLock", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    ChestAt(gm, a).SelectLock(ArgInt(a, 1));
-    return None();
-  });
-  r.Operation("ElementChestLock.TryOpen", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    auto& chest = ChestAt(gm, a);
-    const int lock = ArgInt(a, 1);
-    if (lock < 0 || lock >= static_cast<int>(chest.Locks.size()))
-      throw CommandError("a chest has locks 0 to 2");
-    chest.Locks[static_cast<size_t>(lock)]->TryOpen(lock);
-    return None();
-  });
-  r.Operation("ElementChest.SelectFail", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    ChestAt(gm, a).SelectFail();
-    return None();
-  });
-  r.Operation("ElementChest.Open", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    ChestAt(gm, a).Open();
-    return None();
-  });
-  r.Operation("ElementChest.Locks", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    Json out = Json::array();
-    for (auto* l : ChestAt(gm, a).Locks) out.push_back(static_cast<int>(l->State));
-    return std::optional<Json>(out);
-  });
-
-  // Rage.
-  r.Value(
-      "RageStatic.RageProgress",
-      [](GameManager& gm) { return FloatValue(gm.RageStatic.RageProgress); },
-      [](GameManager& gm, const Json& v) { gm.RageStatic.RageProgress = ArgFloat({v}, 0); });
-  r.Value(
-      "RageStatic.RageTime", [](GameManager& gm) { return FloatValue(gm.RageStatic.RageTime); },
-      [](GameManager& gm, const Json& v) { gm.RageStatic.RageTime = ArgFloat({v}, 0); });
-  r.Value(
-      "RageStatic.fallSpeed", [](GameManager& gm) { return FloatValue(gm.RageStatic.fallSpeed); },
-      [](GameManager& gm, const Json& v) { gm.RageStatic.fallSpeed = ArgFloat({v}, 0); });
-  auto rageOp = [&r](const std::string& name, void (RageStatic::*fn)()) {
-    r.Operation("RageStatic." + name, [fn](GameManager& gm, const Args& a) {
-      ExpectArgs(a, 0);
-      (gm.RageStatic.*fn)();
-      return None();
-    });
-  };
-  rageOp("IncreaseRage", &RageStatic::IncreaseRage);
-  rageOp("UpdateRage", &RageStatic::UpdateRage);
-  rageOp("StartRage", &RageStatic::StartRage);
-  rageOp("EndRage", &RageStatic::EndRage);
-  r.Operation("RageStatic.isRage", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return std::optional<Json>(Json(gm.RageStatic.isRage()));
-  });
-  r.Value("BoostStatic.RageBoost",
-          [](GameManager& gm) { return FloatValue(gm.BoostStatic.RageBoost); });
-
-  // The element registry and its unlock state.
-  auto emInt = [&r](const std::string& name, int ElementsMapper::*field) {
-    r.Value(
-        "ElementsMapper." + name,
-        [field](GameManager& gm) { return Json(gm.ElementsMapper.*field); },
-        [field](GameManager& gm, const Json& v) { gm.ElementsMapper.*field = ArgInt({v}, 0); });
-  };
-  emInt("PlayerInstrumentUnlock", &ElementsMapper::PlayerInstrumentUnlock);
-  emInt("AxeMinedUnlocked", &ElementsMapper::AxeMinedUnlocked);
-  emInt("ScytheMinedUnlocked", &ElementsMapper::ScytheMinedUnlocked);
-  emInt("PickaxeMinedUnlocked", &ElementsMapper::PickaxeMinedUnlocked);
-  emInt("FishrodMinedUnlocked", &ElementsMapper::FishrodMinedUnlocked);
-  r.Operation("ElementsMapper.GetUnLocked", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    // A number asks about an element id, a name about an instrument.
-    if (a[0].is_number_integer())
-      return std::optional<Json>(Json(gm.ElementsMapper.GetUnLocked(ArgInt(a, 0))));
-    return std::optional<Json>(Json(gm.ElementsMapper.GetUnLocked(Kind(a, 0))));
-  });
-  r.Operation("ElementsMapper.SetUnLocked", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.ElementsMapper.SetUnLocked(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("ElementsMapper.CheckUnlockedInstrument", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return std::optional<Json>(Json(gm.ElementsMapper.CheckUnlockedInstrument(Kind(a, 0))));
-  });
-  r.Operation("ElementsMapper.SetUnLockedInstrument", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.ElementsMapper.SetUnLockedInstrument(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("ElementsMapper.LockAll", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.ElementsMapper.LockAll();
-    return None();
-  });
-  r.Operation("ElementsMapper.GetElement", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    const ElementTemplate* t = gm.ElementsMapper.GetElement(ArgInt(a, 0));
-    if (!t) return std::optional<Json>(Json(nullptr));
-    return std::optional<Json>(Json{{"id", t->id},
-                                    {"name", t->name},
-                                    {"Instrument", ExperienceName(t->instrument)},
-                                    {"Chance", t->Chance},
-                                    {"radius", FloatValue(t->radius)},
-                                    {"model", t->model}});
-  });
-  auto emOp = [&r](const std::string& name, void (ElementsMapper::*fn)()) {
-    r.Operation("ElementsMapper." + name, [fn](GameManager& gm, const Args& a) {
-      ExpectArgs(a, 0);
-      (gm.ElementsMapper.*fn)();
-      return None();
-    });
-  };
-  emOp("UpdateObjects", &ElementsMapper::UpdateObjects);
-  emOp("SortArrayByID", &ElementsMapper::SortArrayByID);
-  emOp("SortArrayByName", &ElementsMapper::SortArrayByName);
-
-  // The strip.
-  r.Operation("LocationControll.UpdateTemplate", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.LocationControll_.UpdateTemplate(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("LocationControll.UpdateTemplates", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.LocationControll_.UpdateTemplates(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("LocationControll.GenerateMapTemplate", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.LocationControll_.GenerateMapTemplate();
-    return None();
-  });
-  r.Operation("LocationControll.ClearTemplates", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.LocationControll_.ClearTemplates();
-    return None();
-  });
-  r.Value("LocationControll.templates", [](GameManager& gm) {
-    // Per position: the live template's name, or null behind the camera.
-    Json out = Json::array();
-    for (auto& t : gm.LocationControll_.templates) out.push_back(t ? Json(t->name) : Json(nullptr));
-    return out;
-  });
-
-  // The camera.
-  auto navOp = [&r](const std::string& name, void (Navigation::*fn)()) {
-    r.Operation("Navigation." + name, [fn](GameManager& gm, const Args& a) {
-      ExpectArgs(a, 0);
-      (gm.Navigation_.*fn)();
-      return None();
-    });
-  };
-  navOp("VillageView", &Navigation::VillageView);
-  navOp("GameView", &Navigation::GameView);
-  navOp("StartMove", &Navigation::StartMove);
-  navOp("ContinueMove", &Navigation::ContinueMove);
-  navOp("GenerateVillageTemplate", &Navigation::GenerateVillageTemplate);
-  navOp("GenerateMapTemplate", &Navigation::GenerateMapTemplate);
-  r.Operation("Navigation.MapView", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Navigation_.MapView(ToVec(a[0]));
-    return None();
-  });
-  r.Operation("Navigation.SetCameraParameters", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Navigation_.SetCameraParameters(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("Navigation.GetVillageVerticalOffset", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    return std::optional<Json>(FloatValue(gm.Navigation_.GetVillageVerticalOffset(ArgFloat(a, 0))));
-  });
-  r.Operation("Navigation.SetCameraOffset", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Navigation_.SetCameraOffset(ToVec(a[0]));
-    return None();
-  });
-  r.Operation("Navigation.CameraOffset", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    gm.Navigation_.CameraOffset(ToVec(a[0]), ArgBool(a, 1));
-    return None();
-  });
-  r.Value(
-      "Navigation.targetPosition",
-      [](GameManager& gm) { return Vec(gm.Navigation_.targetPosition); },
-      [](GameManager& gm, const Json& v) { gm.Navigation_.targetPosition = ToVec(v); });
-  r.Value("Navigation.position", [](GameManager& gm) { return Json(gm.Navigation_.position); });
-  r.Value("Navigation.Root",
-          [](GameManager& gm) { return Vec(gm.Navigation_.Root->transform.localPosition); });
-  r.Value(
-      "Navigation.MaxOffset", [](GameManager& gm) { return FloatValue(gm.Navigation_.MaxOffset); },
-      [](GameManager& gm, const Json& v) { gm.Navigation_.MaxOffset = ArgFloat({v}, 0); });
-  r.Value("Navigation.Camera", [](GameManager& gm) {
-    auto& c = *gm.Navigation_.Camera;
-    return Json{{"position", Vec(c.gameObject->transform.localPosition)},
-                {"rotation", Vec(c.gameObject->transform.localEulerAngles)},
-                {"fov", FloatValue(c.fieldOfView)},
-                {"screen", Json::array({c.pixelWidth, c.pixelHeight})}};
-  });
 }
 
 }  // namespace korvanne

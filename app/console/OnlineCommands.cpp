@@ -1,78 +1,18 @@
+// Sign-in, the cloud saved game, the leaderboard and its metadata codec, the rivals, and the
+// 'leaderboard' command that reads the local cloud's board.
 #include "Console.h"
 #include "ConsoleCommands.h"
+#include "core/Binder.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
-#include "core/Registry.h"
 #include "core/Save.h"
 #include "online/Online.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
-#include "services/Analytics.h"
-
-namespace korvanne {
-
-void AddOnlineCommands(Console& console) {
-  console.AddCommand(
-      "leaderboard",
-      [](Console& c, const std::vector<std::string>& w, const std::string&) {
-        if (w.size() > 2) throw CommandError("usage: leaderboard [YYYY-MM-DD]");
-        auto& gm = c.Game();
-        auto* local = dynamic_cast<LocalGameServices*>(gm.PlatformServices().gameServices);
-        if (!local) throw CommandError("no local leaderboard (start with --cloud-dir DIR)");
-        auto& board = gm.Enemies_._leaderboard;
-        auto entries = local->DayEntries(board.BoardId(), w.size() == 2 ? w[1] : "");
-        if (!entries) throw CommandError("the leaderboard file cannot be read (see 'log')");
-        if (entries->empty()) c.Out() << "(no scores)\n";
-        for (const auto& e : *entries) {
-          c.Out() << e.Rank << ". " << e.Value << " " << Json(e.UserId).dump();
-          if (!e.Metadata) {
-            c.Out() << " (no metadata)\n";
-            continue;
-          }
-          auto m = board.FromString(*e.Metadata);
-          if (!m) {
-            c.Out() << " (metadata not readable)\n";
-            continue;
-          }
-          c.Out() << " UserName=" << Json(m->UserName).dump() << " Icon=" << Json(m->Icon).dump()
-                  << " Score=" << m->Score << (m->Score == e.Value ? "" : " (stale)") << "\n";
-        }
-      },
-      "leaderboard [DAY]: the local cloud's board for a UTC day (today), best first, with each "
-      "entry's decoded metadata");
-  console.AddCommand(
-      "analytics",
-      [](Console& c, const std::vector<std::string>& w, const std::string&) {
-        if (w.size() != 1) throw CommandError("usage: analytics");
-        // Without the user id: it is fresh at every start, and the same on every line.
-        for (const auto& line : c.Game().Analytics_.Service().TakeDelivered()) {
-          Json j = Json::parse(line, nullptr, false);
-          if (j.is_object()) j.erase("user");
-          c.Out() << (j.is_discarded() ? line : j.dump()) << "\n";
-        }
-      },
-      "the analytics events and exception reports delivered since the last 'analytics' (the "
-      "user id left out)");
-}
-
-}  // namespace korvanne
 
 namespace korvanne {
 
 namespace {
-
-std::optional<Json> None() {
-  return std::nullopt;
-}
-
-int64_t ArgInt64(const Args& a, size_t i) {
-  if (i >= a.size()) throw CommandError("missing argument " + std::to_string(i + 1));
-  if (!a[i].is_number_integer() ||
-      (a[i].is_number_unsigned() && a[i].get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)))
-    throw CommandError("argument " + std::to_string(i + 1) + " must be a 64-bit integer, got " +
-                       a[i].dump());
-  return a[i].get<int64_t>();
-}
 
 Json EnemyJson(const Enemy& e) {
   return {{"UserId", e.UserId}, {"Name", e.Name}, {"Score", e.Score}, {"Icon", e.Icon}};
@@ -109,130 +49,120 @@ std::vector<Enemy> ParseEnemies(const Json& v) {
     if (e.contains("UserId")) x.UserId = Text(e["UserId"], "UserId");
     if (e.contains("Name")) x.Name = Text(e["Name"], "Name");
     if (e.contains("Icon")) x.Icon = Text(e["Icon"], "Icon");
-    if (e.contains("Score")) x.Score = ArgInt64({e["Score"]}, 0);
+    if (e.contains("Score")) x.Score = bind::ArgInt64({e["Score"]}, 0);
     out.push_back(std::move(x));
   }
   return out;
-}
-
-Leaderboards::Leaderboard& Board(GameManager& gm) {
-  return gm.Enemies_._leaderboard;
 }
 
 }  // namespace
 
 void RegisterOnline(Registry& r) {
   // Sign-in and the cloud saved game. Completions arrive in a later frame and are logged.
+  using G = GameServicesManager;
+  Binder<G> cloud(r, "GameServicesManager",
+                  [](GameManager& gm) -> G& { return gm.GameServicesManager; });
   r.Operation("GameServicesManager.Initialize", [](GameManager& gm, const Args& a) {
     gm.GameServicesManager.Initialize(a.empty() ? false : ArgBool(a, 0));
-    return None();
+    return std::optional<Json>();
   });
-  r.Operation("GameServicesManager.Auth", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.GameServicesManager.Auth(nullptr);
-    return None();
-  });
-  r.Operation("GameServicesManager.OpenSaveData", [](GameManager& gm, const Args& a) {
-    std::string name = a.empty() ? GameServicesManager::DEFAULT_SAVE_NAME : ArgString(a, 0);
+  cloud.Op("Auth", [](G& g) { g.Auth(nullptr); });
+  // The file name is optional.
+  auto name = [](const Args& a) { return a.empty() ? G::DEFAULT_SAVE_NAME : ArgString(a, 0); };
+  r.Operation("GameServicesManager.OpenSaveData", [name](GameManager& gm, const Args& a) {
     gm.GameServicesManager.OpenSaveData(
-        name, [&gm](SavedGameRequestStatus s, std::optional<SavedGameMetadata>) {
+        name(a), [&gm](SavedGameRequestStatus s, std::optional<SavedGameMetadata>) {
           gm.Log().Info(std::string("OpenSaveData: ") + SavedGameRequestStatusName(s));
         });
-    return None();
+    return std::optional<Json>();
   });
-  r.Operation("GameServicesManager.ReadSaveData", [](GameManager& gm, const Args& a) {
-    std::string name = a.empty() ? GameServicesManager::DEFAULT_SAVE_NAME : ArgString(a, 0);
+  r.Operation("GameServicesManager.ReadSaveData", [name](GameManager& gm, const Args& a) {
     gm.GameServicesManager.ReadSaveData(
-        name, [&gm](SavedGameRequestStatus s, const std::vector<uint8_t>* bytes) {
+        name(a), [&gm](SavedGameRequestStatus s, const std::vector<uint8_t>* bytes) {
           gm.Log().Info(std::string("ReadSaveData: ") + SavedGameRequestStatusName(s) + ", " +
                         (bytes ? std::to_string(bytes->size()) + " bytes" : "no data"));
         });
-    return None();
+    return std::optional<Json>();
   });
-  r.Operation("GameServicesManager.WriteSaveData", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    std::string text = ArgString(a, 0);
-    gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(text.begin(), text.end()));
-    return None();
+  cloud.Op("WriteSaveData", [](G& g, const std::string& text) {
+    g.WriteSaveData(std::vector<uint8_t>(text.begin(), text.end()));
   });
-  r.Value("GameServicesManager.IsAuthenticated",
-          [](GameManager& gm) { return Json(gm.GameServicesManager.IsAuthenticated()); });
-  r.Value("GameServicesManager.DEFAULT_SAVE_NAME",
-          [](GameManager&) { return Json(GameServicesManager::DEFAULT_SAVE_NAME); });
-  r.Value("GameServicesManager.savedGameClient",
-          [](GameManager& gm) { return Json(gm.GameServicesManager.savedGameClient != nullptr); });
-  r.Value("GameServicesManager.currentMetadata", [](GameManager& gm) {
-    const auto& m = gm.GameServicesManager.currentMetadata;
-    return m ? Json{{"Filename", m->Filename}} : Json();
+  cloud.Value("IsAuthenticated", &G::IsAuthenticated);
+  cloud.Value("DEFAULT_SAVE_NAME", [](G&) { return std::string(G::DEFAULT_SAVE_NAME); });
+  cloud.Value("savedGameClient", [](G& g) { return g.savedGameClient != nullptr; });
+  cloud.Value("currentMetadata", [](G& g) {
+    return g.currentMetadata ? Json{{"Filename", g.currentMetadata->Filename}} : Json();
   });
-  r.Value("GameServicesManager.PlayerName",
-          [](GameManager& gm) { return Json(gm.GameServicesManager.Services().PlayerName()); });
-  r.Value("GameServicesManager.PlayerId",
-          [](GameManager& gm) { return Json(gm.GameServicesManager.Services().PlayerId()); });
+  cloud.Value("PlayerName", [](G& g) { return g.Services().PlayerName(); });
+  cloud.Value("PlayerId", [](G& g) { return g.Services().PlayerId(); });
 
   // The leaderboard and its metadata codec. The key values are never shown.
-  r.Operation("Leaderboard.ToString", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 3);
-    return Json(Board(gm).ToString({ArgString(a, 0), ArgString(a, 1), ArgInt64(a, 2)}));
+  using L = Leaderboards::Leaderboard;
+  Binder<L> board(r, "Leaderboard", [](GameManager& gm) -> L& { return gm.Enemies_._leaderboard; });
+  board.Op("ToString", [](L& b, const std::string& name, const std::string& icon, int64_t score) {
+    return b.ToString({name, icon, score});
   });
-  r.Operation("Leaderboard.FromString", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    auto m = Board(gm).FromString(ArgString(a, 0));
+  board.Op("FromString", [](L& b, const std::string& text) {
+    auto m = b.FromString(text);
     return m ? MetadataJson(*m) : Json();
   });
-  r.Operation("Leaderboard.Load", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(Board(gm).Load([&gm] { gm.Log().Info("Leaderboard loaded"); }));
+  board.Op("Load", [](GameManager& gm) {
+    return gm.Enemies_._leaderboard.Load([&gm] { gm.Log().Info("Leaderboard loaded"); });
   });
-  r.Operation("Leaderboard.SetPoints", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 3);
-    Board(gm).SetPoints(ArgString(a, 0), ArgString(a, 1), ArgInt64(a, 2));
-    return None();
-  });
-  r.Value("Leaderboard.IsLoaded", [](GameManager& gm) { return Json(Board(gm).IsLoaded()); });
-  r.Value("Leaderboard.Places", [](GameManager& gm) {
+  board.Op("SetPoints", &L::SetPoints);
+  board.Value("IsLoaded", &L::IsLoaded).Value("BoardId", &L::BoardId);
+  board.Value("Places", [](L& b) {
     Json a = Json::array();
-    for (const auto& p : Board(gm).Places()) a.push_back(PlaceJson(p));
+    for (const auto& p : b.Places()) a.push_back(PlaceJson(p));
     return a;
   });
-  r.Value("Leaderboard.BoardId", [](GameManager& gm) { return Json(Board(gm).BoardId()); });
-  r.Value("Leaderboard._loadFailed", [](GameManager& gm) { return Json(Board(gm).LoadFailed()); });
-  r.Value("Leaderboard._isScoresReporting",
-          [](GameManager& gm) { return Json(Board(gm).IsScoresReporting()); });
-  r.Value("Leaderboard._toReport", [](GameManager& gm) {
-    const auto& m = Board(gm).ToReport();
-    return m ? MetadataJson(*m) : Json();
-  });
+  board.Value("_loadFailed", &L::LoadFailed).Value("_isScoresReporting", &L::IsScoresReporting);
+  board.Value("_toReport",
+              [](L& b) { return b.ToReport() ? MetadataJson(*b.ToReport()) : Json(); });
 
   // The rivals.
-  r.Operation("Enemies.BuildEmpty", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return EnemiesJson(gm.Enemies_.BuildEmpty());
-  });
-  r.Operation("Enemies.IsDefaultExist", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.Enemies_.IsDefaultExist());
-  });
-  r.Operation("Enemies.Load", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Enemies_.Load();
-    return None();
-  });
-  r.Operation("Enemies.RefreshEnemies", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Enemies_.RefreshEnemies(ArgBool(a, 0));
-    return None();
-  });
-  r.Operation("Enemies.SetPlayerPoints", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    gm.Enemies_.SetPlayerPoints(ArgString(a, 0), ArgInt64(a, 1));
-    return None();
-  });
-  r.Value("Enemies.Count", [](GameManager&) { return Json(Enemies::Count); });
+  Binder<Enemies> rivals(r, "Enemies", [](GameManager& gm) -> Enemies& { return gm.Enemies_; });
+  rivals.Op("BuildEmpty", [](Enemies& e) { return EnemiesJson(e.BuildEmpty()); });
+  rivals.Op("IsDefaultExist", &Enemies::IsDefaultExist).Op("Load", &Enemies::Load);
+  rivals.Op("RefreshEnemies", &Enemies::RefreshEnemies);
+  rivals.Op("SetPlayerPoints", &Enemies::SetPlayerPoints);
+  rivals.Value("Count", [](Enemies&) { return Enemies::Count; });
   // The rival list lives in the record but not in its stored form, so it has its own name.
-  r.Value(
-      "Data._save.Enemies", [](GameManager& gm) { return EnemiesJson(gm.Data._save.Enemies); },
-      [](GameManager& gm, const Json& v) { gm.Data._save.Enemies = ParseEnemies(v); });
+  Binder<Save>(r, "Data._save", [](GameManager& gm) -> Save& { return gm.Data._save; })
+      .Value(
+          "Enemies", [](Save& s) { return EnemiesJson(s.Enemies); },
+          [](Save& s, const Json& v) { s.Enemies = ParseEnemies(v); });
+}
+
+void AddOnlineCommands(Console& console) {
+  console.AddCommand(
+      "leaderboard",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() > 2) throw CommandError("usage: leaderboard [YYYY-MM-DD]");
+        auto& gm = c.Game();
+        auto* local = dynamic_cast<LocalGameServices*>(gm.PlatformServices().gameServices);
+        if (!local) throw CommandError("no local leaderboard (start with --cloud-dir DIR)");
+        auto& board = gm.Enemies_._leaderboard;
+        auto entries = local->DayEntries(board.BoardId(), w.size() == 2 ? w[1] : "");
+        if (!entries) throw CommandError("the leaderboard file cannot be read (see 'log')");
+        if (entries->empty()) c.Out() << "(no scores)\n";
+        for (const auto& e : *entries) {
+          c.Out() << e.Rank << ". " << e.Value << " " << Json(e.UserId).dump();
+          if (!e.Metadata) {
+            c.Out() << " (no metadata)\n";
+            continue;
+          }
+          auto m = board.FromString(*e.Metadata);
+          if (!m) {
+            c.Out() << " (metadata not readable)\n";
+            continue;
+          }
+          c.Out() << " UserName=" << Json(m->UserName).dump() << " Icon=" << Json(m->Icon).dump()
+                  << " Score=" << m->Score << (m->Score == e.Value ? "" : " (stale)") << "\n";
+        }
+      },
+      "leaderboard [DAY]: the local cloud's board for a UTC day (today), best first, with each "
+      "entry's decoded metadata");
 }
 
 }  // namespace korvanne

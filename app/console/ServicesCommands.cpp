@@ -1,95 +1,74 @@
+// Analytics events, first-day counters and exception reports, and the 'analytics' command that
+// shows what was delivered.
+#include "Console.h"
 #include "ConsoleCommands.h"
+#include "core/Binder.h"
 #include "core/GameManager.h"
-#include "core/Registry.h"
+#include "platform/AnalyticsService.h"
 #include "services/Analytics.h"
 
 namespace korvanne {
 
-namespace {
-std::optional<Json> None() {
-  return std::nullopt;
-}
-
-void NoArgs(Registry& r, const std::string& name, void (Analytics::*op)()) {
-  r.Operation("Analytics." + name, [op](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    (gm.Analytics_.*op)();
-    return None();
-  });
-}
-}  // namespace
-
 void RegisterServices(Registry& r) {
-  r.Operation("Analytics.Initialize", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    gm.Analytics_.Initialize();
-    return None();
-  });
-  r.Operation("Analytics.SetUserId", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Analytics_.SetUserId(ArgString(a, 0));
-    return None();
-  });
-  r.Operation("Analytics.Exception", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Analytics_.Exception(std::runtime_error(ArgString(a, 0)));
-    return None();
-  });
-  r.Operation("Analytics.isFirstDay", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 0);
-    return Json(gm.Analytics_.isFirstDay());
-  });
-  r.Operation("Analytics.Level", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Analytics_.Level(ArgInt(a, 0));
-    return None();
-  });
-  r.Operation("Analytics.LevelStart", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 1);
-    gm.Analytics_.LevelStart(ArgString(a, 0));
-    return None();
-  });
-  r.Operation("Analytics.LevelEnd", [](GameManager& gm, const Args& a) {
-    ExpectArgs(a, 2);
-    gm.Analytics_.LevelEnd(ArgString(a, 0), ArgBool(a, 1));
-    return None();
-  });
+  using A = Analytics;
+  Binder<A> a(r, "Analytics", [](GameManager& gm) -> A& { return gm.Analytics_; });
+  a.Op("Initialize", &A::Initialize).Op("SetUserId", &A::SetUserId);
+  a.Op("Exception",
+       [](A& x, const std::string& message) { x.Exception(std::runtime_error(message)); });
+  a.Op("isFirstDay", &A::isFirstDay).Op("Level", &A::Level).Op("LevelStart", &A::LevelStart);
+  a.Op("LevelEnd", &A::LevelEnd);
   // With a building and a level, the event; without, the counter.
-  r.Operation("Analytics.BuildingUpgraded", [](GameManager& gm, const Args& a) {
-    if (a.empty()) {
+  r.Operation("Analytics.BuildingUpgraded", [](GameManager& gm, const Args& args) {
+    if (args.empty()) {
       gm.Analytics_.BuildingUpgraded();
     } else {
-      ExpectArgs(a, 2);
-      gm.Analytics_.BuildingUpgraded(ArgEnum<Building>(a, 0, BuildingNames()), ArgInt(a, 1));
+      ExpectArgs(args, 2);
+      gm.Analytics_.BuildingUpgraded(ArgEnum<Building>(args, 0, BuildingNames()), ArgInt(args, 1));
     }
-    return None();
+    return std::optional<Json>();
   });
-  NoArgs(r, "LevelEndX2Clicked", &Analytics::LevelEndX2Clicked);
-  NoArgs(r, "AlchemicBoostClicked", &Analytics::AlchemicBoostClicked);
-  NoArgs(r, "SessionStart", &Analytics::SessionStart);
-  NoArgs(r, "RunStart", &Analytics::RunStart);
-  NoArgs(r, "ChestsGetted", &Analytics::ChestsGetted);
-  NoArgs(r, "OpenChest", &Analytics::OpenChest);
-  NoArgs(r, "OpenAllChests", &Analytics::OpenAllChests);
-  NoArgs(r, "RaidSended", &Analytics::RaidSended);
-  NoArgs(r, "WorkersFeeded", &Analytics::WorkersFeeded);
-  NoArgs(r, "PotionUsed", &Analytics::PotionUsed);
-  NoArgs(r, "Sessions_ThreeInFirstDay", &Analytics::Sessions_ThreeInFirstDay);
-  NoArgs(r, "Runs_ThreeInFirstDay", &Analytics::Runs_ThreeInFirstDay);
-  NoArgs(r, "ChestsGetted_ThreeInFirstDay", &Analytics::ChestsGetted_ThreeInFirstDay);
-  NoArgs(r, "OpenChest_ThreeInFirstDay", &Analytics::OpenChest_ThreeInFirstDay);
-  NoArgs(r, "OpenAllChests_ThreeInFirstDay", &Analytics::OpenAllChests_ThreeInFirstDay);
-  NoArgs(r, "RaidSended_ThreeInFirstDay", &Analytics::RaidSended_ThreeInFirstDay);
-  NoArgs(r, "WorkersFeeded_ThreeInFirstDay", &Analytics::WorkersFeeded_ThreeInFirstDay);
-  NoArgs(r, "PotionUsed_ThreeInFirstDay", &Analytics::PotionUsed_ThreeInFirstDay);
-  NoArgs(r, "Building_ThreeInFirstDay", &Analytics::Building_ThreeInFirstDay);
-  r.Value("Analytics._status", [](GameManager& gm) {
-    auto s = gm.Analytics_.Status();
+  for (auto [name, event] : {std::pair{"LevelEndX2Clicked", &A::LevelEndX2Clicked},
+                             {"AlchemicBoostClicked", &A::AlchemicBoostClicked},
+                             {"SessionStart", &A::SessionStart},
+                             {"RunStart", &A::RunStart},
+                             {"ChestsGetted", &A::ChestsGetted},
+                             {"OpenChest", &A::OpenChest},
+                             {"OpenAllChests", &A::OpenAllChests},
+                             {"RaidSended", &A::RaidSended},
+                             {"WorkersFeeded", &A::WorkersFeeded},
+                             {"PotionUsed", &A::PotionUsed},
+                             {"Sessions_ThreeInFirstDay", &A::Sessions_ThreeInFirstDay},
+                             {"Runs_ThreeInFirstDay", &A::Runs_ThreeInFirstDay},
+                             {"ChestsGetted_ThreeInFirstDay", &A::ChestsGetted_ThreeInFirstDay},
+                             {"OpenChest_ThreeInFirstDay", &A::OpenChest_ThreeInFirstDay},
+                             {"OpenAllChests_ThreeInFirstDay", &A::OpenAllChests_ThreeInFirstDay},
+                             {"RaidSended_ThreeInFirstDay", &A::RaidSended_ThreeInFirstDay},
+                             {"WorkersFeeded_ThreeInFirstDay", &A::WorkersFeeded_ThreeInFirstDay},
+                             {"PotionUsed_ThreeInFirstDay", &A::PotionUsed_ThreeInFirstDay},
+                             {"Building_ThreeInFirstDay", &A::Building_ThreeInFirstDay}})
+    a.Op(name, event);
+  a.Value("_status", [](A& x) {
+    auto s = x.Status();
     return s ? Json(DependencyStatusName(*s)) : Json();
   });
-  r.Value("Analytics._initializeTask", [](GameManager& gm) {
-    return Json(gm.Analytics_.InitializeFinished() ? "finished" : "pending");
-  });
+  a.Value("_initializeTask",
+          [](A& x) { return std::string(x.InitializeFinished() ? "finished" : "pending"); });
+}
+
+void AddServicesCommands(Console& console) {
+  console.AddCommand(
+      "analytics",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 1) throw CommandError("usage: analytics");
+        // Without the user id: it is fresh at every start, and the same on every line.
+        for (const auto& line : c.Game().Analytics_.Service().TakeDelivered()) {
+          Json j = Json::parse(line, nullptr, false);
+          if (j.is_object()) j.erase("user");
+          c.Out() << (j.is_discarded() ? line : j.dump()) << "\n";
+        }
+      },
+      "the analytics events and exception reports delivered since the last 'analytics' (the "
+      "user id left out)");
 }
 
 }  // namespace korvanne

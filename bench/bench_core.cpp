@@ -3,21 +3,19 @@
 
 #include <filesystem>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "platform/Preferences.h"
+#include "platform/TestPlatform.h"
 
 namespace korvanne {
 namespace {
 
 struct BenchGame {
-  explicit BenchGame(IPreferences* stored = nullptr) : random(1), cosmetic(2) {
-    Platform p;
-    p.clock = &clock;
-    p.prefs = stored ? stored : &memory;
-    p.log = &log;
-    p.random = &random;
-    p.cosmetic = &cosmetic;
-    p.assetsDir = KORVANNE_SOURCE_ASSETS;
-    game = std::make_unique<GameManager>(p);
+  explicit BenchGame(std::unique_ptr<IPreferences> stored = nullptr)
+      : platform({.stored = std::move(stored), .captureLog = false}),
+        game(std::make_unique<GameManager>(platform.Get())) {
     game->Start();
     game->OnApplicationPause(false);
     Fill(game->Data._save);
@@ -31,10 +29,7 @@ struct BenchGame {
     for (auto& h : s.Huntsmans) h = Huntsman{3, 7, 12.5f, Huntsman::Status_::InCrafting};
     for (auto& p : s.Potions) p = Potion{30.5f, 2.25f, 4, Potion::PotionState::inProgress};
   }
-  FakeClock clock;
-  MemoryPreferences memory;
-  Log log;
-  SeededRandom random, cosmetic;
+  TestPlatform platform;
   std::unique_ptr<GameManager> game;
 };
 
@@ -55,8 +50,7 @@ void BM_SaveDataSqlite(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "korvanne-bench-prefs";
   std::filesystem::remove_all(dir);
   Log log;
-  SqlitePreferences prefs((dir / "preferences.db").string(), log);
-  BenchGame g(&prefs);
+  BenchGame g(std::make_unique<SqlitePreferences>((dir / "preferences.db").string(), log));
   for (auto _ : state) g.game->Data.SaveData();
   std::filesystem::remove_all(dir);
 }
@@ -83,7 +77,7 @@ BENCHMARK(BM_ParseFullRecord);
 void BM_Frame(benchmark::State& state) {
   BenchGame g;
   for (auto _ : state) {
-    g.clock.Advance(1.0f / 60.0f);
+    g.platform.clock.Advance(1.0f / 60.0f);
     g.game->Update(1.0f / 60.0f);
   }
 }

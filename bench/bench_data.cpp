@@ -18,6 +18,7 @@ class BenchContext : public StaticDataContext {
   int BuildingLevel(int building) const override { return building == 13 ? 4 : 6; }
   int LanguageSetting() const override { return 1; }
   float RandomRange(float min, float max) override { return 0.5f * (min + max); }
+  void MissingRow(const std::string&) override {}
 };
 
 // Parse, build the tables and check them: what start-up pays.

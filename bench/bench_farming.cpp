@@ -3,36 +3,26 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <stdexcept>
 
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "platform/Input.h"
+#include "platform/TestPlatform.h"
+#include "progression/Energy.h"
+#include "ui/Navigation.h"
 
 namespace korvanne {
 namespace {
 
 struct BenchGame {
-  FakeClock clock{*DateTime::ParseIso("2026-01-01T08:00:00Z")};
-  MemoryPreferences prefs;
-  Log log;
-  SeededRandom random{42}, cosmetic{43};
-  std::unique_ptr<GameManager> gm;
+  TestPlatform platform{{.seed = 42, .captureLog = false}};
+  std::unique_ptr<GameManager> gm = std::make_unique<GameManager>(platform.Get());
 
   BenchGame() {
-    Platform p;
-    p.clock = &clock;
-    p.prefs = &prefs;
-    p.log = &log;
-    p.random = &random;
-    p.cosmetic = &cosmetic;
-    p.assetsDir = KORVANNE_SOURCE_ASSETS;
-    gm = std::make_unique<GameManager>(p);
-    std::string error;
-    if (!gm->ItemMapper.load(error)) throw std::runtime_error(error);
-    auto scene = LoadSceneData(gm->AssetsDir() + "/scene", error);
-    if (!scene) throw std::runtime_error(error);
-    ApplySceneData(*gm, *scene);
-    gm->Constants.Setup();
-    gm->Data.Initialize();
+    gm->NewRecord();
+    gm->LoadAssets();
     // Everything open, so every spawner fills its points with every kind of element.
     auto& m = gm->ElementsMapper;
     m.PlayerInstrumentUnlock = 3;
@@ -44,7 +34,7 @@ struct BenchGame {
     gm->Navigation_.SetCameraParameters(0);
   }
   void Frame() {
-    clock.Advance(1.0f / 60);
+    platform.clock.Advance(1.0f / 60);
     gm->Update(1.0f / 60);
   }
   size_t Elements() const { return gm->LocationControll_.LiveElements().size(); }

@@ -5,21 +5,20 @@
 
 #include <chrono>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "core/TicksStatic.h"
+#include "platform/TestPlatform.h"
+#include "raids/RaidsStatic.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
 
 struct BusyVillage {
-  BusyVillage() : random(1), cosmetic(2) {
-    Platform p;
-    p.clock = &clock;
-    p.prefs = &prefs;
-    p.log = &log;
-    p.random = &random;
-    p.cosmetic = &cosmetic;
-    p.assetsDir = KORVANNE_SOURCE_ASSETS;
-    game = std::make_unique<GameManager>(p);
+  BusyVillage()
+      : platform({.captureLog = false}), game(std::make_unique<GameManager>(platform.Get())) {
     game->Start();
     game->OnApplicationPause(false);
     Save& s = game->Data._save;
@@ -40,10 +39,7 @@ struct BusyVillage {
     game->Data._save = snapshot;
     game->RaidsStatic.raidsTicks = 250;
   }
-  FakeClock clock;
-  MemoryPreferences prefs;
-  Log log;
-  SeededRandom random, cosmetic;
+  TestPlatform platform;
   std::unique_ptr<GameManager> game;
   Save snapshot;
 };
@@ -68,7 +64,7 @@ BENCHMARK(BM_VillageTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_VillageOfflineTwelveHours(benchmark::State& state) {
   BusyVillage v;
   Timed(state, v, [&] {
-    v.game->Data.SetPauseTime(v.clock.UtcNow().AddSeconds(-IdleMiningStatic::Hour12));
+    v.game->Data.SetPauseTime(v.platform.clock.UtcNow().AddSeconds(-IdleMiningStatic::Hour12));
     v.game->TicksStatic.OfflineTicks();
   });
 }

@@ -4,7 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "online/Online.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
 
 namespace {
 struct Game {

@@ -6,6 +6,9 @@
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "platform/Camera.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "ui/Navigation.h"
 
 namespace korvanne::render {
 

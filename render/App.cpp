@@ -23,15 +23,14 @@
 #include "Smoke.h"
 #include "Views.h"
 #include "core/GameManager.h"
-#include "platform/AnalyticsService.h"
-#include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
-#include "platform/Files.h"
-#include "platform/GameServices.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "platform/Random.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
 
 namespace korvanne::render {
 
@@ -126,13 +125,7 @@ class App final : public SmokeHost {
   Options options_;
   // Platform
   SystemClock clock_;
-  Log log_;
-  std::unique_ptr<FileLock> instanceLock_;  // held for the window's life
-  std::unique_ptr<IPreferences> prefs_;
-  BuildSettings settings_;
-  std::unique_ptr<IGameServices> gameServices_;  // outlive the game
-  std::unique_ptr<IAnalyticsService> analytics_;
-  std::unique_ptr<SeededRandom> random_, cosmetic_;
+  std::unique_ptr<DesktopPlatform> platform_;  // outlives the game
   std::unique_ptr<GameManager> game_;
   std::unique_ptr<SdlAudioDevice> audio_;
   // Window
@@ -159,49 +152,21 @@ bool App::InitPlatform(std::string& error) {
   const std::string dataDir = options_.dataDir.value_or(HomeDir("XDG_DATA_HOME", ".local/share"));
   const std::string stateDir =
       options_.dataDir ? dataDir : HomeDir("XDG_STATE_HOME", ".local/state");
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    error = "cannot create the data directory " + dataDir + ": " + ec.message();
-    return false;
-  }
-  if (options_.verbose) log_.AddSink(StderrSink());
-  if (auto sink = FileSink(stateDir + "/korvanne.log"))
-    log_.AddSink(sink);
-  else
-    std::cerr << "korvanne: cannot write the log in " << stateDir << "; continuing without\n";
-  instanceLock_ = std::make_unique<FileLock>(dataDir + "/" + InstanceLockName, false);
-  if (!instanceLock_->Held()) {
-    error =
-        "another Korvanne is already running on " + dataDir + " (" + instanceLock_->Error() + ")";
-    return false;
-  }
-  auto prefs = std::make_unique<SqlitePreferences>(dataDir + "/preferences.db", log_);
-  if (!prefs->IsOpen()) {
-    error = prefs->Failure() + "; the game will not start a fresh record over it";
-    return false;
-  }
-  prefs_ = std::move(prefs);
-  if (std::filesystem::exists(dataDir + "/settings.json"))
-    settings_ = BuildSettings::FromFile(dataDir + "/settings.json", log_);
-  const uint64_t seed = options_.seed.value_or(std::random_device{}());
-  random_ = std::make_unique<SeededRandom>(seed);
-  cosmetic_ = std::make_unique<SeededRandom>(seed + 1);
-  Platform p;
-  p.clock = &clock_;
-  p.prefs = prefs_.get();
-  p.log = &log_;
-  p.random = random_.get();
-  p.cosmetic = cosmetic_.get();
+  DesktopPlatformOptions p;
+  p.dataDir = dataDir;
+  p.logFile = stateDir + "/korvanne.log";
+  p.logToStderr = options_.verbose;
+  p.seed = options_.seed;
   p.assetsDir = options_.assetsDir;
-  p.settings = &settings_;
-  // Offline unless a cloud directory is set up; analytics into the data directory.
-  gameServices_ =
-      CreateGameServices(GameServicesConfigFrom(&settings_, options_.extra), clock_, log_);
-  analytics_ = std::make_unique<JsonlAnalyticsService>(dataDir + "/analytics.jsonl", clock_);
-  p.gameServices = gameServices_.get();
-  p.analytics = analytics_.get();
-  game_ = std::make_unique<GameManager>(p);
+  p.flags = options_.extra;
+  try {
+    platform_ = std::make_unique<DesktopPlatform>(p, clock_);
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+    return false;
+  }
+  for (const auto& problem : platform_->Problems()) std::cerr << "korvanne: " << problem << "\n";
+  game_ = std::make_unique<GameManager>(platform_->Get());
   return true;
 }
 
@@ -223,7 +188,7 @@ bool App::InitWindow(std::string& error) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
-  SetWindowIcon(window_, options_.assetsDir + "/icons/korvanne.png", log_);
+  SetWindowIcon(window_, options_.assetsDir + "/icons/korvanne.png", platform_->Log());
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -264,8 +229,8 @@ void App::LoadFonts() {
   fonts_.large = load(bold, 44 * k);
   fonts_.title = load(bold, 72 * k);
   if (!fonts_.regular || !fonts_.large || !fonts_.title) {
-    log_.Warning("The game's fonts are missing under " + options_.assetsDir +
-                 "/fonts; using the built-in font");
+    platform_->Log().Warning("The game's fonts are missing under " + options_.assetsDir +
+                             "/fonts; using the built-in font");
     ImFont* f = io.Fonts->AddFontDefault();
     if (!fonts_.regular) fonts_.regular = f;
     if (!fonts_.large) fonts_.large = f;
@@ -441,12 +406,12 @@ std::string App::NextScreenshotPath() const {
 void App::Screenshot(const std::string& path) {
   std::string error;
   if (WritePng(path, width_, height_, Pixels(), error)) {
-    log_.Info("Screenshot " + path);
+    platform_->Log().Info("Screenshot " + path);
     if (game_ && game_->Started())
       game_->UI_.Toasts.Show(Fill(game_->UI_.Texts.ScreenshotSaved, "{path}", path),
                              ToastIcon::Camera);
   } else {
-    log_.Error(error);
+    platform_->Log().Error(error);
     if (game_ && game_->Started()) game_->UI_.Toasts.Show(error, ToastIcon::Camera);
   }
 }
@@ -467,7 +432,7 @@ int App::Run() {
   if (audio_->Ok())
     game_->SoundController_.SetDevice(audio_.get());
   else
-    log_.Warning("No audio output; the game plays silently");
+    platform_->Log().Warning("No audio output; the game plays silently");
   try {
     game_->Start();
   } catch (const std::exception& e) {

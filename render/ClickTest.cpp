@@ -18,6 +18,16 @@
 #include "platform/DesktopPaths.h"
 #include "platform/Hits.h"
 #include "views/Draw.h"
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "farming/Location.h"
+#include "platform/Clock.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
+#include "ui/VillagePanels.h"
+#include "village/Village.h"
 
 extern char** environ;
 

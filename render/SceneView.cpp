@@ -8,7 +8,13 @@
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "farming/SceneData.h"
 #include "platform/Camera.h"
+#include "progression/ExpirienceController.h"
+#include "ui/Navigation.h"
+#include "village/Village.h"
 
 namespace korvanne::render {
 

@@ -6,9 +6,17 @@
 #include <iostream>
 
 #include "Aim.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "platform/Camera.h"
+#include "ui/FarmingViews.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
 
 namespace korvanne::render {
 

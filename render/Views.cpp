@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "core/GameManager.h"
+#include "ui/UI.h"
 #include "views/Draw.h"
 
 namespace korvanne::render {

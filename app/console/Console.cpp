@@ -7,9 +7,12 @@
 #include <sstream>
 
 #include "ConsoleCommands.h"
+#include "core/Data.h"
 #include "core/Format.h"
-#include "platform/AnalyticsService.h"
-#include "platform/GameServices.h"
+#include "core/Save.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Preferences.h"
 
 namespace korvanne {
 
@@ -113,66 +116,70 @@ std::string ConsoleUsage() {
 std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& args,
                                                std::string& error, std::string& info) {
   ConsoleOptions o;
-  static const char* kExtra[] = {"cloud-dir", "player-name", "player-id", "settings"};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
+  // The flags that take a value, and what each makes of it; false (with the error) when it
+  // cannot use it.
+  using Take = std::function<bool(const std::string&)>;
+  auto into = [](auto& field) -> Take {
+    return [&field](const std::string& v) {
+      field = v;
       return true;
     };
-    std::string v;
+  };
+  auto extra = [&o](const char* name) -> Take {  // read by the platform and the settings
+    return [&o, name](const std::string& v) {
+      o.extra[name] = v;
+      return true;
+    };
+  };
+  const std::map<std::string, Take> valued = {
+      {"--data-dir", into(o.dataDir)},
+      {"--assets", into(o.assetsDir)},
+      {"--script", into(o.script)},
+      {"--seed",
+       [&](const std::string& v) {
+         long long n;
+         if (ParseInt(v, n) && n >= 0)
+           o.seed = static_cast<uint64_t>(n);
+         else
+           error = "--seed needs a whole number, got '" + v + "'";
+         return error.empty();
+       }},
+      {"--utc",
+       [&](const std::string& v) {
+         o.utc = DateTime::ParseIso(v);
+         if (!o.utc) error = "--utc needs a time like 2026-01-01T08:00:00Z, got '" + v + "'";
+         return error.empty();
+       }},
+      {"--cloud-dir", extra("cloud-dir")},
+      {"--player-name", extra("player-name")},
+      {"--player-id", extra("player-id")},
+      {"--settings", extra("settings")},
+  };
+  const std::map<std::string, bool*> switches = {{"--echo", &o.echo}, {"--verbose", &o.verbose}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       info = ConsoleUsage();
       return std::nullopt;
-    } else if (a == "--version") {
+    }
+    if (a == "--version") {
       info = std::string("korvanne-console ") + KORVANNE_VERSION + "\n";
       return std::nullopt;
-    } else if (a == "--data-dir") {
-      if (!value(v)) return std::nullopt;
-      o.dataDir = v;
-    } else if (a == "--assets") {
-      if (!value(v)) return std::nullopt;
-      o.assetsDir = v;
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      long long n;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--seed needs a whole number, got '" + v + "'";
-        return std::nullopt;
-      }
-      o.seed = static_cast<uint64_t>(n);
-    } else if (a == "--utc") {
-      if (!value(v)) return std::nullopt;
-      o.utc = DateTime::ParseIso(v);
-      if (!o.utc) {
-        error = "--utc needs a time like 2026-01-01T08:00:00Z, got '" + v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--script") {
-      if (!value(v)) return std::nullopt;
-      o.script = v;
-    } else if (a == "--echo") {
-      o.echo = true;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else {
-      bool known = false;
-      for (const char* name : kExtra) {
-        if (a == std::string("--") + name) {
-          if (!value(v)) return std::nullopt;
-          o.extra[name] = v;
-          known = true;
-        }
-      }
-      if (!known) {
-        error = "unknown option '" + a + "' (see --help)";
-        return std::nullopt;
-      }
     }
+    if (auto s = switches.find(a); s != switches.end()) {
+      *s->second = true;
+      continue;
+    }
+    auto flag = valued.find(a);
+    if (flag == valued.end()) {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    if (!flag->second(args[++i])) return std::nullopt;
   }
   return o;
 }
@@ -180,57 +187,50 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
 Console::Console(ConsoleOptions options, std::ostream& out)
     : options_(std::move(options)),
       out_(out),
-      clock_(options_.utc.value_or(SystemClock().UtcNow())),
-      random_(options_.seed.value_or(std::random_device{}())),
-      cosmetic_(options_.seed.value_or(std::random_device{}()) + 1) {
-  capture_.Attach(log_);
-  if (options_.verbose) log_.AddSink(StderrSink());
-  if (options_.dataDir) {
-    if (auto sink = FileSink(*options_.dataDir + "/korvanne.log")) log_.AddSink(sink);
-    // One game per data directory: a second one would overwrite the first one's progress.
-    instanceLock_ = std::make_unique<FileLock>(*options_.dataDir + "/" + InstanceLockName, false);
-    if (!instanceLock_->Held())
-      throw std::runtime_error("another game is already running on the data directory " +
-                               *options_.dataDir + " (" + instanceLock_->Error() + ")");
-    auto prefs = std::make_unique<SqlitePreferences>(*options_.dataDir + "/preferences.db", log_);
-    if (!prefs->IsOpen())
-      throw std::runtime_error(prefs->Failure() + "; not starting a fresh game over it");
-    prefs_ = std::move(prefs);
-  } else {
-    prefs_ = std::make_unique<MemoryPreferences>();
-  }
-  // Settings: --settings FILE, else settings.json in the data directory.
-  std::string settingsFile = options_.extra.count("settings")
-                                 ? options_.extra["settings"]
-                                 : (options_.dataDir ? *options_.dataDir + "/settings.json" : "");
-  if (!settingsFile.empty()) settings_ = BuildSettings::FromFile(settingsFile, log_);
-  // Offline game services unless a cloud directory is given; analytics to the data directory.
-  gameServices_ =
-      CreateGameServices(GameServicesConfigFrom(&settings_, options_.extra), clock_, log_);
-  if (options_.dataDir)
-    analytics_ =
-        std::make_unique<JsonlAnalyticsService>(*options_.dataDir + "/analytics.jsonl", clock_);
-  Platform p;
-  p.gameServices = gameServices_.get();
-  p.analytics = analytics_.get();
-  p.settings = &settings_;
-  p.clock = &clock_;
-  p.prefs = prefs_.get();
-  p.log = &log_;
-  p.random = &random_;
-  p.cosmetic = &cosmetic_;
+      clock_(options_.utc.value_or(SystemClock().UtcNow())) {
+  DesktopPlatformOptions p;
+  p.dataDir = options_.dataDir;
+  if (options_.dataDir) p.logFile = *options_.dataDir + "/korvanne.log";
+  p.logToStderr = options_.verbose;
+  if (options_.extra.count("settings")) p.settingsFile = options_.extra.at("settings");
+  p.seed = options_.seed;
   p.assetsDir = options_.assetsDir;
-  game_ = std::make_unique<GameManager>(p);
+  p.flags = options_.extra;
+  p.capture = &capture_;
+  platform_ = std::make_unique<DesktopPlatform>(p, clock_);
+  for (const auto& problem : platform_->Problems())
+    std::cerr << "korvanne-console: " << problem << "\n";
+  game_ = std::make_unique<GameManager>(platform_->Get());
   RegisterBuiltins();
   AddFarmingCommands(*this);
-  AddVillageCommands(*this);
+  AddAlchemyCommands(*this);
+  AddMarketCommands(*this);
   AddUiCommands(*this);
   AddOnlineCommands(*this);
+  AddServicesCommands(*this);
   AddSimulationCommands(*this);
   AddRecordCommands(*this);
 }
 
 Console::~Console() = default;
+
+const Registry& GameRegistry() {
+  static const Registry registry = [] {
+    Registry r;
+    RegisterCore(r);
+    RegisterData(r);
+    RegisterProgression(r);
+    RegisterFarming(r);
+    RegisterVillage(r);
+    RegisterRaids(r);
+    RegisterAlchemy(r);
+    RegisterMarket(r);
+    RegisterOnline(r);
+    RegisterServices(r);
+    return r;
+  }();
+  return registry;
+}
 
 void Console::AddCommand(const std::string& name, Command command, const std::string& help) {
   commands_[name] = {std::move(command), help};
@@ -238,7 +238,15 @@ void Console::AddCommand(const std::string& name, Command command, const std::st
 
 void Console::Frame(float dt) {
   clock_.Advance(dt);
+  for (auto& [name, step] : beforeFrame_) step(*this);
   game_->Update(dt);
+}
+
+void Console::BeforeEachFrame(const std::string& name, std::function<void(Console&)> step) {
+  if (step)
+    beforeFrame_[name] = std::move(step);
+  else
+    beforeFrame_.erase(name);
 }
 
 namespace {
@@ -370,7 +378,7 @@ void Console::RegisterBuiltins() {
       [needStarted](Console& c, const std::vector<std::string>& w, const std::string& rest) {
         needStarted(c);
         if (w.size() < 2) throw CommandError("usage: call Class.Operation ARGS...");
-        const auto* op = Registry::Game().FindOperation(w[1]);
+        const auto* op = GameRegistry().FindOperation(w[1]);
         if (!op) throw CommandError("unknown operation " + w[1]);
         std::string argText = Trim(rest.substr(rest.find(w[1]) + w[1].size()));
         auto result = (*op)(c.Game(), ParseCommandArgs(argText));
@@ -385,7 +393,7 @@ void Console::RegisterBuiltins() {
           c.Out() << GetSavePath(c.Game().Data._save, w[1]).dump() << "\n";
           return;
         }
-        const auto* g = Registry::Game().FindGetter(w[1]);
+        const auto* g = GameRegistry().FindGetter(w[1]);
         if (!g) throw CommandError("unknown value " + w[1]);
         c.Out() << (*g)(c.Game()).dump() << "\n";
       },
@@ -401,7 +409,7 @@ void Console::RegisterBuiltins() {
           SetSavePath(c.Game().Data._save, w[1], values[0]);
           return;
         }
-        const auto* s = Registry::Game().FindSetter(w[1]);
+        const auto* s = GameRegistry().FindSetter(w[1]);
         if (!s) throw CommandError("cannot set " + w[1]);
         (*s)(c.Game(), values[0]);
       },
@@ -437,9 +445,9 @@ void Console::RegisterBuiltins() {
       [](Console& c, const std::vector<std::string>&, const std::string&) {
         for (auto& [name, e] : c.commands_) c.Out() << name << "  " << e.help << "\n";
         c.Out() << "operations:";
-        for (auto& n : Registry::Game().OperationNames()) c.Out() << " " << n;
+        for (auto& n : GameRegistry().OperationNames()) c.Out() << " " << n;
         c.Out() << "\nvalues:";
-        for (auto& n : Registry::Game().ValueNames()) c.Out() << " " << n;
+        for (auto& n : GameRegistry().ValueNames()) c.Out() << " " << n;
         c.Out() << "\n";
       },
       "this list");

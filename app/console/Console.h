@@ -10,7 +10,11 @@
 
 #include "core/GameManager.h"
 #include "core/Registry.h"
-#include "platform/Files.h"
+#include "core/Save.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/Log.h"
 
 namespace korvanne {
 
@@ -50,31 +54,29 @@ class Console {
 
   GameManager& Game() { return *game_; }
   FakeClock& Clock() { return clock_; }
-  IPreferences& Prefs() { return *prefs_; }
+  IPreferences& Prefs() { return platform_->Prefs(); }
   LogCapture& LogLines() { return capture_; }
   std::ostream& Out() { return out_; }
   const ConsoleOptions& Options() const { return options_; }
   // Subsystems add their own commands (see ConsoleCommands.h).
   void AddCommand(const std::string& name, Command command, const std::string& help);
-  // One frame of dt seconds: the clock moves, then the game runs its frame.
+  // One frame of dt seconds: the clock moves, the steps set for each frame run, then the game
+  // runs its frame.
   void Frame(float dt);
+  // A step to run before every frame until it is set again (an empty one removes it), by name:
+  // a finger following an element, say.
+  void BeforeEachFrame(const std::string& name, std::function<void(Console&)> step);
 
  private:
   void RegisterBuiltins();
   ConsoleOptions options_;
   std::ostream& out_;
   FakeClock clock_;
-  korvanne::Log log_;
   LogCapture capture_;
-  std::unique_ptr<FileLock> instanceLock_;  // held for the console's life
-  std::unique_ptr<IPreferences> prefs_;
-  korvanne::BuildSettings settings_;
-  SeededRandom random_;
-  SeededRandom cosmetic_;
   // Made from the flags and settings before the game, and outlive it.
-  std::unique_ptr<IGameServices> gameServices_;
-  std::unique_ptr<IAnalyticsService> analytics_;
+  std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<GameManager> game_;
+  std::map<std::string, std::function<void(Console&)>> beforeFrame_;
   struct Entry {
     Command run;
     std::string help;

@@ -1,11 +1,34 @@
 #pragma once
-// Console commands beyond the built-ins, one file per subsystem.
+// The console's commands and named game operations: one file per subsystem,
+// <Subsystem>Commands.cpp, with both.
 namespace korvanne {
+
 class Console;
+class Registry;
+
+// Commands beyond the built-ins.
 void AddFarmingCommands(Console&);
-void AddVillageCommands(Console&);
+void AddAlchemyCommands(Console&);
+void AddMarketCommands(Console&);
 void AddOnlineCommands(Console&);
+void AddServicesCommands(Console&);
 void AddSimulationCommands(Console&);
 void AddUiCommands(Console&);
 void AddRecordCommands(Console&);
+
+// Operations and values for 'call', 'get' and 'set'.
+void RegisterCore(Registry&);
+void RegisterData(Registry&);
+void RegisterProgression(Registry&);
+void RegisterFarming(Registry&);
+void RegisterVillage(Registry&);
+void RegisterRaids(Registry&);
+void RegisterAlchemy(Registry&);
+void RegisterMarket(Registry&);
+void RegisterOnline(Registry&);
+void RegisterServices(Registry&);
+
+// Every subsystem's operations and values, built once.
+const Registry& GameRegistry();
+
 }  // namespace korvanne

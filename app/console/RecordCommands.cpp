@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ConsoleCommands.h"
 #include "core/Format.h"
+#include "core/Data.h"
 
 namespace korvanne {
 

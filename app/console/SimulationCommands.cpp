@@ -3,6 +3,7 @@
 
 #include "Console.h"
 #include "ConsoleCommands.h"
+#include "core/GameControll.h"
 #include "sim/Autoplay.h"
 
 namespace korvanne {

@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ConsoleCommands.h"
 #include "ui/UI.h"
+#include "farming/Location.h"
 
 namespace korvanne {
 

@@ -4,6 +4,9 @@
 #include "core/GameManager.h"
 #include "platform/Adverts.h"
 #include "views/Draw.h"
+#include "alchemy/RewardedAds.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
 
 namespace korvanne::render::views {
 

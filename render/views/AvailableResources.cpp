@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 #include "views/Draw.h"
+#include "ui/Counters.h"
+#include "ui/UI.h"
 
 namespace korvanne::render::views {
 

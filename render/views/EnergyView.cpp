@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 #include "views/Draw.h"
+#include "ui/UI.h"
 
 namespace korvanne::render::views {
 

@@ -3,6 +3,9 @@
 
 #include "core/GameManager.h"
 #include "views/Draw.h"
+#include "ui/FarmingViews.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
 
 namespace korvanne::render::views {
 

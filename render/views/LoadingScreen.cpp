@@ -3,6 +3,8 @@
 
 #include "core/GameManager.h"
 #include "views/Draw.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
 
 namespace korvanne::render::views {
 

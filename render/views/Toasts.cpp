@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "views/Draw.h"
+#include "ui/UI.h"
 
 namespace korvanne::render::views {
 

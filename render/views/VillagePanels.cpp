@@ -6,6 +6,12 @@
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "views/Draw.h"
+#include "farming/Location.h"
+#include "ui/Counters.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
+#include "ui/VillagePanels.h"
 
 namespace korvanne::render::views {
 

@@ -4,9 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Data.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
-#include "village/EconomyData.h"
+#include "core/ResourcesS.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
 
@@ -37,7 +44,7 @@ bool AlchemyStatic::CraftPotion(int id) {
     gm.Log().Info("Already in crafting.");
     return false;
   }
-  auto recipe = economy::Potion(gm, id);
+  auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
   if (!recipe) {
     gm.Log().Error("CraftPotion: no recipe for potion " + std::to_string(id));
     return false;
@@ -88,7 +95,7 @@ bool AlchemyStatic::UsePotion(int id) {
     gm.Log().Info("Already boosted.");
     return false;
   }
-  if (!economy::Potion(gm, id)) {
+  if (!gm.ItemMapper.Data->GetPotionRecipe(id)) {
     gm.Log().Error("UsePotion: no recipe for potion " + std::to_string(id));
     return false;
   }
@@ -117,7 +124,7 @@ bool AlchemyBoostStatic::isBoosted(int id) const {
 
 bool AlchemyBoostStatic::UsePotion(int id) {
   if (!ValidPotion(id) || isBoosted(id)) return false;
-  auto recipe = economy::Potion(gm, id);
+  auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
   if (!recipe) return false;
   gm.Data._save.Potions[id].BoostTime = recipe->BoostTime;
   UpdateBoost();
@@ -130,7 +137,7 @@ void AlchemyBoostStatic::UpdateBoost() {
   const auto& potions = gm.Data._save.Potions;
   for (int i = 0; i < static_cast<int>(potions.size()); ++i) {
     if (potions[i].BoostTime <= 0) continue;
-    auto recipe = economy::Potion(gm, i);
+    auto recipe = gm.ItemMapper.Data->GetPotionRecipe(i);
     if (!recipe) continue;
     // Boosts of one kind do not add up: the strongest running one counts.
     switch (recipe->BonusType) {

@@ -2,7 +2,12 @@
 
 #include <charconv>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "core/ResourcesS.h"
+#include "platform/Log.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
 
@@ -114,7 +119,7 @@ void RewardedAds::VillageBoost() {
 void RewardedAds::ResourcesIncreased() {
   auto tally = gm.ResourcesS.LastResources;
   gm.ResourcesS.Addresources(tally, 1.0f, true);
-  gm.UI_.Notifications.Complete(tally);
+  gm.Presentation.Complete(tally);
   gm.ResourcesS.UpdateLastResources();
 }
 

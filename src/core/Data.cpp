@@ -3,7 +3,15 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "online/Online.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/Uuid.h"
+#include "progression/ExpirienceController.h"
+#include "services/Analytics.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -99,7 +107,7 @@ void Data::Merge(const Save& parsed) {
     MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
     _save.InitiateTime = gm.Clock().UtcNow();
   }
-  gm.UI_.Notifications.DiscardTutorial();
+  gm.Presentation.DiscardTutorial();
 }
 
 std::string Data::KeepAside(const std::string& text) {

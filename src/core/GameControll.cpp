@@ -1,20 +1,26 @@
 #include "core/GameControll.h"
 
+#include "alchemy/RewardedAds.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "core/ResourcesS.h"
+#include "progression/Energy.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
 
 void GameControll::ToVillage() {
   Mode = GameModes::Village;
   gm.Data.SaveData();
-  gm.Navigation_.VillageView();
-  gm.LocationControll_.VillageControll.UpdateClikers();
+  gm.Presentation.VillageView();
+  gm.Presentation.UpdateClikers();
   gm.Analytics_.LevelEnd("Common", true);
 }
 
 void GameControll::PlayGame() {
   if (gm.Energy.EnergyCounter() < 1) {
-    gm.UI_.VillageUI.NoEnergy();
+    gm.Presentation.NoEnergy();
     return;
   }
   gm.Energy.SetEnergyCounter(gm.Energy.EnergyCounter() - 1);
@@ -22,8 +28,8 @@ void GameControll::PlayGame() {
   gm.Energy.ChestCapacityCurrent = 0;
   Mode = GameModes::Farming;
   gm.ResourcesS.UpdateLastResources();
-  gm.Navigation_.GameView();
-  gm.Navigation_.StartMove();
+  gm.Presentation.GameView();
+  gm.Presentation.StartMove();
   gm.Analytics_.LevelStart("Common");
   gm.AdsManager.CanUseX2 = true;
   gm.Analytics_.RunStart();
@@ -32,7 +38,7 @@ void GameControll::PlayGame() {
 void GameControll::ToMap(glm::vec3 offset) {
   Mode = GameModes::Map;
   gm.ResourcesS.UpdateLastResources();
-  gm.Navigation_.MapView(offset);
+  gm.Presentation.MapView(offset);
 }
 
 }  // namespace korvanne

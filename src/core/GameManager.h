@@ -1,61 +1,67 @@
 #pragma once
 // The game: one object that owns every subsystem and the record. Tests, benchmarks and
 // simulations create as many as they like.
+//
+// This header only names the subsystems. They are built in GameManager.cpp (its `Parts`), and the
+// references below reach them by the names the rules use; a file includes the headers of the
+// subsystems it uses, so editing one subsystem's header rebuilds only its users.
 #include <memory>
+#include <set>
 #include <string>
 
-#include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
 #include "core/Globals.h"
-#include "core/ResourcesS.h"
 #include "core/Scheduler.h"
-#include "core/TicksStatic.h"
-#include "data/ItemMapper.h"
-#include "data/Localization.h"
 #include "data/StaticDataContext.h"
-#include "farming/Farming.h"
-#include "market/Market.h"
-#include "online/Online.h"
-#include "platform/BuildSettings.h"
-#include "platform/Clock.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "progression/Energy.h"
-#include "progression/ExpirienceController.h"
-#include "raids/RaidsStatic.h"
-#include "services/Services.h"
-#include "ui/Navigation.h"
-#include "ui/UI.h"
-#include "village/Village.h"
+#include "platform/Platform.h"
 
 namespace korvanne {
 
-class IGameServices;
-class IAnalyticsService;
-class IAdvertService;
-class IStoreService;
-class INotificationService;
-
-// What the game reaches of the outside world. Not owned by the game. The services may be null:
-// each subsystem then uses its offline or test stand-in.
-struct Platform {
-  IClock* clock = nullptr;
-  IPreferences* prefs = nullptr;
-  korvanne::Log* log = nullptr;
-  IRandom* random = nullptr;                          // every draw a rule makes
-  IRandom* cosmetic = nullptr;                        // looks only
-  std::string assetsDir;                              // holds data/ and scene/
-  const korvanne::BuildSettings* settings = nullptr;  // build settings; defaults when null
-  IGameServices* gameServices = nullptr;
-  IAnalyticsService* analytics = nullptr;
-  IAdvertService* adverts = nullptr;
-  IStoreService* store = nullptr;
-  INotificationService* notifications = nullptr;
-};
+// Logic, by the names the rules use.
+class Data;
+class ResourcesS;
+class TicksStatic;
+class GameControll;
+class ItemMapper;
+class Localization;
+class ExpirienceController;
+class UnlockProgress;
+class LevelLimits;
+class Energy;
+class MiningControll;
+class RageStatic;
+class ElementsMapper;
+struct LocationHolder;
+class VillageStatic;
+class VillageBuildings;
+class IdleMiningStatic;
+class HuntsmansStatic;
+class RaidsStatic;
+class AlchemyStatic;
+class AlchemyBoostStatic;
+class BoostStatic;
+class RewardedAds;
+class AdsManager;
+class MarketStatic;
+class GameServicesManager;
+class NotificationsControll;
+class AndroidNotifications;
+class Presentation;
+// Scene objects.
+class MaxFPS;
+class LocationControll;
+class Navigation;
+class SoundController;
+class UI;
+class ClickController;
+class Boosts;
+class AudioController;
+class Analytics;
+class Enemies;
+class InAppManager;
+// The engine stand-in.
+class Scene;
+class Input;
+struct SceneData;
 
 class GameManager : private StaticDataContext {
  public:
@@ -69,6 +75,12 @@ class GameManager : private StaticDataContext {
   void Update(float frameTime);
   void OnApplicationPause(bool paused);
 
+  // Stages of the start-up sequence that a test or benchmark may run on their own, in this
+  // order, instead of the whole of Start.
+  void NewRecord();         // the constants and a fresh record, with nothing stored merged in
+  void LoadAssets();        // the static data and the scene tables; throws on a broken one
+  void EvaluateProgress();  // unlocks and energy from the record and the tables
+
   // Re-evaluates unlocks; bound to controls and animation events.
   void Setup();
 
@@ -81,78 +93,100 @@ class GameManager : private StaticDataContext {
   const std::string& AssetsDir() const { return platform_.assetsDir; }
   const Platform& PlatformServices() const { return platform_; }
   // A build setting: the settings file's value, else the compiled-in default.
-  std::string Setting(const std::string& key, const std::string& def) const {
-    return platform_.settings ? platform_.settings->Get(key, def) : def;
-  }
+  std::string Setting(const std::string& key, const std::string& def) const;
   korvanne::Scheduler& Scheduler() { return scheduler_; }
   bool Started() const { return started_; }
   // Why start-up stopped (a broken static data document); empty when it did not.
   const std::string& StartupError() const { return startupError_; }
 
  private:
+  struct Parts;
   Platform platform_;
   korvanne::Scheduler scheduler_;
   bool started_ = false;
   std::string startupError_;
+
+  void SignIn();
+  void BuildViews();
+  void StartSystems();
 
   int Prestige() const override;
   int PlayerLevel() const override;
   int BuildingLevel(int building) const override;
   int LanguageSetting() const override;
   float RandomRange(float min, float max) override;
+  void MissingRow(const std::string& what) override;
+  std::set<std::string> missingRowsTold_;  // each missing static-data row is logged once
 
  public:
   // Small globals.
   korvanne::GameTime GameTime;
   korvanne::Constants Constants;
   korvanne::Parameters Parameters;
-  // The engine stand-in: the scene objects, and the pointer and touches of this frame.
-  korvanne::Scene Scene;
-  korvanne::Input Input;
 
+ private:
+  // Built before the parts, whose constructors create scene objects.
+  std::unique_ptr<korvanne::Scene> scene_;
+  std::unique_ptr<korvanne::Input> input_;
+
+ public:
+  // The engine stand-in: the scene objects, and the pointer and touches of this frame.
+  korvanne::Scene& Scene;
+  korvanne::Input& Input;
+
+ private:
+  std::unique_ptr<Parts> parts_;
+
+ public:
   // Logic, by the names the rules use.
-  korvanne::Data Data{*this};
-  korvanne::ResourcesS ResourcesS{*this};
-  korvanne::TicksStatic TicksStatic{*this};
-  korvanne::GameControll GameControll{*this};
-  korvanne::ItemMapper ItemMapper;
-  korvanne::Localization Localization;
-  korvanne::ExpirienceController ExpirienceController{*this};
-  korvanne::UnlockProgress UnlockProgress{*this};
-  korvanne::LevelLimits LevelLimits{*this};
-  korvanne::Energy Energy{*this};
-  korvanne::MiningControll MiningControll{*this};
-  korvanne::RageStatic RageStatic{*this};
+  korvanne::Data& Data;
+  korvanne::ResourcesS& ResourcesS;
+  korvanne::TicksStatic& TicksStatic;
+  korvanne::GameControll& GameControll;
+  korvanne::ItemMapper& ItemMapper;
+  korvanne::Localization& Localization;
+  korvanne::ExpirienceController& ExpirienceController;
+  korvanne::UnlockProgress& UnlockProgress;
+  korvanne::LevelLimits& LevelLimits;
+  korvanne::Energy& Energy;
+  korvanne::MiningControll& MiningControll;
+  korvanne::RageStatic& RageStatic;
   // Asset tables: the element registry (with the unlock state) and the location templates.
-  korvanne::ElementsMapper ElementsMapper{*this};
-  korvanne::LocationHolder LocationHolder;
-  korvanne::VillageStatic VillageStatic{*this};
-  korvanne::VillageBuildings VillageBuildings{*this};
-  korvanne::IdleMiningStatic IdleMiningStatic{*this};
-  korvanne::HuntsmansStatic HuntsmansStatic{*this};
-  korvanne::RaidsStatic RaidsStatic{*this};
-  korvanne::AlchemyStatic AlchemyStatic{*this};
-  korvanne::AlchemyBoostStatic AlchemyBoostStatic{*this};
-  korvanne::BoostStatic BoostStatic{*this};
-  korvanne::RewardedAds RewardedAds{*this};
-  korvanne::AdsManager AdsManager{*this};
-  korvanne::MarketStatic MarketStatic{*this};
-  korvanne::GameServicesManager GameServicesManager{*this};
-  korvanne::NotificationsControll NotificationsControll{*this};
-  korvanne::AndroidNotifications AndroidNotifications{*this};
+  korvanne::ElementsMapper& ElementsMapper;
+  korvanne::LocationHolder& LocationHolder;
+  korvanne::VillageStatic& VillageStatic;
+  korvanne::VillageBuildings& VillageBuildings;
+  korvanne::IdleMiningStatic& IdleMiningStatic;
+  korvanne::HuntsmansStatic& HuntsmansStatic;
+  korvanne::RaidsStatic& RaidsStatic;
+  korvanne::AlchemyStatic& AlchemyStatic;
+  korvanne::AlchemyBoostStatic& AlchemyBoostStatic;
+  korvanne::BoostStatic& BoostStatic;
+  korvanne::RewardedAds& RewardedAds;
+  korvanne::AdsManager& AdsManager;
+  korvanne::MarketStatic& MarketStatic;
+  korvanne::GameServicesManager& GameServicesManager;
+  korvanne::NotificationsControll& NotificationsControll;
+  korvanne::AndroidNotifications& AndroidNotifications;
+  // What the rules tell the views and the camera (core/Presentation.h).
+  korvanne::Presentation& Presentation;
 
   // Scene objects, published by the start-up sequence.
-  korvanne::MaxFPS MaxFPS_;
-  korvanne::LocationControll LocationControll_{*this};
-  korvanne::Navigation Navigation_{*this};
-  korvanne::SoundController SoundController_{*this};
-  korvanne::UI UI_{*this};
-  korvanne::ClickController ClickController_{*this};
-  korvanne::Boosts Boosts_{*this};
-  korvanne::AudioController AudioController_{*this};
-  korvanne::Analytics Analytics_{*this};
-  korvanne::Enemies Enemies_{*this};
-  korvanne::InAppManager InAppManager_{*this};
+  korvanne::MaxFPS& MaxFPS_;
+  korvanne::LocationControll& LocationControll_;
+  korvanne::Navigation& Navigation_;
+  korvanne::SoundController& SoundController_;
+  korvanne::UI& UI_;
+  korvanne::ClickController& ClickController_;
+  korvanne::Boosts& Boosts_;
+  korvanne::AudioController& AudioController_;
+  korvanne::Analytics& Analytics_;
+  korvanne::Enemies& Enemies_;
+  korvanne::InAppManager& InAppManager_;
 };
+
+// Hands the scene's asset tables to their owners: element templates, location templates, the
+// camera's placements and curves, the environment.
+void ApplySceneData(GameManager& gm, const SceneData& scene);
 
 }  // namespace korvanne

@@ -31,25 +31,6 @@ std::vector<std::string> Registry::ValueNames() const {
   return out;
 }
 
-const Registry& Registry::Game() {
-  static const Registry registry = [] {
-    Registry r;
-    RegisterCore(r);
-    RegisterData(r);
-    RegisterProgression(r);
-    RegisterFarming(r);
-    RegisterVillage(r);
-    RegisterRaids(r);
-    RegisterAlchemy(r);
-    RegisterMarket(r);
-    RegisterOnline(r);
-    RegisterUi(r);
-    RegisterServices(r);
-    return r;
-  }();
-  return registry;
-}
-
 void ExpectArgs(const Args& args, size_t n) {
   if (args.size() != n)
     throw CommandError("expected " + std::to_string(n) + " argument(s), got " +

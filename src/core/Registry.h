@@ -37,9 +37,6 @@ class Registry {
   std::vector<std::string> OperationNames() const;
   std::vector<std::string> ValueNames() const;
 
-  // Every subsystem adds its own; see RegisterAll.
-  static const Registry& Game();
-
  private:
   std::map<std::string, Op> ops_;
   struct Entry {
@@ -81,18 +78,5 @@ E ArgEnum(const Args& args, size_t i, const EnumTable& table) {
 // One float as JSON that reads back to the same 32-bit value.
 Json FloatValue(float v);
 Json FloatsValue(const std::vector<float>& v);
-
-// Subsystem tables, each defined in its own folder.
-void RegisterCore(Registry&);
-void RegisterData(Registry&);
-void RegisterProgression(Registry&);
-void RegisterFarming(Registry&);
-void RegisterVillage(Registry&);
-void RegisterRaids(Registry&);
-void RegisterAlchemy(Registry&);
-void RegisterMarket(Registry&);
-void RegisterOnline(Registry&);
-void RegisterUi(Registry&);
-void RegisterServices(Registry&);
 
 }  // namespace korvanne

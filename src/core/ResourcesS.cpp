@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "data/ItemMapper.h"
 
 namespace korvanne {
 
@@ -45,7 +48,7 @@ void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool s
     vector[i] = vector[i] * multiply;
     SetResource(static_cast<int>(i), GetResource(static_cast<int>(i)) + vector[i]);
   }
-  if (show) gm.UI_.ResourceMinedForm.AddResources(vector);
+  if (show) gm.Presentation.AddResources(vector);
   ResourcesContainerCount.Invoke();
 }
 

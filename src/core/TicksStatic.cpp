@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "progression/Energy.h"
+#include "raids/RaidsStatic.h"
+#include "village/Village.h"
 
 namespace korvanne {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "data/Limits.h"
+
 namespace korvanne {
 
 namespace {
@@ -69,6 +71,14 @@ int LVLStatic::GetLVL(ExperienceKind kind) const {
   return Truncate(Value(kind));
 }
 
+void ItemsStaticData::Missing(const std::string& what) const {
+  if (context_) context_->MissingRow(what);
+}
+
+void ItemsStaticData::Missing(const char* list, int id) const {
+  Missing(std::string(list) + " row " + std::to_string(id));
+}
+
 int ItemsStaticData::Prestige() const {
   return context_ ? context_->Prestige() : 1;
 }
@@ -90,14 +100,17 @@ const TextStatic* ItemsStaticData::FindText(int id) const {
 
 std::string ItemsStaticData::GetText(int id) const {
   const TextStatic* row = FindText(id);
-  if (!row) return {};
+  if (!row) {
+    Missing("Text", id);
+    return {};
+  }
   // Read at every lookup, so a language change shows on the next one.
   int language = context_ ? context_->LanguageSetting() : 0;
   return language == 0 ? row->English : row->Russian;
 }
 
 const ElementsStatic* ItemsStaticData::GetElement(int id) const {
-  return FindById(Elements, id);
+  return Told(FindById(Elements, id), "Elements", id);
 }
 
 std::vector<float> ItemsStaticData::GetResources(int id) const {
@@ -112,7 +125,7 @@ const VillageResourcesStatic* ItemsStaticData::FindBuilding(int id) const {
 }
 
 std::vector<float> ItemsStaticData::GetBuildingResources(int id) const {
-  return Amounts(FindBuilding(id));
+  return Amounts(Told(FindBuilding(id), "VillageResources", id));
 }
 
 static int BuildingRowId(const StaticDataContext* context, Building building) {
@@ -126,12 +139,13 @@ std::vector<float> ItemsStaticData::GetActualBuildingResources(Building building
 }
 
 std::string ItemsStaticData::GetActualBuildingName(Building building) const {
-  const VillageResourcesStatic* row = FindBuilding(BuildingRowId(context_, building));
+  const int id = BuildingRowId(context_, building);
+  const VillageResourcesStatic* row = Told(FindBuilding(id), "VillageResources", id);
   return row ? row->Name : std::string();
 }
 
 int ItemsStaticData::GetBuildingWorkers(int id) const {
-  const VillageResourcesStatic* row = FindBuilding(id);
+  const VillageResourcesStatic* row = Told(FindBuilding(id), "VillageResources", id);
   return row ? Truncate(row->Workers) : 0;
 }
 
@@ -140,7 +154,7 @@ const PotionsCraftStatic* ItemsStaticData::FindPotion(int id) const {
 }
 
 std::vector<float> ItemsStaticData::GetPotionResources(int id) const {
-  return Amounts(FindPotion(id));
+  return Amounts(Told(FindPotion(id), "PotionsCraft", id));
 }
 
 const RaidsInfoStatic* ItemsStaticData::FindRaid(int id) const {
@@ -148,11 +162,11 @@ const RaidsInfoStatic* ItemsStaticData::FindRaid(int id) const {
 }
 
 std::vector<float> ItemsStaticData::GetRaidCostResources(int id) const {
-  return Amounts(FindRaid(id));
+  return Amounts(Told(FindRaid(id), "Raids", id));
 }
 
 std::vector<float> ItemsStaticData::GetRaidIncomeResources(int id) const {
-  const RaidsInfoStatic* row = FindRaid(id);
+  const RaidsInfoStatic* row = Told(FindRaid(id), "Raids", id);
   if (!row) return Zeros();
   return Roll(Mins(*row), Maxs(*row), static_cast<float>(Prestige()));
 }
@@ -166,23 +180,23 @@ const ChestsInfoStatic* ItemsStaticData::FindChest(int id) const {
 }
 
 std::vector<float> ItemsStaticData::GetHuntsmansCostResources(int id) const {
-  return Amounts(FindChest(id));
+  return Amounts(Told(FindChest(id), "Chests", id));
 }
 
 std::vector<float> ItemsStaticData::GetHuntsmansIncomeResources(int id) const {
-  const ChestsInfoStatic* row = FindChest(id);
+  const ChestsInfoStatic* row = Told(FindChest(id), "Chests", id);
   if (!row) return Zeros();
   return Roll(Mins(*row), Maxs(*row), static_cast<float>(Prestige()));
 }
 
 std::vector<float> ItemsStaticData::GetChestResources(int id) const {
-  const ChestsInfoStatic* row = FindChest(id);
+  const ChestsInfoStatic* row = Told(FindChest(id), "Chests", id);
   if (!row) return Zeros();
   return Roll(Mins(*row), Maxs(*row), 1.0f);
 }
 
 const MarketPack* ItemsStaticData::GetPack(int id) const {
-  return FindById(Packs, id);
+  return Told(FindById(Packs, id), "Packs", id);
 }
 
 int ItemsStaticData::GetPacksCount(PackType type) const {
@@ -207,23 +221,119 @@ std::vector<float> ItemsStaticData::GetPackProduct(int id) const {
 }
 
 std::vector<float> ItemsStaticData::GetWorkersCost(int id) const {
-  const VillageWorkersStatic* row = AtPosition(Workers, id);
+  const VillageWorkersStatic* row = Told(AtPosition(Workers, id), "Workers", id);
   if (!row) return Zeros();
   return {row->WoodCost,  row->FoodCost,   row->StoneCost,
           row->SteelCost, row->ValuesCost, row->TallowCost};
 }
 
 std::vector<float> ItemsStaticData::GetWorkersResources(int id) const {
-  return Amounts(AtPosition(Workers, id));
+  return Amounts(Told(AtPosition(Workers, id), "Workers", id));
 }
 
 const EnergyStatic* ItemsStaticData::GetEnergyInfo() const {
   int level = context_ ? context_->BuildingLevel(static_cast<int>(Building::Huntsmans)) : 0;
-  return FindEnergy(level);
+  const EnergyStatic* row = FindEnergy(level);
+  if (!row) Missing("Energy", level);
+  return row;
 }
 
 const EnergyStatic* ItemsStaticData::FindEnergy(int id) const {
   return FindById(Energy, id);
+}
+
+InstrumentLevel ItemsStaticData::GetInstrument(ExperienceKind instrument, int level) const {
+  if (Instruments.empty()) {
+    Missing("Instruments rows");
+    return {};
+  }
+  int at = level;
+  if (at < 0 || at >= static_cast<int>(Instruments.size())) {
+    // A level beyond the table strikes with the strongest row instead of reading past it.
+    Missing("Instruments", level);
+    at = at < 0 ? 0 : static_cast<int>(Instruments.size()) - 1;
+  }
+  const InstrumentsStatic& r = Instruments[static_cast<size_t>(at)];
+  switch (instrument) {
+    case ExperienceKind::Axe:
+      return {r.AxeSpeed, r.AxePower};
+    case ExperienceKind::Scythe:
+      return {r.ScytheSpeed, r.ScythePower};
+    case ExperienceKind::Pickaxe:
+      return {r.PickaxeSpeed, r.PickaxePower};
+    case ExperienceKind::Fishrod:
+      return {r.FishrodSpeed, r.FishrodPower};
+    default:
+      return {};
+  }
+}
+
+float ItemsStaticData::GetLVLValue(int row, ExperienceKind kind) const {
+  if (LVL.empty()) {
+    Missing("LVL rows");
+    return 0.0f;
+  }
+  if (row < 0) row = 0;
+  if (row >= static_cast<int>(LVL.size())) {
+    // A cap beyond the table: the last row is the ceiling.
+    Missing("LVL", row);
+    row = static_cast<int>(LVL.size()) - 1;
+  }
+  return LVL[static_cast<size_t>(row)].Value(kind);
+}
+
+std::optional<std::vector<float>> ItemsStaticData::GetUpgradeCost(Building building) const {
+  const int level = context_ ? context_->BuildingLevel(static_cast<int>(building)) : 0;
+  // The top level's row describes the building there; it prices no further upgrade.
+  if (limits::IsTopLevel(building, level) || level < 0) return std::nullopt;
+  const int id = static_cast<int>(building) * 100 + level;
+  if (!Told(FindBuilding(id), "VillageResources", id)) return std::nullopt;
+  return GetActualBuildingResources(building);
+}
+
+std::optional<RaidTerms> ItemsStaticData::GetRaidTerms(int rank) const {
+  // The length is read by position, the cost by id.
+  const RaidsInfoStatic* timed = AtPosition(Raids, rank);
+  if (!timed || !FindRaid(rank)) {
+    Missing("Raids", rank);
+    return std::nullopt;
+  }
+  return RaidTerms{timed->Length, GetRaidCostResources(rank)};
+}
+
+std::optional<HuntsmansOrder> ItemsStaticData::GetHuntsmansOrder(int level) const {
+  const ChestsInfoStatic* timed = AtPosition(Chests, level);
+  if (!timed || !FindChest(level)) {
+    Missing("Chests", level);
+    return std::nullopt;
+  }
+  return HuntsmansOrder{timed->Time, GetHuntsmansCostResources(level)};
+}
+
+std::optional<PotionRecipe> ItemsStaticData::GetPotionRecipe(int id) const {
+  // The times and the boost are read by position, the cost by id.
+  const PotionsCraftStatic* row = AtPosition(PotionsCraft, id);
+  if (!row || !FindPotion(id)) {
+    Missing("PotionsCraft", id);
+    return std::nullopt;
+  }
+  PotionRecipe r;
+  r.Cost = GetPotionResources(id);
+  r.CraftTime = row->CraftTime;
+  r.BoostTime = row->BoostTime;
+  r.BonusMultiplier = row->BonusMultiplier;
+  r.BonusType = row->BonusType;
+  return r;
+}
+
+std::optional<PackInfo> ItemsStaticData::GetPackInfo(int id) const {
+  const MarketPack* row = GetPack(id);
+  if (!row) return std::nullopt;
+  PackInfo p;
+  p.Type = row->Type;
+  p.PriceGold = GetPackPrice(id);
+  p.Product = GetPackProduct(id);
+  return p;
 }
 
 }  // namespace korvanne

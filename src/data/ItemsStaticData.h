@@ -1,8 +1,10 @@
 #pragma once
 // The balance tables and texts of assets/data/ItemsStaticData.xml. Rows are plain records with
 // the document's field names in the document's order; lookups search the lists the way the rules
-// describe them ("find" = first row in document order with that key).
+// describe them ("find" = first row in document order with that key). Every lookup the game makes
+// on them lives here.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,32 @@ struct StaticListsPresent {
   bool Energy = false;
 };
 
+// What the rules read combined from several fields or lists.
+struct InstrumentLevel {
+  float Speed = 0;  // seconds between strikes
+  float Power = 0;  // damage of one strike
+};
+struct RaidTerms {
+  float Length = 0;  // the Raids row at the rank's position
+  std::vector<float> Cost;
+};
+struct HuntsmansOrder {
+  float Time = 0;  // the Chests row at the level's position
+  std::vector<float> Cost;
+};
+struct PotionRecipe {
+  std::vector<float> Cost;
+  float CraftTime = 0;
+  float BoostTime = 0;
+  float BonusMultiplier = 0;
+  PotionBonus BonusType = PotionBonus::Speed;
+};
+struct PackInfo {
+  PackType Type = PackType::Market;
+  float PriceGold = 0;
+  std::vector<float> Product;  // scaled by the player's level, gold unscaled
+};
+
 class ItemsStaticData {
  public:
   std::vector<UnlockStatic> Unlock;
@@ -216,8 +244,10 @@ class ItemsStaticData {
   void SetContext(StaticDataContext* context) { context_ = context; }
   StaticDataContext* Context() const { return context_; }
 
-  // Every lookup below tolerates a missing row (empty text, null row, zero vector): the
-  // validator guarantees the rows at start-up, and a bad row must not take the game down.
+  // One policy for a row the document lacks: the lookup tells the game (StaticDataContext::
+  // MissingRow, logged once per game) and reads as a neutral value: empty text, a null row, a
+  // zero vector or count, nullopt. The validator guarantees the rows at start-up; a bad row must
+  // not take the game down. The Find* queries only ask whether a row exists and tell nothing.
   std::string GetText(int id) const;
   const TextStatic* FindText(int id) const;
   const ElementsStatic* GetElement(int id) const;
@@ -246,7 +276,29 @@ class ItemsStaticData {
   const EnergyStatic* GetEnergyInfo() const;
   const EnergyStatic* FindEnergy(int id) const;
 
+  // The instrument's speed and power at a level: the Instruments row at that position; a level
+  // beyond the table reads its last row.
+  InstrumentLevel GetInstrument(ExperienceKind instrument, int level) const;
+  // Where level `row` of the kind begins (LVL row at that position); a row beyond the table
+  // reads the last one.
+  float GetLVLValue(int row, ExperienceKind kind) const;
+  // The cost of upgrading the building from its current level; nullopt at the top level.
+  std::optional<std::vector<float>> GetUpgradeCost(Building building) const;
+  std::optional<RaidTerms> GetRaidTerms(int rank) const;
+  std::optional<HuntsmansOrder> GetHuntsmansOrder(int level) const;
+  std::optional<PotionRecipe> GetPotionRecipe(int id) const;
+  std::optional<PackInfo> GetPackInfo(int id) const;
+
  private:
+  // Tells the game about a missing row: "Packs row 7", "LVL rows".
+  void Missing(const std::string& what) const;
+  void Missing(const char* list, int id) const;
+  // The row a value lookup found, telling the game when there is none.
+  template <typename Row>
+  const Row* Told(const Row* row, const char* list, int id) const {
+    if (!row) Missing(list, id);
+    return row;
+  }
   int Prestige() const;
   std::vector<float> Roll(const std::array<float, 6>& min, const std::array<float, 6>& max,
                           float factor) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace korvanne {
 
@@ -12,6 +13,8 @@ class StaticDataContext {
   virtual int BuildingLevel(int building) const = 0;    // VillageStatic.GetLevel(building)
   virtual int LanguageSetting() const = 0;              // read from preferences at every call
   virtual float RandomRange(float min, float max) = 0;  // the game's uniform source, both ends in
+  // A lookup found no row ("Elements row 7"). The game logs each one once.
+  virtual void MissingRow(const std::string& what) = 0;
 };
 
 }  // namespace korvanne

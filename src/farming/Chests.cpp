@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
+#include "farming/Location.h"
+#include "farming/SceneData.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "progression/Energy.h"
+#include "services/Analytics.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -47,7 +56,7 @@ void ElementChest::Initialize(int chestId) {
 void ElementChest::Click() {
   if (isOpened) return;
   if (gm.Energy.ChestCapacityCurrent >= gm.Energy.ChestCapacityMax()) {
-    gm.UI_.GameUI.ChestFull();
+    gm.Presentation.ChestFull();
     return;
   }
   if (Anim) Anim->SetTrigger("Start");

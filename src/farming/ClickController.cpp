@@ -1,8 +1,13 @@
 #include "farming/ClickController.h"
 
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
+#include "farming/MiningControll.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
 
 namespace korvanne {
 
@@ -16,10 +21,10 @@ void ClickController::Update() {
   const glm::vec2 delta = input.touches.empty() ? glm::vec2(0.0f) : input.touches[0].deltaPosition;
   switch (gm.GameControll.Mode) {
     case GameControll::GameModes::Village:
-      gm.Navigation_.CameraOffset({-0.015f * delta.x, 0.0f, 0.0f}, true);
+      gm.Presentation.CameraOffset({-0.015f * delta.x, 0.0f, 0.0f}, true);
       break;
     case GameControll::GameModes::Map:
-      gm.Navigation_.CameraOffset({-0.02f * delta.x, 0.0f, -0.02f * delta.y}, true);
+      gm.Presentation.CameraOffset({-0.02f * delta.x, 0.0f, -0.02f * delta.y}, true);
       break;
     case GameControll::GameModes::Farming:
       Mining();
@@ -28,8 +33,9 @@ void ClickController::Update() {
 }
 
 void ClickController::Mining() {
-  if (!gm.Navigation_.Camera) return;
-  lastRay = gm.Navigation_.Camera->ScreenPointToRay(gm.Input.mousePosition);
+  const Camera* camera = gm.Presentation.Camera();
+  if (!camera) return;
+  lastRay = camera->ScreenPointToRay(gm.Input.mousePosition);
   lastHit = gm.Scene.Raycast(lastRay);
   if (!lastHit) return;
   SceneObject* hit = lastHit->object;

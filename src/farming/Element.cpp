@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "progression/Tables.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "farming/MiningControll.h"
+#include "farming/RageStatic.h"
+#include "platform/Random.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
+#include "services/Sound.h"
 
 namespace korvanne {
 
@@ -21,6 +30,14 @@ float MiningProgress::Value() const {
   return it == gameObject->materialFloats.end() ? 0.0f : it->second;
 }
 
+namespace {
+// The element's row; a missing one strikes as nothing and gives nothing.
+ElementsStatic Row(GameManager& gm, int id) {
+  const ElementsStatic* row = gm.ItemMapper.Data->GetElement(id);
+  return row ? *row : ElementsStatic{};
+}
+}  // namespace
+
 void Element::Initialize(int elementId) {
   const int r = gm.Random().Range(0, 100);
   if (Chance < r) {
@@ -28,7 +45,7 @@ void Element::Initialize(int elementId) {
     return;
   }
   id = elementId;
-  hp = maxHP = tables::Element(gm, elementId).HP;
+  hp = maxHP = Row(gm, elementId).HP;
   const glm::vec3 p = gameObject->WorldPosition();
   gameObject->transform.localEulerAngles = {0.0f, (p.x + p.z) * 25.0f, 0.0f};
   if (_progress) _progress->gameObject->SetWorldRotation(glm::vec3(0.0f));
@@ -67,12 +84,11 @@ void Element::Cut() {
   if (hp > 0.1f) return;
 
   gm.SoundController_.Mined(Instrument);
-  const float exp =
-      static_cast<float>(gm.Data._save.Prestige * static_cast<int>(tables::Element(gm, id).Exp));
+  const float exp = static_cast<float>(gm.Data._save.Prestige * static_cast<int>(Row(gm, id).Exp));
   gm.ExpirienceController.SetExp(Instrument, exp, true);
   gm.ExpirienceController.SetExp(ExperienceKind::Player, exp, true);
   if (gameObject->collider) gameObject->collider->enabled = false;
-  std::vector<float> amounts = tables::ElementResources(gm, id);
+  std::vector<float> amounts = gm.ItemMapper.Data->GetResources(id);
   const float m = 1.0f + gm.BoostStatic.ResourcesBoost;
   gm.ResourcesS.Addresources(amounts, m, true);
   gm.ResourcesS.AddFarmResources(amounts, 1.0f);

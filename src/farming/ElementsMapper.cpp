@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "progression/Tables.h"
+#include "data/ItemMapper.h"
+#include "platform/Log.h"
 
 namespace korvanne {
 
@@ -92,7 +93,9 @@ void ElementsMapper::AddObjects(std::vector<ElementObject>& mapper,
 
 void ElementsMapper::UpdateObjects() {
   std::vector<std::pair<int, std::string>> rows;
-  for (int id : tables::ElementIds(gm)) rows.emplace_back(id, tables::ElementName(gm, id));
+  // Each id by the name its first row gives (the document's first row wins).
+  const ItemsStaticData& d = *gm.ItemMapper.Data;
+  for (const auto& row : d.Elements) rows.emplace_back(row.ID, d.GetElement(row.ID)->Name);
   AddObjects(Elements, rows);
 }
 

@@ -2,9 +2,14 @@
 
 #include <functional>
 
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
+#include "farming/ElementsMapper.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 
 namespace korvanne {
 
@@ -126,7 +131,7 @@ ObjectHandle LocationControll::GenerateTemplate(int pos) {
       gm.Scene.Create(place.name.empty() ? (village ? "Village" : "Map") : place.name);
   obj.model = place.model;
   obj.transform.localPosition = {0.0f, 0.0f, z};
-  if (village) VillageControll.Setup();
+  if (village) gm.Presentation.VillageBuilt();
   return obj.Handle();
 }
 

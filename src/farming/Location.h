@@ -13,11 +13,11 @@
 #include "data/Enums.h"
 #include "farming/SceneData.h"
 #include "platform/Scene.h"
-#include "ui/UI.h"
 
 namespace korvanne {
 
 class GameManager;
+class VillageControll;
 
 // Fills its child points with elements of one instrument, one element per frame.
 class SpawnerBase : public Component {
@@ -78,10 +78,12 @@ class Environment {
 
 class LocationControll {
  public:
-  explicit LocationControll(GameManager& gm) : gm(gm) {}
+  // The village's markers are views; the game owns them and hands them in.
+  LocationControll(GameManager& gm, korvanne::VillageControll& village)
+      : VillageControll(village), gm(gm) {}
 
   std::vector<ObjectHandle> templates;  // by strip position; behind the camera: destroyed
-  korvanne::VillageControll VillageControll;
+  korvanne::VillageControll& VillageControll;
   korvanne::Environment Environment;
 
   ObjectHandle GenerateTemplate(int pos);

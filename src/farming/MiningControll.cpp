@@ -1,7 +1,12 @@
 #include "farming/MiningControll.h"
 
+#include "alchemy/Alchemy.h"
 #include "core/GameManager.h"
-#include "progression/Tables.h"
+#include "core/Presentation.h"
+#include "data/ItemMapper.h"
+#include "farming/ElementsMapper.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 
 namespace korvanne {
 
@@ -47,7 +52,7 @@ float* MiningControll::Cooldown(ExperienceKind instrument) {
 
 bool MiningControll::CanMine(ExperienceKind instrument) {
   if (gm.Energy.ResourcesCapacityCurrent >= gm.Energy.ResourcesCapacityMax()) {
-    gm.UI_.GameUI.CartFull();
+    gm.Presentation.CartFull();
     return false;
   }
   float* time = Time(instrument);
@@ -62,7 +67,7 @@ void MiningControll::MineElement(ExperienceKind instrument) {
   if (!time) return;
   const float factor = BoostActivated ? 0.5f : 1.0f;
   const float divisor = 1.0f + gm.BoostStatic.SpeedBoost + gm.BoostStatic.RageBoost;
-  *time = factor * tables::Instrument(gm, instrument, L).Speed / divisor;
+  *time = factor * gm.ItemMapper.Data->GetInstrument(instrument, L).Speed / divisor;
   *Cooldown(instrument) = *time;
 }
 
@@ -77,7 +82,8 @@ float MiningControll::GetMiningPower(ExperienceKind instrument) const {
   const int i = static_cast<int>(instrument);
   if (i < 1 || i > 4) return 0.0f;
   const int L = gm.ExpirienceController.GetLVL(instrument);
-  return (1.0f + gm.BoostStatic.PowerBoost) * tables::Instrument(gm, instrument, L).Power;
+  return (1.0f + gm.BoostStatic.PowerBoost) *
+         gm.ItemMapper.Data->GetInstrument(instrument, L).Power;
 }
 
 }  // namespace korvanne

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "alchemy/Alchemy.h"
 #include "core/GameManager.h"
 
 namespace korvanne {

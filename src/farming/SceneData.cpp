@@ -6,8 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameManager.h"
-
 namespace korvanne {
 
 namespace {
@@ -207,30 +205,6 @@ std::optional<SceneData> LoadSceneData(const std::string& dir, std::string& erro
     }
   }
   return d;
-}
-
-void ApplySceneData(GameManager& gm, const SceneData& d) {
-  auto& mapper = gm.ElementsMapper;
-  mapper.Elements.clear();
-  for (const auto& t : d.elements) mapper.Elements.push_back(ElementObject{t.name, t.id, t});
-  auto& holder = gm.LocationHolder;
-  holder.Template = d.locations;
-  holder.Village = d.village;
-  holder.Map = d.map;
-  holder.Chest = d.chest;
-  auto& nav = gm.Navigation_;
-  nav.CameraParameters = d.cameras.CameraParameters;
-  nav.StartMoveCurve = d.cameras.StartMoveCurve;
-  nav.StartCameraCurve = d.cameras.StartCameraCurve;
-  nav.OffsetCurve = d.cameras.OffsetCurve;
-  nav.MaxOffset = d.cameras.MaxOffset;
-  auto& env = gm.LocationControll_.Environment;
-  env.UnderWaterMid = d.environment.UnderWaterMid;
-  env.UnderWaterDeep = d.environment.UnderWaterDeep;
-  env.Clouds = d.environment.Clouds;
-  env.Scale = d.environment.Scale;
-  env.Speed = {d.environment.SpeedX, d.environment.SpeedY};
-  env.Start();
 }
 
 }  // namespace korvanne

@@ -14,8 +14,6 @@
 
 namespace korvanne {
 
-class GameManager;
-
 struct ElementTemplate {
   int id = 0;
   std::string name;
@@ -90,8 +88,5 @@ struct SceneData {
 // Reads dir/elements.json, locations.json, places.json and cameras.json. On a missing file or a
 // bad shape returns nullopt with a message naming the file and the fault.
 std::optional<SceneData> LoadSceneData(const std::string& dir, std::string& error);
-
-// Publishes the loaded data to the registry, the location holder and the camera.
-void ApplySceneData(GameManager& gm, const SceneData& data);
 
 }  // namespace korvanne

@@ -2,15 +2,20 @@
 
 #include <charconv>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "village/EconomyData.h"
+#include "core/Presentation.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "platform/Log.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
 
 // ---- Packs ----
 
 bool MarketStatic::ApplyPack(int id) {
-  auto pack = economy::Pack(gm, id);
+  auto pack = gm.ItemMapper.Data->GetPackInfo(id);
   if (!pack) {
     gm.Log().Error("ApplyPack: no pack " + std::to_string(id));
     return false;
@@ -33,7 +38,7 @@ void MarketStatic::ApplyBankPack(int id) {
 void MarketStatic::ApplyPackResources(int id, std::vector<float> product) {
   gm.ResourcesS.Addresources(product, 1.0f, true);
   SuccessfulBuy();
-  gm.UI_.TradeSuccesfull(id, product);
+  gm.Presentation.TradeSuccesfull(id, product);
   gm.Data.SaveData();
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
 #include "online/Online.h"
 

@@ -1,7 +1,9 @@
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
 #include "online/Online.h"
+#include "platform/Log.h"
 
 namespace korvanne {
 

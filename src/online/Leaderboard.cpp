@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "online/Online.h"
+#include "platform/GameServices.h"
 
 namespace korvanne::Leaderboards {
 

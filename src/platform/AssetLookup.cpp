@@ -1,4 +1,4 @@
-#include "AssetLookup.h"
+#include "platform/AssetLookup.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "progression/Tables.h"
+#include "data/ItemMapper.h"
+#include "platform/Log.h"
 
 namespace korvanne {
+
+namespace {
+// The Energy row of the lodge's level; zeros when the document lacks it.
+EnergyStatic Limits(GameManager& gm) {
+  const EnergyStatic* row = gm.ItemMapper.Data->GetEnergyInfo();
+  return row ? *row : EnergyStatic{};
+}
+}  // namespace
 
 int Energy::EnergyCounter() const {
   return gm.Data._save.Energy;
@@ -18,19 +28,19 @@ void Energy::SetEnergyCounter(int value) {
 }
 
 int Energy::EnergyMax() const {
-  return tables::EnergyRow(gm).Count;
+  return Limits(gm).Count;
 }
 
 float Energy::GetDefaultRestoreTime() const {
-  return static_cast<float>(tables::EnergyRow(gm).RestoreTime);
+  return static_cast<float>(Limits(gm).RestoreTime);
 }
 
 int Energy::ResourcesCapacityMax() const {
-  return tables::EnergyRow(gm).Capacity;
+  return Limits(gm).Capacity;
 }
 
 int Energy::ChestCapacityMax() const {
-  return tables::EnergyRow(gm).Chests;
+  return Limits(gm).Chests;
 }
 
 int Energy::GetAllChests() const {

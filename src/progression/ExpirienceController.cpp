@@ -4,8 +4,16 @@
 #include <limits>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "progression/Tables.h"
+#include "core/Presentation.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
+#include "farming/ElementsMapper.h"
+#include "platform/Log.h"
+#include "services/Analytics.h"
+#include "services/Sound.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -33,7 +41,7 @@ void ExpirienceController::SetLVL(Experience kind, int value) {
 }
 
 float ExpirienceController::ExpCap(Experience kind) const {
-  return tables::LvlValue(gm, gm.LevelLimits.GetMaxLVL(kind) + 1, kind) - 1.0f;
+  return gm.ItemMapper.Data->GetLVLValue(gm.LevelLimits.GetMaxLVL(kind) + 1, kind) - 1.0f;
 }
 
 bool ExpirienceController::GetLimitetExp(Experience kind) const {
@@ -57,20 +65,21 @@ void ExpirienceController::UpdateLVL(Experience kind) {
   if (!IsKind(kind)) return;
   const float exp = GetExp(kind);
   int lvl = 0;
-  for (int j = tables::LvlRowCount(gm) - 1; j >= 0; --j)
-    if (exp < static_cast<float>(tables::LvlThreshold(gm, j, kind))) lvl = j - 1;
+  const auto& rows = gm.ItemMapper.Data->LVL;
+  for (int j = static_cast<int>(rows.size()) - 1; j >= 0; --j)
+    if (exp < static_cast<float>(rows[static_cast<size_t>(j)].GetLVL(kind))) lvl = j - 1;
   if (GetLVL(kind) < lvl) {
     gm.Log().Info(std::string("Achieved LVL - ") + ExperienceName(kind) + " = " +
                   std::to_string(lvl));
     if (lvl >= 2) {
       gm.AudioController_.PlayLevelUp();
-      gm.UI_.MiningButtons.LevelUp(kind);
+      gm.Presentation.LevelUp(kind);
     }
     SetLVL(kind, lvl);
     gm.Analytics_.Level(lvl);
     gm.UnlockProgress.UpdateUnlock();
   }
-  gm.NotificationsControll.CheckNotification(lvl, kind);
+  gm.Presentation.CheckNotification(lvl, kind);
 }
 
 int LevelLimits::GetMaxLVL(ExperienceKind kind) const {
@@ -84,21 +93,21 @@ int LevelLimits::ClampLvl(int lvl, ExperienceKind kind) const {
 
 float LevelLimits::ClampExpirience(float exp, ExperienceKind kind) {
   const float cap = gm.ExpirienceController.ExpCap(kind);
-  if (exp >= cap) gm.NotificationsControll.LimitNotification(kind);
+  if (exp >= cap) gm.Presentation.LimitNotification(kind);
   return std::clamp(exp, 0.0f, std::max(0.0f, cap));
 }
 
 void UnlockProgress::UpdateUnlock() {
   auto& ec = gm.ExpirienceController;
   auto& mapper = gm.ElementsMapper;
-  for (const auto& row : tables::UnlockRows(gm)) {
+  for (const auto& row : gm.ItemMapper.Data->Unlock) {
     if (ec.GetLVL(ExperienceKind::Player) >= row.ID) mapper.PlayerInstrumentUnlock = row.PlayerLVL;
     if (ec.GetLVL(ExperienceKind::Axe) >= row.ID) mapper.SetUnLocked(row.AxeLVL);
     if (ec.GetLVL(ExperienceKind::Scythe) >= row.ID) mapper.SetUnLocked(row.ScytheLVL);
     if (ec.GetLVL(ExperienceKind::Pickaxe) >= row.ID) mapper.SetUnLocked(row.PickaxeLVL);
     if (ec.GetLVL(ExperienceKind::Fishrod) >= row.ID) mapper.SetUnLocked(row.FishrodLVL);
   }
-  gm.UI_.MiningButtons.UpdateMininngButtons();
+  gm.Presentation.UpdateMininngButtons();
 }
 
 BuildingUnlock UnlockProgress::UnlockRequirement(Building building) {

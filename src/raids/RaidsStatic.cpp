@@ -5,8 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "village/EconomyData.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "services/Analytics.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -46,7 +52,7 @@ void RaidsStatic::AddRaid() {
   auto& raids = gm.Data._save.Raids;
   if (raids.size() > static_cast<size_t>(MaxRaids - 1)) return;
   const int rank = gm.VillageStatic.GetLevel(Building::Raids) + 1;
-  auto row = economy::Raid(gm, rank);
+  auto row = gm.ItemMapper.Data->GetRaidTerms(rank);
   if (!row) {
     gm.Log().Error("AddRaid: no raid data for rank " + std::to_string(rank));
     return;
@@ -83,7 +89,7 @@ void RaidsStatic::StartRaid(Raid& raid) {
     gm.Log().Info("Raid is not ready.");
     return;
   }
-  auto row = economy::Raid(gm, raid.Rank);
+  auto row = gm.ItemMapper.Data->GetRaidTerms(raid.Rank);
   if (!row) {
     gm.Log().Error("StartRaid: no raid data for rank " + std::to_string(raid.Rank));
     return;
@@ -97,7 +103,7 @@ void RaidsStatic::StartRaid(Raid& raid) {
 
 void RaidsStatic::Complete(Raid& raid) {
   raid.Status = RaidStatus::Complete;
-  raid.Resources = economy::RaidIncome(gm, raid.Rank);
+  raid.Resources = gm.ItemMapper.Data->GetRaidIncomeResources(raid.Rank);
   RaidsContainerCount.Invoke();
 }
 

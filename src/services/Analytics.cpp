@@ -7,7 +7,10 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
 
 namespace korvanne {
 

@@ -7,9 +7,28 @@
 
 #include <glm/geometric.hpp>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
 #include "data/Limits.h"
-#include "village/EconomyData.h"
+#include "farming/Chests.h"
+#include "farming/Element.h"
+#include "farming/ElementsMapper.h"
+#include "farming/Location.h"
+#include "farming/MiningControll.h"
+#include "market/Market.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
+#include "raids/RaidsStatic.h"
+#include "ui/Navigation.h"
+#include "village/Village.h"
 
 namespace korvanne::sim {
 
@@ -514,7 +533,7 @@ std::optional<Building> Player::Target() {
   float bestCost = 0;
   for (Building b : limits::kAllBuildings) {
     if (!gm.UnlockProgress.CheckUnlockBuilding(b)) continue;
-    auto cost = economy::UpgradeCost(gm, b);
+    auto cost = gm.ItemMapper.Data->GetUpgradeCost(b);
     if (!cost) continue;
     if (b == Building::Huntsmans && gm.VillageStatic.GetLevel(b) + 2 >= Save::HuntsmanCount)
       continue;
@@ -536,7 +555,7 @@ std::optional<Building> Player::Target() {
 std::array<float, kKinds> Player::Reserve() {
   std::array<float, kKinds> r{};
   if (!target_) return r;
-  if (auto cost = economy::UpgradeCost(gm, *target_))
+  if (auto cost = gm.ItemMapper.Data->GetUpgradeCost(*target_))
     for (int k = 0; k < kKinds; ++k) r[k] = (*cost)[k];
   return r;
 }
@@ -554,7 +573,7 @@ void Player::Upgrades() {
       targetLevel_ = level;
       targetSince_ = play_;
     }
-    auto cost = economy::UpgradeCost(gm, *t);
+    auto cost = gm.ItemMapper.Data->GetUpgradeCost(*t);
     const double waited = play_ - targetSince_;
     if (!gm.ResourcesS.EnoughResources(*cost)) {
       // A cost asking for something the player has never had any income of, an hour of play
@@ -602,7 +621,7 @@ void Player::Potions(const std::array<float, kKinds>& reserve) {
   for (int id = 0; id < 3; ++id) {
     const auto& p = gm.Data._save.Potions.at(id);
     if (p.State != Potion::PotionState::None || p.count >= 2) continue;
-    auto recipe = economy::Potion(gm, id);
+    auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
     if (recipe && Fits(recipe->Cost, reserve)) gm.AlchemyStatic.CraftPotion(id);
   }
 }
@@ -626,7 +645,7 @@ void Player::Raids(const std::array<float, kKinds>& reserve) {
   if (!strategy_.raids) return;
   for (size_t i = 0; i < raids.size(); ++i) {
     if (raids[i].Status != Raid::Status_::Ready) continue;
-    auto row = economy::Raid(gm, raids[i].Rank);
+    auto row = gm.ItemMapper.Data->GetRaidTerms(raids[i].Rank);
     if (row && Fits(row->Cost, reserve)) gm.RaidsStatic.StartRaid(raids[i]);
   }
 }
@@ -645,7 +664,7 @@ void Player::LockPicks(const std::array<float, kKinds>& reserve) {
   if (level < 0 || level >= static_cast<int>(h.size()) ||
       h[level].Status != Huntsman::Status_::Idle)
     return;
-  auto order = economy::Huntsmans(gm, level);
+  auto order = gm.ItemMapper.Data->GetHuntsmansOrder(level);
   if (order && Fits(order->Cost, reserve)) gm.HuntsmansStatic.StartCraft(level);
 }
 
@@ -662,10 +681,10 @@ void Player::Market(const std::array<float, kKinds>& reserve) {
     }
   }
   if (lacking < 0) return;
-  const int count = economy::PacksCount(gm, PackType::Market);
+  const int count = gm.ItemMapper.Data->GetPacksCount(PackType::Market);
   for (int i = 0; i < count; ++i) {
     const int id = limits::MarketPackFirstId + i;
-    auto pack = economy::Pack(gm, id);
+    auto pack = gm.ItemMapper.Data->GetPackInfo(id);
     if (!pack || pack->Product.size() <= static_cast<size_t>(lacking) ||
         pack->Product[lacking] <= 0)
       continue;

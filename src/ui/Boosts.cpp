@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
 
 namespace korvanne {
 

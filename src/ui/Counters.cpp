@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "platform/Input.h"
+#include "progression/Energy.h"
 #include "ui/Boosts.h"
 #include "ui/UiTexts.h"
 

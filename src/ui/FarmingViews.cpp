@@ -4,8 +4,16 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
 #include "farming/Chests.h"
+#include "farming/ElementsMapper.h"
+#include "farming/MiningControll.h"
+#include "farming/RageStatic.h"
 #include "platform/Camera.h"
+#include "progression/ExpirienceController.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 

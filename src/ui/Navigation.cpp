@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "farming/Location.h"
+#include "platform/Log.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 

@@ -1,9 +1,16 @@
 #include "ui/UI.h"
 
+#include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
+#include "farming/Location.h"
 #include "platform/Camera.h"
+#include "platform/Preferences.h"
+#include "services/Sound.h"
+#include "core/Data.h"
+#include "data/Localization.h"
+#include "village/Village.h"
 
 namespace korvanne {
 

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "village/EconomyData.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
+#include "data/Localization.h"
+#include "progression/ExpirienceController.h"
+#include "ui/UI.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -15,7 +22,7 @@ constexpr Building kBuildings[] = {Building::Houses, Building::Sawmill, Building
 
 // The same refusal UpgradeBuilding makes: no cost row, or no lodge record for the next level.
 bool AtTopLevel(GameManager& gm, Building b) {
-  if (!economy::UpgradeCost(gm, b)) return true;
+  if (!gm.ItemMapper.Data->GetUpgradeCost(b)) return true;
   return b == Building::Huntsmans &&
          gm.VillageStatic.GetLevel(b) + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size());
 }

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
-#include "village/EconomyData.h"
+#include "core/Presentation.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "platform/Log.h"
+#include "progression/ExpirienceController.h"
+#include "services/Analytics.h"
+#include "services/Sound.h"
 
 namespace korvanne {
 
@@ -46,7 +53,7 @@ void VillageStatic::IncreaseLevel(Village building) {
 
 bool VillageBuildings::UpgradeBuilding(Building building) {
   const int level = gm.VillageStatic.GetLevel(building);
-  auto cost = economy::UpgradeCost(gm, building);
+  auto cost = gm.ItemMapper.Data->GetUpgradeCost(building);
   // The lodge's chest record (level + 1) must exist at the new level too.
   const bool lodgeFull = building == Building::Huntsmans &&
                          level + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size());
@@ -57,9 +64,9 @@ bool VillageBuildings::UpgradeBuilding(Building building) {
   if (!gm.ResourcesS.SubtractResources(*cost)) return false;
   gm.AudioController_.Upgrade();
   gm.VillageStatic.IncreaseLevel(building);
-  gm.LocationControll_.VillageControll.VillageButtons.Setup();
-  gm.UI_.UpdateMinngButtons();
-  gm.LocationControll_.VillageControll.UpdateClikers();
+  gm.Presentation.SetupVillageButtons();
+  gm.Presentation.UpdateMinngButtons();
+  gm.Presentation.UpdateClikers();
   return true;
 }
 
@@ -71,12 +78,12 @@ void IdleMiningStatic::Setup() {
     auto& w = table[id];
     w.ResourcesCost.assign(ResourcesTypesCount, 0.0f);
     w.tickResources.assign(ResourcesTypesCount, 0.0f);
-    w.count = economy::BuildingWorkers(
-        gm, id * 100 + gm.VillageStatic.GetLevel(static_cast<Building>(id)));
+    w.count = gm.ItemMapper.Data->GetBuildingWorkers(
+        id * 100 + gm.VillageStatic.GetLevel(static_cast<Building>(id)));
     // Kept across rebuilds: it tells whether the last production tick found food.
     if (id < static_cast<int>(Workers.size())) w.isIdleMining = Workers[id].isIdleMining;
-    auto cost = economy::WorkersCost(gm, id);
-    auto produce = economy::WorkersResources(gm, id);
+    auto cost = gm.ItemMapper.Data->GetWorkersCost(id);
+    auto produce = gm.ItemMapper.Data->GetWorkersResources(id);
     for (int k = 0; k < ResourcesTypesCount; ++k) {
       w.ResourcesCost[k] = cost[k] * static_cast<float>(w.count);
       w.tickResources[k] = produce[k] * static_cast<float>(w.count);
@@ -117,7 +124,7 @@ void IdleMiningStatic::IdleTicks(float seconds) {
   LastSessionResources = Produce(seconds);
   const bool worthShowing = std::any_of(LastSessionResources.begin(), LastSessionResources.end(),
                                         [](float v) { return v >= 1.0f; });
-  if (seconds > 300.0f && worthShowing) gm.UI_.Notifications.IdleMiningForm();
+  if (seconds > 300.0f && worthShowing) gm.Presentation.IdleMiningForm();
 }
 
 void IdleMiningStatic::FeedCost(int id, std::vector<float>& resources, float& food) {
@@ -189,7 +196,7 @@ void HuntsmansStatic::StartCraft(int id) {
   if (id < 0 || id >= static_cast<int>(h.size())) {
     gm.Log().Error("StartCraft: no huntsman record " + std::to_string(id));
   } else if (h[id].Status == HuntsmanStatus::Idle) {
-    auto level = economy::Huntsmans(gm, id);
+    auto level = gm.ItemMapper.Data->GetHuntsmansOrder(id);
     if (!level)
       gm.Log().Error("StartCraft: no lock-pick order at huntsmans level " + std::to_string(id));
     else if (gm.ResourcesS.SubtractResources(level->Cost)) {
@@ -222,7 +229,7 @@ std::vector<float> HuntsmansStatic::GetherAllChestsResources() {
   // Lowest quality first, one roll per chest.
   for (size_t q = 0; q < h.size(); ++q) {
     for (int c = 0; c < h[q].Chests; ++c) {
-      auto income = economy::HuntsmansIncome(gm, static_cast<int>(q));
+      auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(static_cast<int>(q));
       for (int k = 0; k < ResourcesTypesCount; ++k) sum[k] += income[k];
     }
   }
@@ -233,10 +240,10 @@ bool HuntsmansStatic::OpenChest() {
   const int q = GetSmallestChest();
   if (q < 0) return false;
   gm.Data._save.Huntsmans[q].Chests -= 1;
-  auto income = economy::HuntsmansIncome(gm, q);
+  auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(q);
   LastOpened = income;
   gm.ResourcesS.Addresources(income, 1.0f, false);
-  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.Presentation.ChestOpened(LastOpened);
   gm.Analytics_.OpenChest();
   return true;
 }
@@ -247,7 +254,7 @@ bool HuntsmansStatic::OpenAllChests() {
   for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
   LastOpened = sum;
   gm.ResourcesS.Addresources(sum, 1.0f, false);
-  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.Presentation.ChestOpened(LastOpened);
   gm.Analytics_.OpenAllChests();
   return true;
 }

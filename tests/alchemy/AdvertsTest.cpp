@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/RewardedAds.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "platform/BuildSettings.h"
 #include "village/EconomyGame.h"
 
 namespace korvanne {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "village/EconomyData.h"
+#include "alchemy/Alchemy.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
 #include "village/EconomyGame.h"
 
 namespace korvanne {
@@ -46,7 +49,7 @@ TEST_F(Potions, ArrivesOnTheFourthTickOfAThreeSecondCraft) {
   row(1).CraftTime = 3;
   p(1) = Potion{};
   p(1).count = 4;  // a craft may start at 4 and end at 5
-  save().Resources = economy::Potion(*game, 1)->Cost;
+  save().Resources = game->ItemMapper.Data->GetPotionRecipe(1)->Cost;
   int finished = 0, notices = 0;
   auto token = al().CraftContainerCount.Subscribe([&](bool f) {
     ++notices;

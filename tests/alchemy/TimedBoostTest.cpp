@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/Alchemy.h"
+#include "platform/Preferences.h"
 #include "village/EconomyGame.h"
 
 namespace korvanne {
@@ -54,8 +56,7 @@ TEST_F(TimedBoost, RestartResumesARunningBoost) {
   Seconds(600);
   EXPECT_EQ(prefs->GetInt("BoostTime"), 300);
   auto stored = Quit();
-  test::TestGame again(1, clock.UtcNow().AddSeconds(3600),
-                       std::string(KORVANNE_SOURCE_DIR) + "/assets", std::move(stored));
+  test::TestGame again({.utc = clock.UtcNow().AddSeconds(3600), .stored = std::move(stored)});
   again.Boot();
   again.Frames(1, 0.25f);
   EXPECT_EQ(again.game->BoostStatic.curBoostTime, 300);

@@ -100,7 +100,7 @@ void LevelsSlowDownSmoothly(const sim::Report& r) {
 }
 
 TEST(Balance, TargetsHoldOverADayAndAHalf) {
-  TestGame g(1);
+  TestGame g({.seed = 1});
   g.Boot();
   sim::Player player(*g.game, g.clock, *sim::FindStrategy("balanced"));
   player.Play(1.5 * kDay);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Console.h"
+#include "core/Data.h"
 
 namespace korvanne {
 namespace {

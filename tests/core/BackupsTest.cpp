@@ -95,8 +95,7 @@ TEST(Backups, UnreadableStoredTextIsKeptAsideAndTheNewestReadableBackupTakesOver
   prefs->SetString(SaveBackups::SlotPrefix + std::to_string(index[0]["id"].get<int>()), "{");
   const std::string broken = R"({"revision":9,"Resources":[1e400]})";
   prefs->SetString("Save", broken);
-  TestGame t(1, *DateTime::ParseIso("2026-01-02T08:00:00Z"),
-             std::string(KORVANNE_SOURCE_DIR) + "/assets", std::move(prefs));
+  TestGame t({.utc = *DateTime::ParseIso("2026-01-02T08:00:00Z"), .stored = std::move(prefs)});
   ASSERT_NO_THROW(t.Boot());
   EXPECT_EQ(t.save().Resources[0], 10.0f);
   EXPECT_EQ(t.prefs->GetString("Save.Unreadable.1"), broken);

@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
   Log log;
   auto prefs = std::make_unique<SqlitePreferences>(db, log);
   if (!prefs->IsOpen()) ::_exit(3);
-  test::TestGame t(1, *DateTime::ParseIso("2026-01-01T08:00:00Z"),
-                   std::string(KORVANNE_SOURCE_DIR) + "/assets", std::move(prefs));
+  test::TestGame t({.utc = *DateTime::ParseIso("2026-01-01T08:00:00Z"), .stored = std::move(prefs)});
   t.game->Constants.Setup();
   t.game->Data.Initialize();
   t.game->Data.LoadData();

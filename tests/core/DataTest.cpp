@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/Data.h"
+#include "core/Save.h"
+#include "platform/DateTime.h"
+#include "platform/Preferences.h"
 #include "support/TestGame.h"
 
 namespace korvanne {

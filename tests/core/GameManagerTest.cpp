@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/RewardedAds.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "core/TicksStatic.h"
+#include "data/ItemMapper.h"
+#include "platform/DateTime.h"
+#include "platform/Preferences.h"
+#include "progression/Energy.h"
 #include "support/TestGame.h"
 
 namespace korvanne {
@@ -22,7 +31,7 @@ TEST(Startup, FirstStartSavesRevisionOne) {
 }
 
 TEST(Startup, BrokenDocumentStopsWithOneMessage) {
-  TestGame t(1, *DateTime::ParseIso("2026-01-01T08:00:00Z"), "/nonexistent/assets");
+  TestGame t({.assetsDir = "/nonexistent/assets"});
   EXPECT_THROW(t.game->Start(), std::runtime_error);
   EXPECT_FALSE(t.game->Started());
   EXPECT_NE(t.game->StartupError().find("ItemsStaticData.xml"), std::string::npos);
@@ -35,6 +44,29 @@ TEST(Startup, BrokenStoredRecordDoesNotStopStartup) {
   EXPECT_TRUE(t.game->Started());
   EXPECT_EQ(t.save().revision, 1);
   EXPECT_TRUE(t.capture.Contains(LogLevel::Error, "Save record not loaded"));
+}
+
+// Each game tells a missing static-data row once, however often it is read; a new game, even
+// one built where the last one lived, tells it again.
+TEST(Startup, MissingStaticRowsAreLoggedOncePerGame) {
+  TestGame t;
+  t.Boot();
+  auto errors = [&] {
+    int n = 0;
+    for (const auto& l : t.capture.Lines())
+      if (l.Level == LogLevel::Error && l.Text == "Static data has no Packs row 4242") ++n;
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.game->ItemMapper.Data->GetPackPrice(4242), 0.0f);
+  EXPECT_EQ(errors(), 1);
+  for (int i = 0; i < 2; ++i) {
+    Platform p = t.game->PlatformServices();
+    t.game.reset();
+    t.game = std::make_unique<GameManager>(p);
+    t.game->ItemMapper.Data->GetPackPrice(4242);
+    t.game->ItemMapper.Data->GetPackPrice(4242);
+    EXPECT_EQ(errors(), 2 + i);
+  }
 }
 
 TEST(Modes, PlayGameSpendsEnergy) {
@@ -96,8 +128,7 @@ TEST(Restart, SecondGameOnTheSamePreferences) {
   a.game->ResourcesS.AddResource(0, 12);
   a.game->OnApplicationPause(true);
   int64_t firstRevision = a.save().revision;
-  TestGame b(2, a.clock.UtcNow().AddSeconds(60), std::string(KORVANNE_SOURCE_DIR) + "/assets",
-             a.Quit());
+  TestGame b({.seed = 2, .utc = a.clock.UtcNow().AddSeconds(60), .stored = a.Quit()});
   b.game->Start();
   EXPECT_EQ(b.save().revision, firstRevision + 1);
   b.game->OnApplicationPause(false);

@@ -14,6 +14,7 @@
 #include "data/Limits.h"
 #include "support/TestGame.h"
 #include "village/Village.h"
+#include "online/Online.h"
 
 namespace korvanne {
 namespace {

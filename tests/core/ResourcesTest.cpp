@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/Data.h"
+#include "core/ResourcesS.h"
+#include "core/Signal.h"
+#include "data/ItemMapper.h"
 #include "support/TestGame.h"
 
 namespace korvanne {

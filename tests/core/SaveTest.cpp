@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Data.h"
 #include "core/Save.h"
 #include "support/TestGame.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Signal.h"
+#include "core/TicksStatic.h"
 #include "support/TestGame.h"
 
 namespace korvanne {

@@ -1,5 +1,6 @@
 #pragma once
 // What the static data lookups read of a game, set by hand, with every random draw recorded.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ class FakeStaticDataContext : public StaticDataContext {
   int language = 0;
   std::vector<std::pair<float, float>> draws;  // (min, max) of every RandomRange call
   float fraction = 0.5f;                       // where in the range each draw lands
+  std::vector<std::string> missing;            // every MissingRow call
 
   int Prestige() const override { return prestige; }
   int PlayerLevel() const override { return playerLevel; }
@@ -24,6 +26,7 @@ class FakeStaticDataContext : public StaticDataContext {
     draws.emplace_back(min, max);
     return min + (max - min) * fraction;
   }
+  void MissingRow(const std::string& what) override { missing.push_back(what); }
 };
 
 }  // namespace korvanne::test

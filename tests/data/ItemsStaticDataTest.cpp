@@ -171,6 +171,58 @@ TEST_F(StaticLookups, VectorsAreFreshCopies) {
   EXPECT_EQ(d.GetResources(3)[0], 1);
 }
 
+// Every lookup has one policy for a row the document lacks: it tells the game which row and
+// reads as a neutral value; the Find* queries only answer.
+TEST_F(StaticLookups, MissingRowsAreToldAndReadNeutral) {
+  EXPECT_EQ(d.GetText(999), "");
+  EXPECT_EQ(d.GetElement(7), nullptr);
+  EXPECT_EQ(d.GetResources(7), V(6, 0.0f));
+  EXPECT_EQ(d.GetBuildingWorkers(104), 0);
+  EXPECT_EQ(d.GetWorkersCost(2), V(6, 0.0f));
+  EXPECT_EQ(d.GetRaidIncomeResources(9), V(6, 0.0f));
+  EXPECT_EQ(d.GetChestResources(9), V(6, 0.0f));
+  EXPECT_FALSE(d.GetPackInfo(5));
+  EXPECT_FALSE(d.GetPotionRecipe(0));
+  ctx.buildingLevels[13] = 1;
+  EXPECT_EQ(d.GetEnergyInfo(), nullptr);
+  EXPECT_EQ(ctx.missing, (std::vector<std::string>{
+                             "Text row 999", "Elements row 7", "Elements row 7",
+                             "VillageResources row 104", "Workers row 2", "Raids row 9",
+                             "Chests row 9", "Packs row 5", "PotionsCraft row 0", "Energy row 1"}));
+
+  ctx.missing.clear();
+  EXPECT_EQ(d.FindBuilding(104), nullptr);
+  EXPECT_EQ(d.FindText(999), nullptr);
+  EXPECT_TRUE(ctx.missing.empty());
+}
+
+TEST_F(StaticLookups, CombinedRowsNeedEveryPartAndTablesClampToTheirLastRow) {
+  // A raid's length is read by position and its cost by id; both rows must be there.
+  EXPECT_FALSE(d.GetRaidTerms(0));  // a row at position 0, none with ID 0
+  EXPECT_FALSE(d.GetRaidTerms(2));  // a row with ID 2, none at position 2
+  d.Raids[0].Wood = 7;
+  RaidsInfoStatic zero{}, five{};
+  five.ID = 5;
+  five.Length = 60;
+  d.Raids.push_back(zero);
+  d.Raids.push_back(five);
+  ASSERT_TRUE(d.GetRaidTerms(2));
+  EXPECT_EQ(d.GetRaidTerms(2)->Length, 60);
+  EXPECT_EQ(d.GetRaidTerms(2)->Cost, (V{7, 0, 0, 0, 0, 0}));
+
+  InstrumentsStatic i0{}, i1{};
+  i0.AxeSpeed = 1, i0.AxePower = 2;
+  i1.AxeSpeed = 0.5f, i1.AxePower = 4;
+  d.Instruments = {i0, i1};
+  EXPECT_EQ(d.GetInstrument(ExperienceKind::Axe, 1).Power, 4);
+  EXPECT_EQ(d.GetInstrument(ExperienceKind::Axe, 7).Speed, 0.5f);
+  d.LVL = {{0, 0, 0, 0, 0, 0}, {1, 10, 20, 0, 0, 0}};
+  EXPECT_EQ(d.GetLVLValue(5, ExperienceKind::Axe), 20);
+  EXPECT_EQ(d.GetLVLValue(-1, ExperienceKind::Player), 0);
+  EXPECT_EQ(ctx.missing, (std::vector<std::string>{"Raids row 0", "Raids row 2",
+                                                   "Instruments row 7", "LVL row 5"}));
+}
+
 TEST(LVLStatic, ThresholdsTruncatePerKind) {
   LVLStatic row{4, 99.99f, 10.9f, -0.5f, 3, 4};
   EXPECT_EQ(row.GetLVL(ExperienceKind::Player), 99);

@@ -2,7 +2,9 @@
 // draw up to 70, lock 2 up to 50, lock 3 always). Chest capacity 3 at Huntsmans level 0.
 #include <gtest/gtest.h>
 
+#include "core/Data.h"
 #include "farming/FarmFixture.h"
+#include "progression/Energy.h"
 
 namespace korvanne::test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "Console.h"
 #include "farming/FarmFixture.h"
+#include "platform/Input.h"
 
 namespace korvanne::test {
 namespace {
@@ -74,6 +75,53 @@ TEST(ConsoleRunTest, HoldingOnATreeCutsItAndTheVillageSavesTheGain) {
   EXPECT_EQ(std::stof(c.Run("get Save.Resources[0]")), std::stof(wood) + 10);
   EXPECT_EQ(c.Run("get Save.Energy"), "9\n");
   EXPECT_EQ(c.Run("get LocationControll.templates"), "[\"Village\",\"Location Test Grove\"]\n");
+}
+
+// The screen point the listing gives for element `index`.
+glm::vec2 ListedPoint(const std::string& listing, int index) {
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    if (std::stoi(line) != index) continue;
+    auto s = line.find("screen=") + 7;
+    return {std::stof(line.substr(s)), std::stof(line.substr(line.find(',', s) + 1))};
+  }
+  ADD_FAILURE() << "no element " << index << " in " << listing;
+  return {};
+}
+
+TEST(ConsoleRunTest, HoldingAnElementFollowsItUntilReleasedOrHeldElsewhere) {
+  ConsoleRun c;
+  c.Run("start");
+  c.Run("call GameControll.PlayGame");
+  c.Run("frames 380 0.0166667");
+  int index;
+  float x, y;
+  ASSERT_TRUE(FirstTree(c.Run("elements"), index, x, y));
+  const Input& input = c.console.Game().Input;
+
+  c.Run("hold-element " + std::to_string(index));
+  EXPECT_TRUE(input.primaryHeld);
+  EXPECT_NEAR(input.mousePosition.x, x, 0.1f);
+  EXPECT_NEAR(input.mousePosition.y, y, 0.1f);
+  c.Run("frames 45 0.0166667");
+  // The strip moved on and the finger with it, to within the last frame's movement.
+  const glm::vec2 now = ListedPoint(c.Run("elements"), index);
+  EXPECT_GT(glm::length(now - glm::vec2(x, y)), 20.0f);
+  EXPECT_LT(glm::length(input.mousePosition - now), 5.0f);
+  EXPECT_NE(c.Run("elements").find(std::to_string(index) + " id=0 Axe hp=0.0"), std::string::npos);
+
+  c.Run("hold 100 200");
+  c.Run("frames 30 0.0166667");
+  EXPECT_EQ(input.mousePosition, glm::vec2(100, 200));
+  c.Run("hold-element " + std::to_string(index));
+  c.Run("release");
+  c.Run("frames 30 0.0166667");
+  EXPECT_FALSE(input.primaryHeld);
+
+  for (const char* bad :
+       {"hold-element", "hold-element 999", "hold-element two", "hold-element -1"})
+    EXPECT_FALSE(c.console.RunLine(bad)) << bad;
+  EXPECT_NE(c.out.str().find("error: no element 999 (see 'elements')"), std::string::npos);
 }
 
 TEST(ConsoleRunTest, ChestsAndBadCommandsThroughTheConsole) {

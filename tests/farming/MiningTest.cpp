@@ -2,7 +2,14 @@
 // hit points, 2.9 experience and 10(n + 1) wood; the cart holds 5 at Huntsmans level 0.
 #include <gtest/gtest.h>
 
+#include "alchemy/Alchemy.h"
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
 #include "farming/FarmFixture.h"
+#include "platform/Input.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
+#include "ui/Navigation.h"
 
 namespace korvanne::test {
 namespace {

@@ -1,7 +1,10 @@
 // The camera: placements, root following, drags and the flights of a farming run.
 #include <gtest/gtest.h>
 
+#include "core/GameControll.h"
 #include "farming/FarmFixture.h"
+#include "platform/Input.h"
+#include "ui/Navigation.h"
 
 namespace korvanne::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "data/ItemMapper.h"
 #include "farming/FarmFixture.h"
 
 namespace korvanne::test {

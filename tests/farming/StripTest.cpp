@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/GameControll.h"
 #include "farming/FarmFixture.h"
 
 namespace korvanne::test {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
+#include "market/Market.h"
 #include "village/EconomyGame.h"
 
 namespace korvanne {

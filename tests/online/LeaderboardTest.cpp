@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/Save.h"
+#include "online/Leaderboard.h"
+#include "online/Online.h"
 #include "online/OnlineGame.h"
+#include "platform/Preferences.h"
 
 namespace korvanne {
 namespace {

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Data.h"
 #include "online/OnlineGame.h"
 #include "platform/BuildSettings.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
 
 namespace korvanne {
 namespace {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "online/Leaderboard.h"
+#include "online/Online.h"
 #include "online/OnlineGame.h"
 #include "platform/Log.h"
 

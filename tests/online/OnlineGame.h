@@ -5,19 +5,22 @@
 #include <memory>
 #include <random>
 
-#include "core/GameManager.h"
 #include "platform/AnalyticsService.h"
 #include "platform/GameServices.h"
+#include "support/TestGame.h"
 
 namespace korvanne::test {
 
-struct OnlineGame {
+// A base of its own, so the services are built before the game and outlive it.
+struct OnlineServices {
+  std::unique_ptr<IGameServices> services;
+  std::unique_ptr<IAnalyticsService> analytics;
+};
+
+struct OnlineGame : OnlineServices, TestGame {
   explicit OnlineGame(DateTime utc = *DateTime::ParseIso("2026-01-01T08:00:00Z"),
                       std::unique_ptr<IPreferences> stored = nullptr)
-      : clock(utc), random(7), cosmetic(8) {
-    if (stored) prefs = std::move(stored);
-    capture.Attach(log);
-  }
+      : TestGame(Later{}, {.seed = 7, .utc = utc, .stored = std::move(stored)}) {}
 
   template <typename T, typename... A>
   T& Use(A&&... args) {
@@ -31,48 +34,17 @@ struct OnlineGame {
     return Use<LocalGameServices>(dir, name, id, clock, log);
   }
 
+  // The game on the services chosen so far.
   GameManager& Make() {
-    Platform p;
-    p.clock = &clock;
-    p.prefs = prefs.get();
-    p.log = &log;
-    p.random = &random;
-    p.cosmetic = &cosmetic;
-    p.assetsDir = std::string(KORVANNE_SOURCE_DIR) + "/assets";
-    p.settings = &settings;
-    p.gameServices = services.get();
-    p.analytics = analytics.get();
-    game = std::make_unique<GameManager>(p);
-    return *game;
+    plugged.gameServices = services.get();
+    plugged.analytics = analytics.get();
+    return TestGame::Make();
   }
   GameManager& Boot() {
     if (!game) Make();
-    game->Start();
-    game->OnApplicationPause(false);
-    return *game;
+    return TestGame::Boot();
   }
-  void Frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) {
-      clock.Advance(dt);
-      game->Update(dt);
-    }
-  }
-  Save& save() { return game->Data._save; }
-  std::unique_ptr<IPreferences> Quit() {
-    game.reset();
-    return std::move(prefs);
-  }
-
-  FakeClock clock;
-  std::unique_ptr<IPreferences> prefs = std::make_unique<MemoryPreferences>();
-  Log log;
-  LogCapture capture;
-  SeededRandom random;
-  SeededRandom cosmetic;
-  BuildSettings settings;
-  std::unique_ptr<IGameServices> services;
-  std::unique_ptr<IAnalyticsService> analytics;
-  std::unique_ptr<GameManager> game;
+  void Frames(int n, float dt = 0.02f) { TestGame::Frames(n, dt); }
 };
 
 // A fresh directory under the system's temporary one, removed at the end.

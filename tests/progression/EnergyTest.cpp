@@ -2,7 +2,10 @@
 // Capacity 5 + 5L, Chests 3 + L.
 #include <gtest/gtest.h>
 
+#include "data/ItemMapper.h"
 #include "farming/FarmFixture.h"
+#include "progression/Energy.h"
+#include "village/Village.h"
 
 namespace korvanne::test {
 namespace {

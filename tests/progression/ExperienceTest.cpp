@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "farming/FarmFixture.h"
+#include "progression/ExpirienceController.h"
+#include "village/Village.h"
 
 namespace korvanne::test {
 namespace {

@@ -2,8 +2,11 @@
 
 #include <set>
 
-#include "village/EconomyData.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
+#include "raids/RaidsStatic.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
@@ -27,7 +30,7 @@ TEST_F(Raids, FirstOfferOnThe301stTick) {
   ASSERT_EQ(raids().size(), 1u);
   EXPECT_EQ(raids()[0].Rank, 1);
   EXPECT_EQ(raids()[0].Status, Status::Ready);
-  EXPECT_FLOAT_EQ(raids()[0].Progress, economy::Raid(*game, 1)->Length);
+  EXPECT_FLOAT_EQ(raids()[0].Progress, game->ItemMapper.Data->GetRaidTerms(1)->Length);
   EXPECT_TRUE(raids()[0].Resources.empty());
   Ticks(299);
   EXPECT_EQ(raids().size(), 1u);
@@ -54,7 +57,7 @@ TEST_F(Raids, LongAbsenceMakesOneOfferThenOnePerTick) {
 TEST_F(Raids, SendReturnClaim) {
   rs().AddRaid();
   ASSERT_EQ(raids().size(), 1u);
-  auto cost = economy::Raid(*game, 1)->Cost;
+  auto cost = game->ItemMapper.Data->GetRaidTerms(1)->Cost;
   // Not enough to send: nothing changes.
   save().Resources = std::vector<float>(6, 0.0f);
   bool costsSomething = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "online/OnlineGame.h"
+#include "services/Analytics.h"
 
 namespace korvanne {
 namespace {

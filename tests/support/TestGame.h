@@ -1,31 +1,29 @@
 #pragma once
-// A headless game on test doubles: fake clock, in-memory preferences, captured log, seeded
-// random sources, the committed assets.
+// A headless game on the test platform (platform/TestPlatform.h: fake clock, in-memory
+// preferences, captured log, seeded random sources, the committed assets), and what every test
+// fixture does with it: boot, run frames, quit and hand the preferences to the next game.
 #include <memory>
+#include <utility>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/Save.h"
+#include "platform/TestPlatform.h"
 
 namespace korvanne::test {
 
-struct TestGame {
-  explicit TestGame(uint64_t seed = 1, DateTime utc = *DateTime::ParseIso("2026-01-01T08:00:00Z"),
-                    std::string assets = std::string(KORVANNE_SOURCE_DIR) + "/assets",
-                    std::unique_ptr<IPreferences> stored = nullptr)
-      : clock(utc), random(seed), cosmetic(seed + 1) {
-    if (stored) prefs = std::move(stored);
-    capture.Attach(log);
-    Platform p;
-    p.clock = &clock;
-    p.prefs = prefs.get();
-    p.log = &log;
-    p.random = &random;
-    p.cosmetic = &cosmetic;
-    p.assetsDir = std::move(assets);
-    game = std::make_unique<GameManager>(p);
-  }
+struct TestGame : TestPlatform {
+  explicit TestGame(TestPlatformOptions options = {}) : TestPlatform(std::move(options)) { Make(); }
 
+  // Builds the game anew on the platform as it stands, with the doubles plugged in so far.
+  GameManager& Make() {
+    game.reset();
+    game = std::make_unique<GameManager>(Get());
+    return *game;
+  }
   // Start-up and the resume the engine reports right after it.
   GameManager& Boot() {
+    if (!game) Make();
     game->Start();
     game->OnApplicationPause(false);
     return *game;
@@ -43,13 +41,12 @@ struct TestGame {
     return std::move(prefs);
   }
 
-  FakeClock clock;
-  std::unique_ptr<IPreferences> prefs = std::make_unique<MemoryPreferences>();
-  Log log;
-  LogCapture capture;
-  SeededRandom random;
-  SeededRandom cosmetic;
   std::unique_ptr<GameManager> game;
+
+ protected:
+  // For fixtures that plug doubles in first; they call Make (or Boot) themselves.
+  struct Later {};
+  TestGame(Later, TestPlatformOptions options) : TestPlatform(std::move(options)) {}
 };
 
 }  // namespace korvanne::test

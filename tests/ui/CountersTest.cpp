@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "platform/Input.h"
+#include "progression/Energy.h"
 #include "support/TestGame.h"
 #include "ui/Counters.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {

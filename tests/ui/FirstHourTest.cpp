@@ -7,6 +7,12 @@
 
 #include "support/TestGame.h"
 #include "ui/UI.h"
+#include "alchemy/Alchemy.h"
+#include "data/ItemMapper.h"
+#include "data/ItemsStaticData.h"
+#include "farming/Location.h"
+#include "progression/ExpirienceController.h"
+#include "services/Sound.h"
 
 namespace korvanne {
 namespace {

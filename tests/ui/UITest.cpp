@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "farming/ElementsMapper.h"
+#include "farming/MiningControll.h"
+#include "farming/RageStatic.h"
 #include "platform/Adverts.h"
+#include "platform/Preferences.h"
+#include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
+#include "services/Sound.h"
 #include "support/TestGame.h"
 #include "ui/UI.h"
 

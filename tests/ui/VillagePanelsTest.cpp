@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/GameControll.h"
+#include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
+#include "data/Localization.h"
+#include "farming/Location.h"
+#include "progression/ExpirienceController.h"
 #include "ui/UI.h"
-#include "village/EconomyData.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
@@ -14,7 +20,7 @@ struct VillagePanels : ::testing::Test, test::EconomyGame {
   }
   VillageButtons& buttons() { return game->LocationControll_.VillageControll.VillageButtons; }
   VillageClicker& clicker(Building b) { return *buttons().Find(b); }
-  std::vector<float> Cost(Building b) { return *economy::UpgradeCost(*game, b); }
+  std::vector<float> Cost(Building b) { return *game->ItemMapper.Data->GetUpgradeCost(b); }
   // With the store's change callback, so the views hear of it as they would in play.
   void Stock(const std::vector<float>& amounts) {
     for (int k = 0; k < 6; ++k) game->ResourcesS.SetResource(k, amounts[static_cast<size_t>(k)]);

@@ -5,6 +5,9 @@
 #include "platform/Adverts.h"
 #include "support/TestGame.h"
 #include "ui/UI.h"
+#include "core/ResourcesS.h"
+#include "farming/Location.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "village/EconomyData.h"
+#include "core/Save.h"
+#include "data/ItemMapper.h"
+#include "platform/Preferences.h"
+#include "progression/ExpirienceController.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
 
 struct Buildings : ::testing::Test, test::EconomyGame {
   Buildings() { BootNow(); }
-  std::vector<float> Cost(Building b) { return *economy::UpgradeCost(*game, b); }
+  std::vector<float> Cost(Building b) { return *game->ItemMapper.Data->GetUpgradeCost(b); }
   bool Upgrade(Building b) { return game->VillageBuildings.UpgradeBuilding(b); }
 };
 

@@ -3,22 +3,28 @@
 // advert and store test doubles plugged in, booted with no time away.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/TicksStatic.h"
 #include "platform/Adverts.h"
 #include "platform/Store.h"
+#include "services/Analytics.h"
 #include "support/TestGame.h"
 
 namespace korvanne::test {
 
-struct EconomyGame : TestGame {
-  explicit EconomyGame(uint64_t seed = 1) : TestGame(seed) {
-    Platform p = game->PlatformServices();
-    p.adverts = &adverts;
-    p.store = &store;
-    game.reset();
-    game = std::make_unique<GameManager>(p);
+// A base of its own, so the doubles are built before the game and outlive it.
+struct EconomyDoubles {
+  TestAdvertService adverts;
+  TestStoreService store;
+};
+
+struct EconomyGame : EconomyDoubles, TestGame {
+  explicit EconomyGame(uint64_t seed = 1) : TestGame(Later{}, {.seed = seed}) {
+    plugged.adverts = &adverts;
+    plugged.store = &store;
+    Make();
   }
-  ~EconomyGame() { game.reset(); }
 
   // Start-up, then a resume right after a pause stamped now: no offline credit.
   GameManager& BootNow() {
@@ -46,9 +52,6 @@ struct EconomyGame : TestGame {
       if (e.find("\"" + name + "\"") != std::string::npos) ++n;
     return n;
   }
-
-  TestAdvertService adverts;
-  TestStoreService store;
 };
 
 }  // namespace korvanne::test

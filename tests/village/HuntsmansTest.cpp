@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "village/EconomyData.h"
+#include "core/Save.h"
+#include "core/Signal.h"
+#include "data/ItemMapper.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
@@ -21,7 +24,7 @@ struct Lodge : ::testing::Test, test::EconomyGame {
 };
 
 TEST_F(Lodge, OrderCompletesWhenItsTimeIsUp) {
-  auto order = economy::Huntsmans(*game, 0);
+  auto order = game->ItemMapper.Data->GetHuntsmansOrder(0);
   ASSERT_TRUE(order);
   const int ticks = static_cast<int>(order->Time);
   ASSERT_GE(ticks, 2);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "village/EconomyData.h"
+#include "data/ItemMapper.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(Workers, TicksAddProductionAndRebuildTheTable) {
   save().BuildingLvls[1] = 2;
   EXPECT_EQ(idle().Workers[1].count, workers);
   Ticks(1);
-  EXPECT_EQ(idle().Workers[1].count, economy::BuildingWorkers(*game, 102));
+  EXPECT_EQ(idle().Workers[1].count, game->ItemMapper.Data->GetBuildingWorkers(102));
   EXPECT_FLOAT_EQ(save().WorkersFood[1], 8);
   idle().TicksContainerCount.Unsubscribe(token);
 }

@@ -1,0 +1,84 @@
+# Keeps the include directions of the tree under ROOT (src/, render/, app/):
+#   - src/ includes src/ headers by their folder ("farming/Element.h"), never a path out of src/;
+#   - the game rules (core, data, progression, farming, village, raids, alchemy, market, online,
+#     services) include neither the views (ui/) nor the drivers (sim/); they reach the views
+#     through core/Presentation.h. The two files that assemble the game see every layer;
+#   - the views (ui/) include no driver;
+#   - the platform layer (platform/) includes only itself;
+#   - static data (data/) does not include the game header;
+#   - only render/ includes SDL, OpenGL or Dear ImGui.
+# Usage: cmake -DROOT=DIR [-DEXPECT=N] -P layers.cmake. Fails on any crossing, or, with EXPECT,
+# unless exactly N crossings are found (the check's own test).
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT)
+  message(FATAL_ERROR "layers.cmake needs -DROOT=DIR")
+endif()
+
+set(rules core data progression farming village raids alchemy market online services)
+set(folders ${rules} ui sim platform)
+set(assembly src/core/GameManager.cpp src/core/Presentation.cpp)
+set(window_headers "^<(SDL|imgui|GL/|backends/)" "^\"Gl.h\"$")
+
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/render/*.h
+     ${ROOT}/render/*.cpp ${ROOT}/app/*.h ${ROOT}/app/*.cpp)
+list(SORT files)
+set(crossings 0)
+
+function(cross file include why)
+  message("${file}: #include ${include}: ${why}")
+  math(EXPR n "${crossings} + 1")
+  set(crossings ${n} PARENT_SCOPE)
+endfunction()
+
+foreach(file ${files})
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include")
+  string(REGEX MATCH "^[^/]+/[^/]+" area ${file})  # src/farming, render/Views.cpp, app/console
+  string(REGEX REPLACE "^src/" "" folder ${area})
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]*[>\"]).*" "\\1" inc "${line}")
+    string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" path "${inc}")
+    if(NOT file MATCHES "^render/")
+      foreach(w ${window_headers})
+        if(inc MATCHES "${w}")
+          cross(${file} ${inc} "only render/ includes the window's libraries")
+        endif()
+      endforeach()
+    endif()
+    if(NOT file MATCHES "^src/" OR NOT inc MATCHES "^\"")
+      continue()
+    endif()
+    string(REGEX MATCH "^[^/]+/" target "${path}")
+    string(REGEX REPLACE "/$" "" target "${target}")
+    if(target STREQUAL "render")
+      cross(${file} ${inc} "only the window includes render/")
+      continue()
+    elseif(NOT target IN_LIST folders OR path MATCHES "\\.\\.")
+      cross(${file} ${inc} "src/ includes src/ headers by their folder")
+      continue()
+    endif()
+    if(file IN_LIST assembly)
+      continue()
+    endif()
+    if(folder IN_LIST rules AND target MATCHES "^(ui|sim)$")
+      cross(${file} ${inc} "the rules do not see the views or the drivers (use core/Presentation.h)")
+    elseif(folder STREQUAL "ui" AND target STREQUAL "sim")
+      cross(${file} ${inc} "the views do not see the drivers")
+    elseif(folder STREQUAL "platform" AND NOT target STREQUAL "platform")
+      cross(${file} ${inc} "the platform layer knows no game")
+    endif()
+    if(folder STREQUAL "data" AND path STREQUAL "core/GameManager.h")
+      cross(${file} ${inc} "static data does not see the game (use data/StaticDataContext.h)")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH files count)
+if(DEFINED EXPECT)
+  if(NOT crossings EQUAL EXPECT)
+    message(FATAL_ERROR "expected ${EXPECT} crossings in ${ROOT}, found ${crossings}")
+  endif()
+elseif(crossings GREATER 0)
+  message(FATAL_ERROR "${crossings} include(s) cross the layers (see docs/architecture.md)")
+else()
+  message("layers: ${count} files, no crossing")
+endif()

@@ -1,0 +1,56 @@
+#pragma once
+// What the rules tell the views and the camera, at the points the rules name. The rules sit below
+// ui/ and never include it; these calls are defined beside the game's assembly
+// (core/Presentation.cpp), which sees both sides, so a view can change without rebuilding the
+// rules. Each call says which view it reaches.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "data/Enums.h"
+
+namespace korvanne {
+
+class Camera;
+class GameManager;
+
+class Presentation {
+ public:
+  explicit Presentation(GameManager& gm) : gm(gm) {}
+
+  // The camera (Navigation).
+  void VillageView();
+  void GameView();
+  void MapView(glm::vec3 offset);
+  void StartMove();
+  void CameraOffset(glm::vec3 offset, bool add);
+  korvanne::Camera* Camera() const;  // null before the scene has one
+
+  // The village template (VillageControll) and its building markers (VillageButtons).
+  void VillageBuilt();  // VillageControll.Setup
+  void UpdateClikers();
+  void SetupVillageButtons();  // VillageButtons.Setup
+
+  // The interface groups and windows (UI).
+  void NoEnergy();                                         // VillageUI
+  void CartFull();                                         // GameUI
+  void ChestFull();                                        // GameUI
+  void AddResources(const std::vector<float>& resources);  // ResourceMinedForm
+  void LevelUp(ExperienceKind kind);                       // MiningButtons
+  void UpdateMininngButtons();                             // MiningButtons
+  void UpdateMinngButtons();                               // UI
+  void ChestOpened(const std::vector<float>& resources);   // ChestOpened.Setup
+  void TradeSuccesfull(int id, const std::vector<float>& product);
+
+  // Hints and summaries (Notifications, NotificationsControll).
+  void DiscardTutorial();
+  void IdleMiningForm();
+  void Complete(const std::vector<float>& resources);
+  void CheckNotification(int level, ExperienceKind kind);
+  void LimitNotification(ExperienceKind kind);
+
+ private:
+  GameManager& gm;
+};
+
+}  // namespace korvanne

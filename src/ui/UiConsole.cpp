@@ -1,5 +1,0 @@
-#include "core/Registry.h"
-
-namespace korvanne {
-void RegisterUi(Registry&) {}
-}  // namespace korvanne

@@ -1,5 +1,8 @@
 #include "ui/UI.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
@@ -8,6 +11,8 @@
 namespace korvanne {
 
 void Notifications::FarmEndForm() {
+  // A new summary replaces one still up, so they never pile up however long nobody closes them.
+  for (auto& p : farmingEnd_) p->Close();
   Prune();
   auto panel = std::make_unique<FarmingEnd>(gm, FarmingEndShown);
   FarmingEnd& p = *panel;
@@ -16,6 +21,7 @@ void Notifications::FarmEndForm() {
 }
 
 void Notifications::Complete(const std::vector<float>& resources) {
+  for (auto& p : x2Complete_) p->Close();
   Prune();
   auto panel = std::make_unique<X2Complete>(gm, X2CompleteShown);
   X2Complete& p = *panel;
@@ -52,7 +58,17 @@ Sequence LoadingScreen::Hide() {
 }
 
 void Settings::UpdateSettings() {
+  QualityLevel = std::clamp(gm.Prefs().GetInt("Graphic", 0), 0, 1);
   gm.SoundController_.SetMasterVolume(1.0f - static_cast<float>(gm.Prefs().GetInt("Sounds", 0)));
+  gm.MaxFPS_.SetFPS(gm.Prefs().GetInt("FPS", 0), gm.Log());
+  Applied.Invoke();
+}
+
+void MaxFPS::SetFPS(int index, Log& log) {
+  index = std::clamp(index, 0, static_cast<int>(MaximumFPS.size()) - 1);
+  log.Info(std::to_string(index));
+  log.Info(std::to_string(MaximumFPS[index]));
+  targetFrameRate = MaximumFPS[index];
 }
 
 void VillageUI::Show() {

@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "Audio.h"
 #include "Gl.h"
+#include "RenderScale.h"
 #include "Renderer.h"
 #include "SceneView.h"
 #include "Smoke.h"
@@ -89,6 +91,9 @@ class App final : public SmokeHost {
   void Frame(float dt);
   void LoadFonts();
   void Screenshot(const std::string& path);
+  void FollowSettings();
+  // Frames that only clear and present at the window's size: what no frame can beat.
+  std::vector<double> FloorFrames(int n);
 
   Options options_;
   // Platform
@@ -118,6 +123,11 @@ class App final : public SmokeHost {
   bool scripted_ = false, scriptedHeld_ = false;
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
+  // Graphics and frame rate from the settings.
+  RenderScale renderScale_;
+  int targetFps_ = 30;
+  bool timed_ = false;  // screenshots, smoke and bench runs: no cap, no vsync
+  Subscription<> settingsApplied_;
 };
 
 bool App::InitPlatform(std::string& error) {
@@ -182,8 +192,9 @@ bool App::InitWindow(std::string& error) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
-  const bool timed = options_.benchFrames > 0 || options_.smokeDir || options_.screenshot;
-  SDL_GL_SetSwapInterval(timed ? 0 : 1);
+  timed_ = options_.benchFrames > 0 || options_.smokeDir || options_.screenshot;
+  // Vsync where the driver has it; the loop's own cap holds the chosen rate either way.
+  SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
   scene_ = std::make_unique<SceneView>(renderer_);
 
@@ -196,7 +207,35 @@ bool App::InitWindow(std::string& error) {
   imgui_ = true;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
   LoadFonts();
+  // Build the atlas and hand it to the GPU now, then drop the CPU copy: at this size it is a
+  // 2048 x 2048 RGBA image (16 MB) nothing reads again.
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Build();
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  io.Fonts->ClearTexData();
   return true;
+}
+
+void App::FollowSettings() {
+  renderScale_.SetQuality(game_->UI_.Settings.QualityLevel);
+  if (game_->MaxFPS_.targetFrameRate > 0) targetFps_ = game_->MaxFPS_.targetFrameRate;
+}
+
+std::vector<double> App::FloorFrames(int n) {
+  std::vector<double> ms;
+  const glm::vec3 fog = scene_->Frame().fogColor;
+  for (int i = 0; i < n; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Renderer::Clear(width_, height_, fog);
+    SDL_GL_SwapWindow(window_);
+    glFinish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  return ms;
 }
 
 void App::LoadFonts() {
@@ -354,7 +393,7 @@ void App::Frame(float dt) {
   gm.Update(dt);
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
-  scene_->Draw(gm, width_, height_, dt);
+  scene_->Draw(gm, width_, height_, dt, renderScale_.Scale());
   // The interface is laid out on a 1080-wide portrait canvas.
   const float scale =
       std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f);
@@ -383,6 +422,7 @@ int App::Run() {
     game_->SoundController_.SetDevice(audio_.get());
   else
     log_.Warning("No audio output; the game plays silently");
+  settingsApplied_ = Subscription<>(game_->UI_.Settings.Applied, [this] { FollowSettings(); });
   try {
     game_->Start();
   } catch (const std::exception& e) {
@@ -392,6 +432,7 @@ int App::Run() {
   }
   game_->SoundController_.Initialize();  // synthesise the clips before the first strike
   game_->OnApplicationPause(false);
+  FollowSettings();
 
   std::unique_ptr<Smoke> smoke;
   if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
@@ -431,26 +472,53 @@ int App::Run() {
       Screenshot(pendingShot_);
       pendingShot_.clear();
     }
+    // The dynamic render scale judges the drawing itself, without the wait for the screen:
+    // finish it here (the software rasteriser does so at the swap anyway).
+    if (renderScale_.Dynamic() || benchFrames > 0) glFinish();
+    const double workMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Over budget: the scene may take half of a frame at the chosen rate.
+    renderScale_.Update(workMs, 500.0 / targetFps_);
     SDL_GL_SwapWindow(window_);
     if (benchFrames > 0) {
-      glFinish();  // the figure is the whole frame, drawing included
+      glFinish();  // the figure is the whole frame, drawing and presenting included
       frameMs.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
       views_.frameMs = static_cast<float>(frameMs.back());
       if (static_cast<int>(frameMs.size()) >= benchFrames) running_ = false;
+    } else if (!timed_) {
+      // The frame-rate cap: sleep out the rest of this frame's slot, so an idle village does
+      // not spin a core.
+      const auto slot = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(1.0 / targetFps_));
+      const auto until = start + slot;
+      if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
     }
     ++frame;
   }
   if (benchFrames > 0 && !frameMs.empty()) {
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) {
-      return sorted[std::min(sorted.size() - 1,
-                             static_cast<size_t>(p * (sorted.size() - 1) + 0.5))];
+    struct Figures {
+      double median, p95, p99;
     };
-    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", sorted.size(),
-                width_, height_, pct(0.5), pct(0.95), pct(0.99));
+    auto figures = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      auto pct = [&](double p) {
+        return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+      };
+      return Figures{pct(0.5), pct(0.95), pct(0.99)};
+    };
+    const Figures game = figures(frameMs);
+    const Figures floor = figures(FloorFrames(benchFrames));
+    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", frameMs.size(),
+                width_, height_, game.median, game.p95, game.p99);
+    std::printf("floor (clear and present only): median %.2f ms, p95 %.2f ms, p99 %.2f ms\n",
+                floor.median, floor.p95, floor.p99);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("ratio to the floor: median %.2f, p95 %.2f, p99 %.2f (render scale %.2f, %s)\n",
+                ratio(game.median, floor.median), ratio(game.p95, floor.p95),
+                ratio(game.p99, floor.p99), renderScale_.Scale(),
+                renderScale_.Dynamic() ? "dynamic" : "fixed");
   }
   const int code = smoke ? smoke->ExitCode() : 0;
   Shutdown();

@@ -90,6 +90,7 @@ class App final : public SmokeHost {
   void Pause(bool paused);
   void Frame(float dt);
   void LoadFonts();
+  void UploadFontAtlas();
   void Screenshot(const std::string& path);
   void FollowSettings();
   // Frames that only clear and present at the window's size: what no frame can beat.
@@ -115,6 +116,7 @@ class App final : public SmokeHost {
   std::unique_ptr<SceneView> scene_;
   Views views_;
   ViewFonts fonts_;
+  GLuint fontTexture_ = 0;
   float fontBaseHeight_ = 960;
   // Loop
   bool running_ = true;
@@ -178,7 +180,9 @@ bool App::InitWindow(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Low graphics draws the scene into a target of its own and needs no depth buffer here.
+  const bool windowDepth = prefs_->GetInt("Graphic", 0) >= 1;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Korvanne", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -196,6 +200,7 @@ bool App::InitWindow(std::string& error) {
   // Vsync where the driver has it; the loop's own cap holds the chosen rate either way.
   SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
+  renderer_.SetWindowDepth(windowDepth);
   scene_ = std::make_unique<SceneView>(renderer_);
 
   IMGUI_CHECKVERSION();
@@ -206,14 +211,35 @@ bool App::InitWindow(std::string& error) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
   imgui_ = true;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
-  LoadFonts();
-  // Build the atlas and hand it to the GPU now, then drop the CPU copy: at this size it is a
-  // 2048 x 2048 RGBA image (16 MB) nothing reads again.
-  ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->Build();
+  // The backend's shaders now, over the small built-in atlas it insists on building; the game's
+  // fonts then go up as one alpha-only texture.
   ImGui_ImplOpenGL3_CreateDeviceObjects();
-  io.Fonts->ClearTexData();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui::GetIO().Fonts->Clear();
+  LoadFonts();
+  UploadFontAtlas();
   return true;
+}
+
+void App::UploadFontAtlas() {
+  // At the window's size the atlas is 2048 x 2048: as RGBA it would be 16 MB on the CPU and as
+  // much again in the driver. Its glyphs are white with coverage in alpha, so one byte a texel
+  // does, swizzled to (1, 1, 1, coverage); the CPU copy goes once it is uploaded.
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+  io.Fonts->ClearTexData();
 }
 
 void App::FollowSettings() {
@@ -272,6 +298,8 @@ void App::Shutdown() {
   }
   if (game_) game_->SoundController_.SetDevice(nullptr);
   audio_.reset();
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  fontTexture_ = 0;
   if (imgui_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -216,12 +216,27 @@ std::vector<uint8_t> CloudNoise(int size) {
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<int>(data.vertices.size())) {
+  std::vector<Vertex> ordered;
+  ordered.reserve(data.vertices.size());
+  auto large = [&](size_t i) {
+    const glm::vec3 a = data.vertices[i].position, b = data.vertices[i + 1].position,
+                    c = data.vertices[i + 2].position;
+    const float k = kLargeFace * kLargeFace;
+    return glm::dot(b - a, b - a) > k || glm::dot(c - b, c - b) > k || glm::dot(a - c, a - c) > k;
+  };
+  for (bool wantLarge : {false, true}) {
+    for (size_t i = 0; i + 2 < data.vertices.size(); i += 3)
+      if (large(i) == wantLarge)
+        ordered.insert(ordered.end(), data.vertices.begin() + static_cast<long>(i),
+                       data.vertices.begin() + static_cast<long>(i) + 3);
+    if (!wantLarge) split_ = static_cast<int>(ordered.size());
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-               data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(Vertex)),
+               ordered.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -235,7 +250,10 @@ GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<int>(data.vertices.s
 }
 
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
-    : vao_(std::exchange(o.vao_, 0)), vbo_(std::exchange(o.vbo_, 0)), count_(o.count_) {}
+    : vao_(std::exchange(o.vao_, 0)),
+      vbo_(std::exchange(o.vbo_, 0)),
+      count_(o.count_),
+      split_(o.split_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
@@ -243,6 +261,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     vao_ = std::exchange(o.vao_, 0);
     vbo_ = std::exchange(o.vbo_, 0);
     count_ = o.count_;
+    split_ = o.split_;
   }
   return *this;
 }
@@ -257,6 +276,18 @@ void GpuMesh::Draw() const {
   if (!count_) return;
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, count_);
+}
+
+void GpuMesh::DrawSmall() const {
+  if (!split_) return;
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, split_);
+}
+
+void GpuMesh::DrawLarge() const {
+  if (count_ == split_) return;
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, split_, count_ - split_);
 }
 
 bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::string& error) {
@@ -356,15 +387,13 @@ void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, con
   windowW_ = width;
   windowH_ = height;
   scale = std::clamp(scale, 0.25f, 1.0f);
-  toTarget_ = scale < 0.999f;
-  sceneW_ = toTarget_ ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
-  sceneH_ = toTarget_ ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
-  if (toTarget_) {
-    ResizeTarget(sceneW_, sceneH_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  // Full size goes straight into a window that has a depth buffer; otherwise into the target,
+  // copied or scaled up at the end.
+  direct_ = windowDepth_ && scale >= 0.999f;
+  sceneW_ = direct_ ? width : std::max(1, static_cast<int>(std::lround(width * scale)));
+  sceneH_ = direct_ ? height : std::max(1, static_cast<int>(std::lround(height * scale)));
+  if (!direct_) ResizeTarget(sceneW_, sceneH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : fbo_);
   glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   glClearColor(frame.fogColor.r, frame.fogColor.g, frame.fogColor.b, 1.0f);
@@ -400,8 +429,6 @@ void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, con
 }
 
 void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint, Surface surface) {
-  const Program& p = surface == Surface::Plain ? plain_ : full_;
-  Use(p);
   const bool blend = tint.a < 1.0f;
   if (blend != blending_) {
     if (blend)
@@ -410,16 +437,36 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
       glDisable(GL_BLEND);
     blending_ = blend;
   }
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4fv(p.tint, 1, glm::value_ptr(tint));
-  if (p.surface >= 0) glUniform1i(p.surface, static_cast<int>(surface));
-  mesh.Draw();
-  ++drawCalls_;
+  auto draw = [&](const Program& p, Surface s, void (GpuMesh::*part)() const) {
+    Use(p);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4fv(p.tint, 1, glm::value_ptr(tint));
+    if (p.surface >= 0) glUniform1i(p.surface, static_cast<int>(s));
+    (mesh.*part)();
+    ++drawCalls_;
+  };
+  if (surface != Surface::Plain) {
+    draw(full_, surface, &GpuMesh::Draw);
+    return;
+  }
+  // Plain objects: small faces per vertex, large ones (roads, squares) per pixel.
+  if (mesh.HasSmall()) draw(plain_, Surface::Plain, &GpuMesh::DrawSmall);
+  if (mesh.HasLarge()) draw(full_, Surface::Far, &GpuMesh::DrawLarge);
 }
 
 void Renderer::EndScene() {
   glDisable(GL_CULL_FACE);
-  if (!toTarget_) return;
+  if (direct_) return;
+  if (sceneW_ == windowW_ && sceneH_ == windowH_) {
+    // Same size: a plain copy, which drivers do without a shader.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW_, windowH_);
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, windowW_, windowH_);
   glDisable(GL_DEPTH_TEST);

@@ -24,12 +24,19 @@ class GpuMesh {
   GpuMesh(const GpuMesh&) = delete;
   ~GpuMesh();
   void Draw() const;
+  // The triangles come in two runs: small faces first, then those with an edge longer than
+  // kLargeFace, whose fog and cloud shadow would show their corners if done per vertex.
+  static constexpr float kLargeFace = 3.0f;
+  void DrawSmall() const;
+  void DrawLarge() const;
+  bool HasSmall() const { return split_ > 0; }
+  bool HasLarge() const { return count_ > split_; }
   int VertexCount() const { return count_; }
   bool Empty() const { return count_ == 0; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0;
-  int count_ = 0;
+  int count_ = 0, split_ = 0;
 };
 
 // What the environment feeds the shaders ("_Clouds_ST", "_WaterMid", "_WaterDeep").
@@ -58,8 +65,8 @@ class Renderer {
  public:
   // False (with a message) when the shaders do not compile on this driver.
   bool Init(std::string& error);
-  // Starts the 3D scene of a frame of width x height pixels, drawn at `scale` of that size
-  // (1: straight into the window; below 1: into a smaller target that EndScene scales up).
+  // Starts the 3D scene of a frame of width x height pixels, drawn at `scale` of that size:
+  // straight into the window, or into a target that EndScene copies or scales up onto it.
   void BeginFrame(int width, int height, const FrameSettings& frame, const ShaderGlobals& g,
                   float scale = 1.0f);
   // Opaque draws first, nearest first, then the translucent ones (tint alpha below 1).
@@ -73,6 +80,9 @@ class Renderer {
   // Reads the back buffer as top-down RGB rows.
   static std::vector<uint8_t> ReadPixels(int width, int height);
   int DrawCalls() const { return drawCalls_; }
+  // Whether the window's framebuffer has a depth buffer: without one (it costs 8 MB at
+  // 1080 x 1920 in a software driver) even a full-size scene goes through the target.
+  void SetWindowDepth(bool has) { windowDepth_ = has; }
   // On by default; the model check draws with it off to see what culling hides.
   void SetBackFaceCulling(bool on) { cull_ = on; }
   // The size the scene was drawn at in the last frame.
@@ -93,10 +103,10 @@ class Renderer {
   bool blending_ = false;
   GLuint skyProgram_ = 0, upscaleProgram_ = 0, cloudTexture_ = 0, skyVao_ = 0;
   GLint uSkyTop_ = -1, uSkyBottom_ = -1;
-  // The smaller scene target.
+  // The scene's target.
   GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
   int targetW_ = 0, targetH_ = 0;
-  bool toTarget_ = false;
+  bool windowDepth_ = true, direct_ = false;
   int windowW_ = 0, windowH_ = 0, sceneW_ = 0, sceneH_ = 0;
   int drawCalls_ = 0;
   bool cull_ = true;

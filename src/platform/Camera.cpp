@@ -25,9 +25,19 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
   return r;
 }
 
+const Camera::Pose& Camera::CurrentPose() const {
+  const uint64_t stamp = gameObject->WorldVersion();
+  if (pose_.world != stamp) {
+    pose_.world = stamp;
+    pose_.position = gameObject->WorldPosition();
+    pose_.inverseRotation = glm::inverse(gameObject->WorldRotation());
+  }
+  return pose_;
+}
+
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
-  const glm::vec3 local =
-      glm::inverse(gameObject->WorldRotation()) * (world - gameObject->WorldPosition());
+  const Pose& pose = CurrentPose();
+  const glm::vec3 local = pose.inverseRotation * (world - pose.position);
   if (std::abs(local.z) < 1e-6f) return {0.5f * pixelWidth, 0.5f * pixelHeight, 0.0f};
   const float f = FocalScale(*this);
   return {0.5f * static_cast<float>(pixelWidth) + local.x / local.z * f,

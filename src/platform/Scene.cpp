@@ -221,11 +221,21 @@ std::optional<RaycastHit> Scene::Raycast(const Ray& ray, float maxDistance) cons
   for (SceneObject* o : colliders_) {
     if (!o->collider || !o->collider->enabled || o->pendingDestroy_ || !o->ActiveInHierarchy())
       continue;
-    const glm::mat4 m = o->WorldMatrix();
-    const glm::vec3 c = glm::vec3(m * glm::vec4(o->collider->center, 1.0f));
-    const float scale = std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    const float r = o->collider->radius * scale;
+    // The sphere in the world, kept until the object's world matrix or the collider changes.
+    const glm::mat4& m = o->WorldMatrix();
+    const SphereCollider& col = *o->collider;
+    if (o->sphereWorld_ != o->worldVersion_ || !Same(o->sphereFrom_, col.center) ||
+        std::memcmp(&o->sphereFromRadius_, &col.radius, sizeof(float)) != 0) {
+      o->sphereCentre_ = glm::vec3(m * glm::vec4(col.center, 1.0f));
+      const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                    glm::length(glm::vec3(m[2]))});
+      o->sphereRadius_ = col.radius * scale;
+      o->sphereWorld_ = o->worldVersion_;
+      o->sphereFrom_ = col.center;
+      o->sphereFromRadius_ = col.radius;
+    }
+    const glm::vec3 c = o->sphereCentre_;
+    const float r = o->sphereRadius_;
     // Nearest intersection of the ray with the sphere; a ray starting inside hits at 0.
     const glm::vec3 oc = ray.origin - c;
     const float b = glm::dot(oc, ray.direction);

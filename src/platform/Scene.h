@@ -148,6 +148,11 @@ class SceneObject {
   // Cached like the local matrix: rebuilt when this object's or a parent's transform changed or
   // the parent did.
   const glm::mat4& WorldMatrix() const;
+  // Changes whenever the world matrix does (unique in the process).
+  uint64_t WorldVersion() const {
+    WorldMatrix();
+    return worldVersion_;
+  }
   glm::vec3 WorldPosition() const;
   glm::quat WorldRotation() const;
   void SetWorldPosition(const glm::vec3& p);
@@ -178,6 +183,10 @@ class SceneObject {
   mutable uint64_t worldVersion_ = 0;  // stamp of world_; 0: not built yet
   mutable uint64_t worldLocal_ = 0;    // the local matrix's stamp it was built from
   mutable uint64_t worldParent_ = 0;   // the parent's world stamp it was built from
+  // The collider's sphere in the world, for ray casts, and what it was worked out from.
+  mutable glm::vec3 sphereCentre_{0.0f}, sphereFrom_{0.0f};
+  mutable float sphereRadius_ = 0.0f, sphereFromRadius_ = 0.0f;
+  mutable uint64_t sphereWorld_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -489,6 +489,13 @@ int App::Run() {
     }
     if (benchFrames > 0 && frame == 1) game_->UI_.Preloader.Click();
     if (benchFrames > 0 && frame == 12) game_->UI_.SwitchGameMode.StartGame();
+    // The figures are of the run as played: timing starts once the loading screen has gone and
+    // the run has begun (or after 600 frames, should no run start), so the fade and the first
+    // frame's set-up do not count.
+    const bool measured =
+        benchFrames > 0 &&
+        (frame > 600 || (!game_->UI_.Preloader.Form &&
+                         game_->GameControll.Mode == GameControll::GameModes::Farming));
     const auto start = std::chrono::steady_clock::now();
     Frame(dt);
     if (smoke) smoke->AfterDraw();
@@ -508,7 +515,7 @@ int App::Run() {
     // Over budget: the scene may take half of a frame at the chosen rate.
     renderScale_.Update(workMs, 500.0 / targetFps_);
     SDL_GL_SwapWindow(window_);
-    if (benchFrames > 0) {
+    if (measured) {
       glFinish();  // the figure is the whole frame, drawing and presenting included
       frameMs.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -12,16 +12,17 @@ float FocalScale(const Camera& c) {
 }  // namespace
 
 glm::vec3 Camera::Forward() const {
-  return gameObject->WorldRotation() * glm::vec3(0, 0, 1);
+  return CurrentPose().rotation * glm::vec3(0, 0, 1);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
   const float f = FocalScale(*this);
   const glm::vec3 local((screen.x - 0.5f * static_cast<float>(pixelWidth)) / f,
                         (screen.y - 0.5f * static_cast<float>(pixelHeight)) / f, 1.0f);
+  const Pose& pose = CurrentPose();
   Ray r;
-  r.origin = gameObject->WorldPosition();
-  r.direction = glm::normalize(gameObject->WorldRotation() * local);
+  r.origin = pose.position;
+  r.direction = glm::normalize(pose.rotation * local);
   return r;
 }
 
@@ -30,7 +31,8 @@ const Camera::Pose& Camera::CurrentPose() const {
   if (pose_.world != stamp) {
     pose_.world = stamp;
     pose_.position = gameObject->WorldPosition();
-    pose_.inverseRotation = glm::inverse(gameObject->WorldRotation());
+    pose_.rotation = gameObject->WorldRotation();
+    pose_.inverseRotation = glm::inverse(pose_.rotation);
   }
   return pose_;
 }

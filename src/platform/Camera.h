@@ -33,7 +33,7 @@ class Camera : public Component {
   struct Pose {
     uint64_t world = 0;
     glm::vec3 position{0.0f};
-    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}, inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   const Pose& CurrentPose() const;
   mutable Pose pose_;

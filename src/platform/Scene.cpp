@@ -101,6 +101,14 @@ bool SceneObject::ActiveInHierarchy() const {
   return true;
 }
 
+bool SceneObject::ActiveInHierarchy(uint64_t pass) const {
+  if (activePass_ != pass) {
+    activePass_ = pass;
+    active_ = activeSelf && (!parent_ || parent_->ActiveInHierarchy(pass));
+  }
+  return active_;
+}
+
 void SceneObject::SetParent(SceneObject* parent) {
   if (parent_) {
     auto& sib = parent_->children_;
@@ -110,10 +118,12 @@ void SceneObject::SetParent(SceneObject* parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
-const glm::mat4& SceneObject::WorldMatrix() const {
+const glm::mat4& SceneObject::WorldMatrix(uint64_t pass) const {
+  if (pass && checkedPass_ == pass) return world_;
+  checkedPass_ = pass;
   const glm::mat4& local = transform.LocalMatrix();
-  const uint64_t localVersion = transform.Version();
-  const glm::mat4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
+  const uint64_t localVersion = transform.BuiltVersion();
+  const glm::mat4* parentWorld = parent_ ? &parent_->WorldMatrix(pass) : nullptr;
   const uint64_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
   if (worldVersion_ && worldLocal_ == localVersion && worldParent_ == parentVersion) return world_;
   world_ = parentWorld ? *parentWorld * local : local;
@@ -218,11 +228,12 @@ void Scene::RemoveCollider(SceneObject* object) {
 
 std::optional<RaycastHit> Scene::Raycast(const Ray& ray, float maxDistance) const {
   std::optional<RaycastHit> best;
+  const uint64_t pass = NextStamp();
   for (SceneObject* o : colliders_) {
-    if (!o->collider || !o->collider->enabled || o->pendingDestroy_ || !o->ActiveInHierarchy())
+    if (!o->collider || !o->collider->enabled || o->pendingDestroy_ || !o->ActiveInHierarchy(pass))
       continue;
     // The sphere in the world, kept until the object's world matrix or the collider changes.
-    const glm::mat4& m = o->WorldMatrix();
+    const glm::mat4& m = o->WorldMatrix(pass);
     const SphereCollider& col = *o->collider;
     if (o->sphereWorld_ != o->worldVersion_ || !Same(o->sphereFrom_, col.center) ||
         std::memcmp(&o->sphereFromRadius_, &col.radius, sizeof(float)) != 0) {

@@ -42,6 +42,8 @@ struct Transform {
     LocalMatrix();
     return version_;
   }
+  // Already checked, without a second comparison: for the world matrix right after LocalMatrix.
+  uint64_t BuiltVersion() const { return version_; }
 
  private:
   mutable glm::vec3 builtPosition_{0.0f}, builtAngles_{0.0f}, builtScale_{1.0f};
@@ -147,7 +149,7 @@ class SceneObject {
 
   // Cached like the local matrix: rebuilt when this object's or a parent's transform changed or
   // the parent did.
-  const glm::mat4& WorldMatrix() const;
+  const glm::mat4& WorldMatrix() const { return WorldMatrix(0); }
   // Changes whenever the world matrix does (unique in the process).
   uint64_t WorldVersion() const {
     WorldMatrix();
@@ -179,6 +181,13 @@ class SceneObject {
   Scene& scene_;
   uint64_t id_;
   size_t colliderIndex_ = static_cast<size_t>(-1);  // place in the scene's collider list
+  // Checked once per pass: within one ray cast no transform changes, so an object shared by
+  // many colliders (a spawn point, a template) is compared once, not once per collider.
+  const glm::mat4& WorldMatrix(uint64_t pass) const;
+  mutable uint64_t checkedPass_ = 0;
+  bool ActiveInHierarchy(uint64_t pass) const;
+  mutable uint64_t activePass_ = 0;
+  mutable bool active_ = true;
   mutable glm::mat4 world_{1.0f};
   mutable uint64_t worldVersion_ = 0;  // stamp of world_; 0: not built yet
   mutable uint64_t worldLocal_ = 0;    // the local matrix's stamp it was built from

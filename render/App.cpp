@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "Audio.h"
 #include "ClickTest.h"
 #include "Gl.h"
+#include "RenderScale.h"
 #include "Renderer.h"
 #include "SceneView.h"
 #include "Smoke.h"
@@ -31,6 +33,7 @@
 #include "platform/Preferences.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
+#include "core/GameControll.h"
 
 namespace korvanne::render {
 
@@ -117,10 +120,14 @@ class App final : public SmokeHost {
   void Pause(bool paused);
   void Frame(float dt);
   void LoadFonts();
+  void UploadFontAtlas();
   void Screenshot(const std::string& path);
   std::string NextScreenshotPath() const;
   // A window point (origin top-left) in drawable pixels, as the views lay out.
   glm::vec2 ToDrawable(int x, int y) const;
+  void FollowSettings();
+  // Frames that only clear and present at the window's size: what no frame can beat.
+  std::vector<double> FloorFrames(int n);
 
   Options options_;
   // Platform
@@ -137,6 +144,7 @@ class App final : public SmokeHost {
   std::unique_ptr<SceneView> scene_;
   Views views_;
   ViewFonts fonts_;
+  GLuint fontTexture_ = 0;
   float fontBaseHeight_ = 960;
   // Loop
   bool running_ = true;
@@ -146,6 +154,11 @@ class App final : public SmokeHost {
   bool scripted_ = false, scriptedHeld_ = false;
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
+  // Graphics and frame rate from the settings.
+  RenderScale renderScale_;
+  int targetFps_ = 30;
+  bool timed_ = false;  // screenshots, smoke and bench runs: no cap, no vsync
+  Subscription<> settingsApplied_;
 };
 
 bool App::InitPlatform(std::string& error) {
@@ -179,7 +192,9 @@ bool App::InitWindow(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Low graphics draws the scene into a target of its own and needs no depth buffer here.
+  const bool windowDepth = platform_->Prefs().GetInt("Graphic", 0) >= 1;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Korvanne", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -194,10 +209,12 @@ bool App::InitWindow(std::string& error) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
-  const bool timed =
-      options_.benchFrames > 0 || options_.smokeDir || options_.clickTestDir || options_.screenshot;
-  SDL_GL_SetSwapInterval(timed ? 0 : 1);
+  timed_ = options_.benchFrames > 0 || options_.smokeDir || options_.clickTestDir ||
+           options_.screenshot;
+  // Vsync where the driver has it; the loop's own cap holds the chosen rate either way.
+  SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
+  renderer_.SetWindowDepth(windowDepth);
   scene_ = std::make_unique<SceneView>(renderer_);
 
   IMGUI_CHECKVERSION();
@@ -208,8 +225,57 @@ bool App::InitWindow(std::string& error) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
   imgui_ = true;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  // The backend's shaders now, over the small built-in atlas it insists on building; the game's
+  // fonts then go up as one alpha-only texture.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui::GetIO().Fonts->Clear();
   LoadFonts();
+  UploadFontAtlas();
   return true;
+}
+
+void App::UploadFontAtlas() {
+  // At the window's size the atlas is 2048 x 2048: as RGBA it would be 16 MB on the CPU and as
+  // much again in the driver. Its glyphs are white with coverage in alpha, so one byte a texel
+  // does, swizzled to (1, 1, 1, coverage); the CPU copy goes once it is uploaded.
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+  io.Fonts->ClearTexData();
+}
+
+void App::FollowSettings() {
+  renderScale_.SetQuality(game_->UI_.Settings.QualityLevel);
+  if (game_->MaxFPS_.targetFrameRate > 0) targetFps_ = game_->MaxFPS_.targetFrameRate;
+}
+
+std::vector<double> App::FloorFrames(int n) {
+  std::vector<double> ms;
+  const glm::vec3 fog = scene_->Frame().fogColor;
+  for (int i = 0; i < n; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Renderer::Clear(width_, height_, fog);
+    SDL_GL_SwapWindow(window_);
+    glFinish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  return ms;
 }
 
 void App::LoadFonts() {
@@ -246,6 +312,8 @@ void App::Shutdown() {
   }
   if (game_) game_->SoundController_.SetDevice(nullptr);
   audio_.reset();
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  fontTexture_ = 0;
   if (imgui_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -378,7 +446,7 @@ void App::Frame(float dt) {
   gm.Update(dt);
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
-  scene_->Draw(gm, width_, height_, dt);
+  scene_->Draw(gm, width_, height_, dt, renderScale_.Scale());
   // The interface is laid out on a 1080-wide portrait canvas.
   const float scale =
       std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f);
@@ -433,6 +501,7 @@ int App::Run() {
     game_->SoundController_.SetDevice(audio_.get());
   else
     platform_->Log().Warning("No audio output; the game plays silently");
+  settingsApplied_ = Subscription<>(game_->UI_.Settings.Applied, [this] { FollowSettings(); });
   try {
     game_->Start();
   } catch (const std::exception& e) {
@@ -442,6 +511,7 @@ int App::Run() {
   }
   game_->SoundController_.Initialize();  // synthesise the clips before the first strike
   game_->OnApplicationPause(false);
+  FollowSettings();
 
   std::unique_ptr<Smoke> smoke;
   if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
@@ -480,6 +550,13 @@ int App::Run() {
     }
     if (benchFrames > 0 && frame == 1) game_->UI_.Preloader.Click();
     if (benchFrames > 0 && frame == 12) game_->UI_.SwitchGameMode.StartGame();
+    // The figures are of the run as played: timing starts once the loading screen has gone and
+    // the run has begun (or after 600 frames, should no run start), so the fade and the first
+    // frame's set-up do not count.
+    const bool measured =
+        benchFrames > 0 &&
+        (frame > 600 || (!game_->UI_.Preloader.Form &&
+                         game_->GameControll.Mode == GameControll::GameModes::Farming));
     const auto start = std::chrono::steady_clock::now();
     Frame(dt);
     if (smoke) smoke->AfterDraw();
@@ -492,6 +569,13 @@ int App::Run() {
       Screenshot(pendingShot_);
       pendingShot_.clear();
     }
+    // The dynamic render scale judges the drawing itself, without the wait for the screen:
+    // finish it here (the software rasteriser does so at the swap anyway).
+    if (renderScale_.Dynamic() || benchFrames > 0) glFinish();
+    const double workMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Over budget: the scene may take half of a frame at the chosen rate.
+    renderScale_.Update(workMs, 500.0 / targetFps_);
     SDL_GL_SwapWindow(window_);
     {  // what the F3 overlay shows: the frame's own work, and the rate frames come at
       const double work =
@@ -501,24 +585,44 @@ int App::Run() {
       views_.frameMs += (static_cast<float>(work) - views_.frameMs) * k;
       if (realDt > 0) views_.fps += (1.0f / realDt - views_.fps) * k;
     }
-    if (benchFrames > 0) {
-      glFinish();  // the figure is the whole frame, drawing included
+    if (measured) {
+      glFinish();  // the figure is the whole frame, drawing and presenting included
       frameMs.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
       if (static_cast<int>(frameMs.size()) >= benchFrames) running_ = false;
+    } else if (!timed_) {
+      // The frame-rate cap: sleep out the rest of this frame's slot, so an idle village does
+      // not spin a core.
+      const auto slot = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(1.0 / targetFps_));
+      const auto until = start + slot;
+      if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
     }
     ++frame;
   }
   if (benchFrames > 0 && !frameMs.empty()) {
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) {
-      return sorted[std::min(sorted.size() - 1,
-                             static_cast<size_t>(p * (sorted.size() - 1) + 0.5))];
+    struct Figures {
+      double median, p95, p99;
     };
-    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", sorted.size(),
-                width_, height_, pct(0.5), pct(0.95), pct(0.99));
+    auto figures = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      auto pct = [&](double p) {
+        return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+      };
+      return Figures{pct(0.5), pct(0.95), pct(0.99)};
+    };
+    const Figures game = figures(frameMs);
+    const Figures floor = figures(FloorFrames(benchFrames));
+    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", frameMs.size(),
+                width_, height_, game.median, game.p95, game.p99);
+    std::printf("floor (clear and present only): median %.2f ms, p95 %.2f ms, p99 %.2f ms\n",
+                floor.median, floor.p95, floor.p99);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("ratio to the floor: median %.2f, p95 %.2f, p99 %.2f (render scale %.2f, %s)\n",
+                ratio(game.median, floor.median), ratio(game.p95, floor.p95),
+                ratio(game.p99, floor.p99), renderScale_.Scale(),
+                renderScale_.Dynamic() ? "dynamic" : "fixed");
   }
   const int code = smoke ? smoke->ExitCode() : clicks ? clicks->ExitCode() : 0;
   Shutdown();

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 namespace korvanne::render {
 
@@ -36,14 +38,25 @@ glm::mat4 Place(glm::vec3 position, glm::vec3 scale, glm::vec3 euler) {
   return glm::scale(m, scale);
 }
 
+struct MeshData::MirrorScope {
+  MirrorScope(MeshData& mesh, const glm::mat4& m) : mesh(mesh), was(mesh.mirror_) {
+    mesh.mirror_ = glm::determinant(glm::mat3(m)) < 0;
+  }
+  ~MirrorScope() { mesh.mirror_ = was; }
+  MeshData& mesh;
+  bool was;
+};
+
 void MeshData::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 color) {
+  if (mirror_) std::swap(b, c);
   glm::vec3 n = glm::cross(b - a, c - a);
   float len = glm::length(n);
   if (len < 1e-12f) return;  // degenerate: nothing to draw
   n /= len;
+  // The outward side is counter-clockwise on the left-handed screen: b and c trade places.
   vertices.push_back({a, n, color});
-  vertices.push_back({b, n, color});
   vertices.push_back({c, n, color});
+  vertices.push_back({b, n, color});
 }
 
 void MeshData::Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 color) {
@@ -52,6 +65,7 @@ void MeshData::Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec
 }
 
 void MeshData::Box(const glm::mat4& m, glm::vec3 color) {
+  MirrorScope scope(*this, m);
   std::array<glm::vec3, 8> p;
   for (int i = 0; i < 8; ++i)
     p[i] = Apply(m, glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
@@ -65,6 +79,7 @@ void MeshData::Box(const glm::mat4& m, glm::vec3 color) {
 }
 
 void MeshData::Cylinder(const glm::mat4& m, glm::vec3 color, int sides) {
+  MirrorScope scope(*this, m);
   glm::vec3 top = Apply(m, {0, 1, 0}), bottom = Apply(m, {0, 0, 0});
   for (int i = 0; i < sides; ++i) {
     float a0 = 6.2831853f * i / sides, a1 = 6.2831853f * (i + 1) / sides;
@@ -79,6 +94,7 @@ void MeshData::Cylinder(const glm::mat4& m, glm::vec3 color, int sides) {
 }
 
 void MeshData::Cone(const glm::mat4& m, glm::vec3 color, int sides) {
+  MirrorScope scope(*this, m);
   glm::vec3 tip = Apply(m, {0, 1, 0}), bottom = Apply(m, {0, 0, 0});
   for (int i = 0; i < sides; ++i) {
     float a0 = 6.2831853f * i / sides, a1 = 6.2831853f * (i + 1) / sides;
@@ -91,6 +107,7 @@ void MeshData::Cone(const glm::mat4& m, glm::vec3 color, int sides) {
 
 void MeshData::Icosphere(const glm::mat4& m, glm::vec3 color, int subdivisions, float jitter,
                          unsigned seed) {
+  MirrorScope scope(*this, m);
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
   std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                               {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -130,8 +147,13 @@ void MeshData::Icosphere(const glm::mat4& m, glm::vec3 color, int subdivisions, 
 
 void MeshData::Append(const MeshData& other, const glm::mat4& m) {
   glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-  for (const auto& vx : other.vertices)
-    vertices.push_back({Apply(m, vx.position), glm::normalize(nm * vx.normal), vx.color});
+  // A mirroring placement reverses every triangle's turn; swap two corners to keep it.
+  const bool mirror = glm::determinant(glm::mat3(m)) < 0;
+  for (size_t i = 0; i + 2 < other.vertices.size(); i += 3)
+    for (size_t k : {size_t{0}, mirror ? size_t{2} : size_t{1}, mirror ? size_t{1} : size_t{2}}) {
+      const Vertex& vx = other.vertices[i + k];
+      vertices.push_back({Apply(m, vx.position), glm::normalize(nm * vx.normal), vx.color});
+    }
 }
 
 }  // namespace korvanne::render

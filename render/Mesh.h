@@ -1,6 +1,11 @@
 #pragma once
 // Procedural low-poly meshes: boxes, cylinders, cones and icospheres, flat shaded (every
 // triangle carries its own face normal), with one colour per part.
+//
+// Winding: the world is left-handed (x right, y up, z forward), so a face seen from outside is
+// stored clockwise in right-handed terms, which is counter-clockwise on screen: the renderer culls
+// back faces with OpenGL's default front face. Builders name corners counter-clockwise seen from
+// outside (the face normal is cross(b - a, c - a)); Triangle stores them in screen order.
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -34,6 +39,11 @@ class MeshData {
 
   void Append(const MeshData& other, const glm::mat4& m);
   bool Empty() const { return vertices.empty(); }
+
+ private:
+  // A primitive placed by a mirroring matrix turns inside out; its corners are swapped back.
+  bool mirror_ = false;
+  struct MirrorScope;
 };
 
 // Placement helper: translate, rotate (Euler degrees, y last) and scale.

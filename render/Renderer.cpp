@@ -28,6 +28,48 @@ void main() {
 }
 )";
 
+// Plain objects: every face is flat, so lighting is the same at each of its pixels and is done
+// here, and so are the fog and the cloud shadow: the models' faces are small against the fog's
+// depth and the clouds' soft edges. The fragment stage only writes the colour.
+const char* kPlainVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uTint;
+uniform vec3 uCamera;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+uniform vec3 uLight;
+uniform vec4 uCloudsST;
+uniform sampler2D uClouds;
+out vec4 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  vec3 l = normalize(-uLight);
+  vec3 base = aColor * uTint.rgb;
+  float diffuse = max(dot(n, l), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 ambient = mix(vec3(0.30, 0.27, 0.25), vec3(0.46, 0.52, 0.60), sky);
+  float cloud = textureLod(uClouds, w.xz * uCloudsST.xy + uCloudsST.zw, 0.0).r;
+  float shadow = 1.0 - 0.28 * smoothstep(0.52, 0.72, cloud);
+  vec3 lit = base * (ambient + vec3(1.0, 0.94, 0.82) * diffuse * 0.72 * shadow);
+  float d = distance(uCamera, w.xyz);
+  float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vColor = vec4(mix(lit, uFogColor, fog), uTint.a);
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kPlainFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Water and very large faces: everything per pixel.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -86,6 +128,24 @@ uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 fragColor;
 void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 1.0); }
+)";
+
+// The scaled scene onto the window: one triangle over the screen, the target sampled linearly.
+// (A scaling framebuffer blit takes a slow path in the software rasteriser.)
+const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
@@ -156,12 +216,27 @@ std::vector<uint8_t> CloudNoise(int size) {
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<int>(data.vertices.size())) {
+  std::vector<Vertex> ordered;
+  ordered.reserve(data.vertices.size());
+  auto large = [&](size_t i) {
+    const glm::vec3 a = data.vertices[i].position, b = data.vertices[i + 1].position,
+                    c = data.vertices[i + 2].position;
+    const float k = kLargeFace * kLargeFace;
+    return glm::dot(b - a, b - a) > k || glm::dot(c - b, c - b) > k || glm::dot(a - c, a - c) > k;
+  };
+  for (bool wantLarge : {false, true}) {
+    for (size_t i = 0; i + 2 < data.vertices.size(); i += 3)
+      if (large(i) == wantLarge)
+        ordered.insert(ordered.end(), data.vertices.begin() + static_cast<long>(i),
+                       data.vertices.begin() + static_cast<long>(i) + 3);
+    if (!wantLarge) split_ = static_cast<int>(ordered.size());
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-               data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(Vertex)),
+               ordered.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -175,7 +250,10 @@ GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<int>(data.vertices.s
 }
 
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
-    : vao_(std::exchange(o.vao_, 0)), vbo_(std::exchange(o.vbo_, 0)), count_(o.count_) {}
+    : vao_(std::exchange(o.vao_, 0)),
+      vbo_(std::exchange(o.vbo_, 0)),
+      count_(o.count_),
+      split_(o.split_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
@@ -183,6 +261,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     vao_ = std::exchange(o.vao_, 0);
     vbo_ = std::exchange(o.vbo_, 0);
     count_ = o.count_;
+    split_ = o.split_;
   }
   return *this;
 }
@@ -199,24 +278,47 @@ void GpuMesh::Draw() const {
   glDrawArrays(GL_TRIANGLES, 0, count_);
 }
 
+void GpuMesh::DrawSmall() const {
+  if (!split_) return;
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, split_);
+}
+
+void GpuMesh::DrawLarge() const {
+  if (count_ == split_) return;
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, split_, count_ - split_);
+}
+
+bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::string& error) {
+  p.id = Link(vs, fs, error);
+  if (!p.id) return false;
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.viewProj = at("uViewProj");
+  p.model = at("uModel");
+  p.tint = at("uTint");
+  p.camera = at("uCamera");
+  p.fog = at("uFog");
+  p.fogColor = at("uFogColor");
+  p.light = at("uLight");
+  p.cloudsST = at("uCloudsST");
+  p.waterMid = at("uWaterMid");
+  p.waterDeep = at("uWaterDeep");
+  p.surface = at("uSurface");
+  p.time = at("uTime");
+  p.clouds = at("uClouds");
+  return true;
+}
+
 bool Renderer::Init(std::string& error) {
-  program_ = Link(kVertex, kFragment, error);
-  if (!program_) return false;
+  if (!LinkProgram(plain_, kPlainVertex, kPlainFragment, error)) return false;
+  if (!LinkProgram(full_, kVertex, kFragment, error)) return false;
   skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
   if (!skyProgram_) return false;
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uTint_ = glGetUniformLocation(program_, "uTint");
-  uCamera_ = glGetUniformLocation(program_, "uCamera");
-  uFog_ = glGetUniformLocation(program_, "uFog");
-  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-  uLight_ = glGetUniformLocation(program_, "uLight");
-  uCloudsST_ = glGetUniformLocation(program_, "uCloudsST");
-  uWaterMid_ = glGetUniformLocation(program_, "uWaterMid");
-  uWaterDeep_ = glGetUniformLocation(program_, "uWaterDeep");
-  uSurface_ = glGetUniformLocation(program_, "uSurface");
-  uTime_ = glGetUniformLocation(program_, "uTime");
-  uClouds_ = glGetUniformLocation(program_, "uClouds");
+  upscaleProgram_ = Link(kUpscaleVertex, kUpscaleFragment, error);
+  if (!upscaleProgram_) return false;
+  glUseProgram(upscaleProgram_);
+  glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 1);
   uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
   uSkyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
 
@@ -234,13 +336,43 @@ bool Renderer::Init(std::string& error) {
   return true;
 }
 
-void Renderer::DrawSky(int width, int height, const FrameSettings& frame) {
+void Renderer::ResizeTarget(int width, int height) {
+  if (fbo_ && width == targetW_ && height == targetH_) return;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenTextures(1, &colorTex_);
+    glGenRenderbuffers(1, &depthRb_);
+  }
+  targetW_ = width;
+  targetH_ = height;
+  glBindTexture(GL_TEXTURE_2D, colorTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Use(const Program& p) {
+  if (current_ == &p) return;
+  glUseProgram(p.id);
+  current_ = &p;
+}
+
+void Renderer::DrawSky(const FrameSettings& frame) {
   // Last, behind everything: only the pixels no object covered run the sky shader.
-  glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  blending_ = false;
   glUseProgram(skyProgram_);
+  current_ = nullptr;
   glm::vec3 top(0.38f, 0.62f, 0.90f);
   glUniform3fv(uSkyTop_, 1, glm::value_ptr(top));
   glUniform3fv(uSkyBottom_, 1, glm::value_ptr(frame.fogColor));
@@ -249,40 +381,114 @@ void Renderer::DrawSky(int width, int height, const FrameSettings& frame) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::BeginFrame(int width, int height, const FrameSettings& frame,
-                          const ShaderGlobals& g) {
+void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, const ShaderGlobals& g,
+                          float scale) {
   drawCalls_ = 0;
-  glViewport(0, 0, width, height);
+  windowW_ = width;
+  windowH_ = height;
+  scale = std::clamp(scale, 0.25f, 1.0f);
+  // Full size goes straight into a window that has a depth buffer; otherwise into the target,
+  // copied or scaled up at the end.
+  direct_ = windowDepth_ && scale >= 0.999f;
+  sceneW_ = direct_ ? width : std::max(1, static_cast<int>(std::lround(width * scale)));
+  sceneH_ = direct_ ? height : std::max(1, static_cast<int>(std::lround(height * scale)));
+  if (!direct_) ResizeTarget(sceneW_, sceneH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : fbo_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   glClearColor(frame.fogColor.r, frame.fogColor.g, frame.fogColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
+  if (cull_)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glm::mat4 vp = frame.projection * frame.view;
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform3fv(uCamera_, 1, glm::value_ptr(frame.cameraPosition));
-  glUniform2f(uFog_, frame.fogStart, frame.fogEnd);
-  glUniform3fv(uFogColor_, 1, glm::value_ptr(frame.fogColor));
-  glUniform3fv(uLight_, 1, glm::value_ptr(frame.lightDirection));
-  glUniform4fv(uCloudsST_, 1, glm::value_ptr(g.cloudsST));
-  glUniform3fv(uWaterMid_, 1, glm::value_ptr(g.waterMid));
-  glUniform3fv(uWaterDeep_, 1, glm::value_ptr(g.waterDeep));
-  glUniform1f(uTime_, g.time);
+  blending_ = false;
+  const glm::mat4 vp = frame.projection * frame.view;
+  for (const Program* p : {&plain_, &full_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(p->camera, 1, glm::value_ptr(frame.cameraPosition));
+    glUniform2f(p->fog, frame.fogStart, frame.fogEnd);
+    glUniform3fv(p->fogColor, 1, glm::value_ptr(frame.fogColor));
+    glUniform3fv(p->light, 1, glm::value_ptr(frame.lightDirection));
+    glUniform4fv(p->cloudsST, 1, glm::value_ptr(g.cloudsST));
+    glUniform3fv(p->waterMid, 1, glm::value_ptr(g.waterMid));
+    glUniform3fv(p->waterDeep, 1, glm::value_ptr(g.waterDeep));
+    glUniform1f(p->time, g.time);
+    glUniform1i(p->clouds, 0);
+  }
+  current_ = &full_;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-  glUniform1i(uClouds_, 0);
 }
 
-void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint, int surface) {
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4fv(uTint_, 1, glm::value_ptr(tint));
-  glUniform1i(uSurface_, surface);
-  mesh.Draw();
-  ++drawCalls_;
+void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint, Surface surface) {
+  const bool blend = tint.a < 1.0f;
+  if (blend != blending_) {
+    if (blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    blending_ = blend;
+  }
+  auto draw = [&](const Program& p, Surface s, void (GpuMesh::*part)() const) {
+    Use(p);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4fv(p.tint, 1, glm::value_ptr(tint));
+    if (p.surface >= 0) glUniform1i(p.surface, static_cast<int>(s));
+    (mesh.*part)();
+    ++drawCalls_;
+  };
+  if (surface != Surface::Plain) {
+    draw(full_, surface, &GpuMesh::Draw);
+    return;
+  }
+  // Plain objects: small faces per vertex, large ones (roads, squares) per pixel.
+  if (mesh.HasSmall()) draw(plain_, Surface::Plain, &GpuMesh::DrawSmall);
+  if (mesh.HasLarge()) draw(full_, Surface::Far, &GpuMesh::DrawLarge);
+}
+
+void Renderer::EndScene() {
+  glDisable(GL_CULL_FACE);
+  if (direct_) return;
+  if (sceneW_ == windowW_ && sceneH_ == windowH_) {
+    // Same size: a plain copy, which drivers do without a shader.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW_, windowH_);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowW_, windowH_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  blending_ = false;
+  glUseProgram(upscaleProgram_);
+  current_ = nullptr;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, colorTex_);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glActiveTexture(GL_TEXTURE0);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Clear(int width, int height, glm::vec3 color) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) {

@@ -1,6 +1,6 @@
 #pragma once
 // Draws flat-shaded meshes with one directional light, linear distance fog, cloud shadows and
-// water, the look of the whole 3D scene.
+// water, the look of the whole 3D scene, at the window's size or a fraction of it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,12 +24,19 @@ class GpuMesh {
   GpuMesh(const GpuMesh&) = delete;
   ~GpuMesh();
   void Draw() const;
+  // The triangles come in two runs: small faces first, then those with an edge longer than
+  // kLargeFace, whose fog and cloud shadow would show their corners if done per vertex.
+  static constexpr float kLargeFace = 3.0f;
+  void DrawSmall() const;
+  void DrawLarge() const;
+  bool HasSmall() const { return split_ > 0; }
+  bool HasLarge() const { return count_ > split_; }
   int VertexCount() const { return count_; }
   bool Empty() const { return count_ == 0; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0;
-  int count_ = 0;
+  int count_ = 0, split_ = 0;
 };
 
 // What the environment feeds the shaders ("_Clouds_ST", "_WaterMid", "_WaterDeep").
@@ -50,26 +57,59 @@ struct FrameSettings {
   glm::vec3 lightDirection{-0.4f, -1.0f, 0.35f};  // towards which the light shines
 };
 
+// What a draw is: plain objects are lit per vertex (flat faces light the same at every pixel);
+// water and faces too large for per-vertex fog are shaded per pixel.
+enum class Surface { Plain = 0, Water = 1, Far = 2 };
+
 class Renderer {
  public:
   // False (with a message) when the shaders do not compile on this driver.
   bool Init(std::string& error);
-  void BeginFrame(int width, int height, const FrameSettings& frame, const ShaderGlobals& g);
-  // Surface 0: plain; 1: water (animated colour from the water globals); tint multiplies.
+  // Starts the 3D scene of a frame of width x height pixels, drawn at `scale` of that size:
+  // straight into the window, or into a target that EndScene copies or scales up onto it.
+  void BeginFrame(int width, int height, const FrameSettings& frame, const ShaderGlobals& g,
+                  float scale = 1.0f);
+  // Opaque draws first, nearest first, then the translucent ones (tint alpha below 1).
   void Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f),
-            int surface = 0);
-  void DrawSky(int width, int height, const FrameSettings& frame);
+            Surface surface = Surface::Plain);
+  void DrawSky(const FrameSettings& frame);
+  // Puts the scene on the window at full size; the interface is drawn over it afterwards.
+  void EndScene();
+  // Only the clear: the floor a frame cannot go below at this size.
+  static void Clear(int width, int height, glm::vec3 color);
   // Reads the back buffer as top-down RGB rows.
   static std::vector<uint8_t> ReadPixels(int width, int height);
   int DrawCalls() const { return drawCalls_; }
+  // Whether the window's framebuffer has a depth buffer: without one (it costs 8 MB at
+  // 1080 x 1920 in a software driver) even a full-size scene goes through the target.
+  void SetWindowDepth(bool has) { windowDepth_ = has; }
+  // On by default; the model check draws with it off to see what culling hides.
+  void SetBackFaceCulling(bool on) { cull_ = on; }
+  // The size the scene was drawn at in the last frame.
+  int SceneWidth() const { return sceneW_; }
+  int SceneHeight() const { return sceneH_; }
 
  private:
-  GLuint program_ = 0, skyProgram_ = 0, cloudTexture_ = 0, skyVao_ = 0;
-  GLint uViewProj_ = -1, uModel_ = -1, uTint_ = -1, uCamera_ = -1, uFog_ = -1, uFogColor_ = -1,
-        uLight_ = -1, uCloudsST_ = -1, uWaterMid_ = -1, uWaterDeep_ = -1, uSurface_ = -1,
-        uTime_ = -1, uClouds_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, model = -1, tint = -1, camera = -1, fog = -1, fogColor = -1, light = -1,
+          cloudsST = -1, waterMid = -1, waterDeep = -1, surface = -1, time = -1, clouds = -1;
+  };
+  bool LinkProgram(Program& p, const char* vs, const char* fs, std::string& error);
+  void Use(const Program& p);
+  void ResizeTarget(int width, int height);
+  Program plain_, full_;
+  const Program* current_ = nullptr;
+  bool blending_ = false;
+  GLuint skyProgram_ = 0, upscaleProgram_ = 0, cloudTexture_ = 0, skyVao_ = 0;
   GLint uSkyTop_ = -1, uSkyBottom_ = -1;
+  // The scene's target.
+  GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+  bool windowDepth_ = true, direct_ = false;
+  int windowW_ = 0, windowH_ = 0, sceneW_ = 0, sceneH_ = 0;
   int drawCalls_ = 0;
+  bool cull_ = true;
 };
 
 }  // namespace korvanne::render

@@ -34,6 +34,25 @@ float Smooth(float x) {
   return x * x * (3 - 2 * x);
 }
 
+constexpr float kMeadowY = -0.4f;
+constexpr float kMeadowHalf = 1500.0f;
+
+// Whether any sky shows: not when every corner of the view looks down onto the far meadow, which
+// then covers the whole screen behind the objects. Skipping the sky spares a full-screen pass.
+bool SkyVisible(const glm::mat4& cameraWorld, float fovY, float aspect) {
+  const glm::vec3 eye(cameraWorld[3]);
+  if (eye.y <= kMeadowY) return true;
+  const float ty = std::tan(glm::radians(fovY) * 0.5f), tx = ty * aspect;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      const glm::vec3 d = glm::mat3(cameraWorld) * glm::vec3(sx * tx, sy * ty, 1.0f);
+      if (d.y >= -1e-4f) return true;
+      const float t = (eye.y - kMeadowY) / -d.y;
+      if (std::max(std::abs(d.x * t), std::abs(d.z * t)) > 0.95f * kMeadowHalf) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 glm::vec3 SceneView::BuildingSpot(int building) {
@@ -61,7 +80,7 @@ glm::vec3 SceneView::BuildingSpot(int building) {
   }
 }
 
-void SceneView::Draw(GameManager& gm, int width, int height, float dt) {
+void SceneView::Draw(GameManager& gm, int width, int height, float dt, float scale) {
   ++frameNo_;
   time_ += dt;
   Camera* cam = gm.Navigation_.Camera;
@@ -69,6 +88,8 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt) {
     cam->pixelWidth = width;
     cam->pixelHeight = height;
     const glm::mat4 world = cam->gameObject->WorldMatrix();
+    skyVisible_ = SkyVisible(world, cam->fieldOfView,
+                             static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
     frame_.view = glm::inverse(world);
     frame_.cameraPosition = glm::vec3(world[3]);
     // The scene is left-handed (forward +z), as the game's transforms are.
@@ -90,18 +111,37 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt) {
     g.waterDeep = glm::vec3(it->second);
   g.time = time_;
 
-  renderer_.BeginFrame(width, height, frame_, g);
+  renderer_.BeginFrame(width, height, frame_, g, scale);
+  queue_.clear();
   for (SceneObject* root : gm.Scene.Roots()) DrawObject(gm, *root, dt);
-  // The far meadow and the sky go last so the depth test spares the covered pixels.
+  // Opaque nearest first, so the depth test rejects what lies behind before it is shaded; water
+  // after the solid things on its banks; translucent ones last, farthest first, over the rest.
+  auto rank = [](const Item& i) { return i.tint.a < 1.0f ? 2 : i.surface == Surface::Water; };
+  std::stable_sort(queue_.begin(), queue_.end(), [&](const Item& a, const Item& b) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    return ra == 2 ? a.depth > b.depth : a.depth < b.depth;
+  });
+  auto translucent =
+      std::find_if(queue_.begin(), queue_.end(), [&](const Item& i) { return rank(i) == 2; });
+  for (auto it = queue_.begin(); it != translucent; ++it)
+    renderer_.Draw(*it->mesh, it->model, it->tint, it->surface);
+  // The far meadow and the sky go after the opaque things so the depth test spares the covered
+  // pixels; the meadow's faces are huge, so its fog is worked out per pixel.
   if (horizon_.Empty()) {
     MeshData m;
     m.Quad({-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, glm::vec3(0.36f, 0.58f, 0.27f));
     horizon_ = GpuMesh(m);
   }
-  renderer_.Draw(horizon_, glm::translate(glm::mat4(1.0f), {frame_.cameraPosition.x, -0.4f,
-                                                            frame_.cameraPosition.z}) *
-                               glm::scale(glm::mat4(1.0f), glm::vec3(1500.0f, 1.0f, 1500.0f)));
-  renderer_.DrawSky(width, height, frame_);
+  renderer_.Draw(horizon_,
+                 glm::translate(glm::mat4(1.0f),
+                                {frame_.cameraPosition.x, kMeadowY, frame_.cameraPosition.z}) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(kMeadowHalf, 1.0f, kMeadowHalf)),
+                 glm::vec4(1.0f), Surface::Far);
+  if (skyVisible_) renderer_.DrawSky(frame_);
+  for (auto it = translucent; it != queue_.end(); ++it)
+    renderer_.Draw(*it->mesh, it->model, it->tint, it->surface);
+  renderer_.EndScene();
 
   // Forget animations of objects that are gone.
   for (auto it = anims_.begin(); it != anims_.end();)
@@ -142,7 +182,7 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
         const bool tree = e->Instrument == ExperienceKind::Axe;
         const float t = a.playing == "Cut" ? a.t : 10.0f;
         // What stays on the ground.
-        renderer_.Draw(model.stump, world);
+        Queue(model.stump, world);
         if (tree) {  // falls over, lies a moment, sinks away
           const float fall = Smooth(t / 0.8f);
           const float sink = Smooth((t - 1.6f) / 0.6f);
@@ -150,7 +190,7 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
             glm::mat4 m = world * glm::translate(glm::mat4(1.0f), {0, 0.35f - 0.6f * sink, 0}) *
                           glm::rotate(glm::mat4(1.0f), glm::radians(88.0f * fall), {1, 0, 0}) *
                           glm::scale(glm::mat4(1.0f), glm::vec3(1.0f - 0.6f * sink));
-            renderer_.Draw(model.body, m, glm::vec4(1, 1, 1, 1.0f - sink));
+            Queue(model.body, m, glm::vec4(1, 1, 1, 1.0f - sink));
           }
         } else {  // hops, shrinks and is gone
           const float s = Smooth(t / 0.45f);
@@ -158,10 +198,10 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
             const float hop = std::sin(std::min(t / 0.45f, 1.0f) * 3.14159f) * 0.6f;
             glm::mat4 m = world * glm::translate(glm::mat4(1.0f), {0, hop, 0}) *
                           glm::scale(glm::mat4(1.0f), glm::vec3(1.0f - s));
-            renderer_.Draw(model.body, m);
+            Queue(model.body, m);
           }
         }
-        if (!model.water.Empty()) renderer_.Draw(model.water, world, glm::vec4(1), 1);
+        if (!model.water.Empty()) Queue(model.water, world, glm::vec4(1), Surface::Water);
       }
     }
     if (!cut) {
@@ -183,17 +223,25 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
           tint = glm::vec4(0.55f, 0.5f, 0.5f, 1.0f);
         }
       }
-      renderer_.Draw(model.body, world, tint);
+      Queue(model.body, world, tint);
       if (!model.lid.Empty()) {
         glm::mat4 hinge = glm::translate(glm::mat4(1.0f), {0, model.lidPivotY, model.lidPivotZ}) *
                           glm::rotate(glm::mat4(1.0f), glm::radians(-lidAngle), {1, 0, 0});
-        renderer_.Draw(model.lid, world * hinge, tint);
+        Queue(model.lid, world * hinge, tint);
       }
-      if (!model.water.Empty()) renderer_.Draw(model.water, world, glm::vec4(1), 1);
+      if (!model.water.Empty()) Queue(model.water, world, glm::vec4(1), Surface::Water);
     }
     if (obj.model.find("village") != std::string::npos) DrawVillage(gm, obj.WorldMatrix());
   }
   for (SceneObject* child : obj.Children()) DrawObject(gm, *child, dt);
+}
+
+void SceneView::Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
+                      Surface surface) {
+  if (mesh.Empty()) return;
+  // Distance along the view, from the object's origin: enough to order whole objects.
+  const float depth = (frame_.view * model[3]).z;
+  queue_.push_back({&mesh, model, tint, surface, depth});
 }
 
 void SceneView::DrawVillage(GameManager& gm, const glm::mat4& world) {
@@ -204,7 +252,7 @@ void SceneView::DrawVillage(GameManager& gm, const glm::mat4& world) {
     // Doors face the camera, which looks along +z.
     glm::mat4 at = world * glm::translate(glm::mat4(1.0f), BuildingSpot(static_cast<int>(b))) *
                    glm::rotate(glm::mat4(1.0f), glm::radians(180.0f), {0, 1, 0});
-    renderer_.Draw(m.body, at);
+    Queue(m.body, at);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
@@ -21,8 +22,9 @@ namespace korvanne::render {
 class SceneView {
  public:
   explicit SceneView(Renderer& renderer) : renderer_(renderer) {}
-  // Sets the camera's pixel size to the drawable and draws one frame of the scene.
-  void Draw(GameManager& gm, int width, int height, float dt);
+  // Sets the camera's pixel size to the drawable and draws one frame of the scene, at `scale`
+  // of the drawable's size (the render scale) and scaled up to fill it.
+  void Draw(GameManager& gm, int width, int height, float dt, float scale = 1.0f);
   const FrameSettings& Frame() const { return frame_; }
 
   // Where the village buildings stand, relative to the village object.
@@ -37,14 +39,26 @@ class SceneView {
     float shake = 1e9f;
     uint64_t frame = 0;  // last frame this object was drawn
   };
+  struct Item {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    glm::vec4 tint;
+    Surface surface;
+    float depth;
+  };
   void DrawObject(GameManager& gm, SceneObject& obj, float dt);
+  // Draws are gathered, then issued in an order that spares the software rasteriser.
+  void Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f),
+             Surface surface = Surface::Plain);
   void DrawVillage(GameManager& gm, const glm::mat4& world);
   Renderer& renderer_;
   ModelLibrary models_;
   GpuMesh horizon_;  // far meadow under everything, so the strip never ends in sky
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;
+  std::vector<Item> queue_;
   uint64_t frameNo_ = 0;
+  bool skyVisible_ = true;
   float time_ = 0;
 };
 

@@ -156,15 +156,22 @@ void AlchemyBoostStatic::UpdateBoost() {
 
 void AlchemyBoostStatic::UpdateTick(float /*value*/) {
   auto& potions = gm.Data._save.Potions;
-  for (auto& p : potions) {
-    if (p.BoostTime <= 0) continue;
+  if (activeLogged_.size() < potions.size()) activeLogged_.resize(potions.size(), false);
+  for (size_t i = 0; i < potions.size(); ++i) {
+    auto& p = potions[i];
+    if (p.BoostTime <= 0) {
+      activeLogged_[i] = false;
+      continue;
+    }
     p.BoostTime -= gm.GameTime.DeltaTime;
     if (p.BoostTime <= 0) {
       gm.Log().Info("Boost end.");
+      activeLogged_[i] = false;
       UpdateBoost();
       BoostContainerCount.Invoke(true);
     } else {
-      gm.Log().Info("Boost active.");
+      if (!activeLogged_[i]) gm.Log().Info("Boost active.");
+      activeLogged_[i] = true;
       BoostContainerCount.Invoke(false);
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 // Potions and the boost multipliers mining reads, the free timed boost, and rewarded adverts.
+#include <vector>
+
 #include "alchemy/RewardedAds.h"
 #include "core/Scheduler.h"
 #include "core/Signal.h"
@@ -49,6 +51,8 @@ class AlchemyBoostStatic {
 
  private:
   GameManager& gm;
+  // Potions whose running boost has been logged: the line marks the start, not every frame.
+  std::vector<bool> activeLogged_;
 };
 
 // The multipliers mining reads, and the clock of the free timed boost.

@@ -167,7 +167,13 @@ namespace {
 template <typename T>
 void Collect(SceneObject* o, std::vector<T*>& out) {
   if (o->PendingDestroy()) return;
-  if (auto* c = o->GetComponent<T>()) out.push_back(c);
+  // Elements and chests are made with their collider (CreateElementObject, CreateChestObject),
+  // and neither holds either kind: only what carries a collider is asked for the component, and
+  // nothing below it is visited. The lists are rebuilt often.
+  if (o->collider) {
+    if (auto* c = o->GetComponent<T>()) out.push_back(c);
+    return;
+  }
   for (SceneObject* ch : o->Children()) Collect(ch, out);
 }
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -36,10 +38,45 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   return d;
 }
 
-glm::mat4 Transform::LocalMatrix() const {
+namespace {
+
+// Stamps for cached matrices, unique in the process, so a stamp names one matrix's content.
+uint64_t NextStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Bitwise, so -0 and 0 (or a NaN) never pass for the values the matrix was built from.
+bool Same(const glm::vec3& a, const glm::vec3& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+const glm::mat4& Transform::LocalMatrix() const {
+  if (version_ && Same(builtPosition_, localPosition) && Same(builtAngles_, localEulerAngles) &&
+      Same(builtScale_, localScale))
+    return local_;
+  rotation_ = EulerToQuat(localEulerAngles);
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(EulerToQuat(localEulerAngles));
-  return glm::scale(m, localScale);
+  m *= glm::mat4_cast(rotation_);
+  local_ = glm::scale(m, localScale);
+  builtPosition_ = localPosition;
+  builtAngles_ = localEulerAngles;
+  builtScale_ = localScale;
+  version_ = NextStamp();
+  return local_;
+}
+
+ColliderSlot& ColliderSlot::operator=(const SphereCollider& c) {
+  value_ = c;
+  owner_.scene_.AddCollider(&owner_);
+  return *this;
+}
+
+void ColliderSlot::reset() {
+  value_.reset();
+  owner_.scene_.RemoveCollider(&owner_);
 }
 
 int Animator::TriggerCount(const std::string& name) const {
@@ -64,6 +101,14 @@ bool SceneObject::ActiveInHierarchy() const {
   return true;
 }
 
+bool SceneObject::ActiveInHierarchy(uint64_t pass) const {
+  if (activePass_ != pass) {
+    activePass_ = pass;
+    active_ = activeSelf && (!parent_ || parent_->ActiveInHierarchy(pass));
+  }
+  return active_;
+}
+
 void SceneObject::SetParent(SceneObject* parent) {
   if (parent_) {
     auto& sib = parent_->children_;
@@ -73,10 +118,19 @@ void SceneObject::SetParent(SceneObject* parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
-glm::mat4 SceneObject::WorldMatrix() const {
-  glm::mat4 m = transform.LocalMatrix();
-  for (const SceneObject* p = parent_; p; p = p->parent_) m = p->transform.LocalMatrix() * m;
-  return m;
+const glm::mat4& SceneObject::WorldMatrix(uint64_t pass) const {
+  if (pass && checkedPass_ == pass) return world_;
+  checkedPass_ = pass;
+  const glm::mat4& local = transform.LocalMatrix();
+  const uint64_t localVersion = transform.BuiltVersion();
+  const glm::mat4* parentWorld = parent_ ? &parent_->WorldMatrix(pass) : nullptr;
+  const uint64_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
+  if (worldVersion_ && worldLocal_ == localVersion && worldParent_ == parentVersion) return world_;
+  world_ = parentWorld ? *parentWorld * local : local;
+  worldLocal_ = localVersion;
+  worldParent_ = parentVersion;
+  worldVersion_ = NextStamp();
+  return world_;
 }
 
 glm::vec3 SceneObject::WorldPosition() const {
@@ -84,9 +138,8 @@ glm::vec3 SceneObject::WorldPosition() const {
 }
 
 glm::quat SceneObject::WorldRotation() const {
-  glm::quat q = EulerToQuat(transform.localEulerAngles);
-  for (const SceneObject* p = parent_; p; p = p->parent_)
-    q = EulerToQuat(p->transform.localEulerAngles) * q;
+  glm::quat q = transform.LocalRotation();
+  for (const SceneObject* p = parent_; p; p = p->parent_) q = p->transform.LocalRotation() * q;
   return q;
 }
 
@@ -137,6 +190,7 @@ void Scene::EndFrame() {
 void Scene::DestroyNow(SceneObject* object) {
   while (!object->children_.empty()) DestroyNow(object->children_.back());
   object->SetParent(nullptr);
+  RemoveCollider(object);
   const uint64_t id = object->Id();
   // Components first: their destructors may still read the object.
   object->components_.clear();
@@ -157,16 +211,42 @@ std::vector<SceneObject*> Scene::Roots() const {
   return roots;
 }
 
+void Scene::AddCollider(SceneObject* object) {
+  if (object->colliderIndex_ != static_cast<size_t>(-1)) return;
+  object->colliderIndex_ = colliders_.size();
+  colliders_.push_back(object);
+}
+
+void Scene::RemoveCollider(SceneObject* object) {
+  const size_t i = object->colliderIndex_;
+  if (i == static_cast<size_t>(-1)) return;
+  colliders_[i] = colliders_.back();
+  colliders_[i]->colliderIndex_ = i;
+  colliders_.pop_back();
+  object->colliderIndex_ = static_cast<size_t>(-1);
+}
+
 std::optional<RaycastHit> Scene::Raycast(const Ray& ray, float maxDistance) const {
   std::optional<RaycastHit> best;
-  for (auto& [id, o] : objects_) {
-    if (!o->collider || !o->collider->enabled || o->pendingDestroy_ || !o->ActiveInHierarchy())
+  const uint64_t pass = NextStamp();
+  for (SceneObject* o : colliders_) {
+    if (!o->collider || !o->collider->enabled || o->pendingDestroy_ || !o->ActiveInHierarchy(pass))
       continue;
-    const glm::mat4 m = o->WorldMatrix();
-    const glm::vec3 c = glm::vec3(m * glm::vec4(o->collider->center, 1.0f));
-    const float scale = std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    const float r = o->collider->radius * scale;
+    // The sphere in the world, kept until the object's world matrix or the collider changes.
+    const glm::mat4& m = o->WorldMatrix(pass);
+    const SphereCollider& col = *o->collider;
+    if (o->sphereWorld_ != o->worldVersion_ || !Same(o->sphereFrom_, col.center) ||
+        std::memcmp(&o->sphereFromRadius_, &col.radius, sizeof(float)) != 0) {
+      o->sphereCentre_ = glm::vec3(m * glm::vec4(col.center, 1.0f));
+      const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                    glm::length(glm::vec3(m[2]))});
+      o->sphereRadius_ = col.radius * scale;
+      o->sphereWorld_ = o->worldVersion_;
+      o->sphereFrom_ = col.center;
+      o->sphereFromRadius_ = col.radius;
+    }
+    const glm::vec3 c = o->sphereCentre_;
+    const float r = o->sphereRadius_;
     // Nearest intersection of the ray with the sphere; a ray starting inside hits at 0.
     const glm::vec3 oc = ray.origin - c;
     const float b = glm::dot(oc, ray.direction);
@@ -178,7 +258,7 @@ std::optional<RaycastHit> Scene::Raycast(const Ray& ray, float maxDistance) cons
     if (t < 0) t = cc <= 0 ? 0.0f : -1.0f;
     if (t < 0 || t > maxDistance) continue;
     if (!best || t < best->distance || (t == best->distance && o->Id() < best->object->Id()))
-      best = RaycastHit{o.get(), ray.origin + ray.direction * t, t};
+      best = RaycastHit{o, ray.origin + ray.direction * t, t};
   }
   return best;
 }

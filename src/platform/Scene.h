@@ -29,7 +29,27 @@ struct Transform {
   glm::vec3 localPosition{0.0f};
   glm::vec3 localEulerAngles{0.0f};
   glm::vec3 localScale{1.0f};
-  glm::mat4 LocalMatrix() const;
+  // Kept from the last call and rebuilt only when position, angles or scale have changed since:
+  // a ray cast reads every collider's matrix, and most objects never move.
+  const glm::mat4& LocalMatrix() const;
+  // The rotation of the local angles, cached with the matrix.
+  const glm::quat& LocalRotation() const {
+    LocalMatrix();
+    return rotation_;
+  }
+  // A stamp of the matrix LocalMatrix() gives; it changes (unique in the process) on a rebuild.
+  uint64_t Version() const {
+    LocalMatrix();
+    return version_;
+  }
+  // Already checked, without a second comparison: for the world matrix right after LocalMatrix.
+  uint64_t BuiltVersion() const { return version_; }
+
+ private:
+  mutable glm::vec3 builtPosition_{0.0f}, builtAngles_{0.0f}, builtScale_{1.0f};
+  mutable glm::mat4 local_{1.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable uint64_t version_ = 0;  // 0: not built yet
 };
 
 // Records what the renderer plays as procedural animations.
@@ -47,6 +67,31 @@ struct SphereCollider {
   glm::vec3 center{0.0f};  // local
   float radius = 0.5f;
   bool enabled = true;
+};
+
+// An object's collider slot. Setting a collider enrols the object in its scene's ray casts, so
+// a cast visits the colliders only, not every object.
+class ColliderSlot {
+ public:
+  explicit ColliderSlot(SceneObject& owner) : owner_(owner) {}
+  ColliderSlot(const ColliderSlot&) = delete;
+  ColliderSlot& operator=(const ColliderSlot&) = delete;
+  ColliderSlot& operator=(const SphereCollider& c);
+  ColliderSlot& operator=(std::nullopt_t) {
+    reset();
+    return *this;
+  }
+  void reset();
+  bool has_value() const { return value_.has_value(); }
+  explicit operator bool() const { return value_.has_value(); }
+  SphereCollider* operator->() { return &*value_; }
+  const SphereCollider* operator->() const { return &*value_; }
+  SphereCollider& operator*() { return *value_; }
+  const SphereCollider& operator*() const { return *value_; }
+
+ private:
+  SceneObject& owner_;
+  std::optional<SphereCollider> value_;
 };
 
 // Behaviour attached to an object. The object owns it; it dies with the object.
@@ -86,7 +131,7 @@ class SceneObject {
   std::string name;
   std::string model;  // mesh description id from the scene data; empty draws nothing
   Transform transform;
-  std::optional<SphereCollider> collider;
+  ColliderSlot collider{*this};
   std::optional<korvanne::Animator> animator;
   std::map<std::string, float> materialFloats;  // "_Progress", "_Clip", ...
 
@@ -102,7 +147,14 @@ class SceneObject {
   size_t ChildCount() const { return children_.size(); }
   void SetParent(SceneObject* parent);  // keeps the local transform
 
-  glm::mat4 WorldMatrix() const;
+  // Cached like the local matrix: rebuilt when this object's or a parent's transform changed or
+  // the parent did.
+  const glm::mat4& WorldMatrix() const { return WorldMatrix(0); }
+  // Changes whenever the world matrix does (unique in the process).
+  uint64_t WorldVersion() const {
+    WorldMatrix();
+    return worldVersion_;
+  }
   glm::vec3 WorldPosition() const;
   glm::quat WorldRotation() const;
   void SetWorldPosition(const glm::vec3& p);
@@ -125,8 +177,25 @@ class SceneObject {
 
  private:
   friend class Scene;
+  friend class ColliderSlot;
   Scene& scene_;
   uint64_t id_;
+  size_t colliderIndex_ = static_cast<size_t>(-1);  // place in the scene's collider list
+  // Checked once per pass: within one ray cast no transform changes, so an object shared by
+  // many colliders (a spawn point, a template) is compared once, not once per collider.
+  const glm::mat4& WorldMatrix(uint64_t pass) const;
+  mutable uint64_t checkedPass_ = 0;
+  bool ActiveInHierarchy(uint64_t pass) const;
+  mutable uint64_t activePass_ = 0;
+  mutable bool active_ = true;
+  mutable glm::mat4 world_{1.0f};
+  mutable uint64_t worldVersion_ = 0;  // stamp of world_; 0: not built yet
+  mutable uint64_t worldLocal_ = 0;    // the local matrix's stamp it was built from
+  mutable uint64_t worldParent_ = 0;   // the parent's world stamp it was built from
+  // The collider's sphere in the world, for ray casts, and what it was worked out from.
+  mutable glm::vec3 sphereCentre_{0.0f}, sphereFrom_{0.0f};
+  mutable float sphereRadius_ = 0.0f, sphereFromRadius_ = 0.0f;
+  mutable uint64_t sphereWorld_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -167,7 +236,11 @@ class Scene {
   float fogEndDistance = 300.0f;
 
  private:
+  friend class ColliderSlot;
   void DestroyNow(SceneObject* object);
+  void AddCollider(SceneObject* object);
+  void RemoveCollider(SceneObject* object);
+  std::vector<SceneObject*> colliders_;  // objects with a collider set, in no order
   std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects_;
   std::vector<uint64_t> pending_;
   uint64_t nextId_ = 0;

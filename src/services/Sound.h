@@ -1,8 +1,9 @@
 #pragma once
 // Sound effects: short clips synthesised at start-up, several variants per sound so repeated
 // strikes differ, played through an audio device. Headless games use the null device, which
-// records what was played.
+// records what was played lately.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,11 @@ class NullAudioDevice final : public IAudioDevice {
     int variant;
     float volume;  // the master volume it was played at
   };
-  std::vector<Played> played;
+  // The latest plays, oldest first; a headless game plays for days, so older ones are dropped.
+  static constexpr size_t kKept = 4096;
+  std::deque<Played> played;
   void Play(const AudioClip& clip) override {
+    if (played.size() >= kKept) played.pop_front();
     played.push_back({clip.name, clip.variant, volume_});
   }
   void SetMasterVolume(float volume) override { volume_ = volume; }

@@ -29,6 +29,8 @@
 #include "raids/RaidsStatic.h"
 #include "ui/Navigation.h"
 #include "village/Village.h"
+#include "ui/FarmingViews.h"
+#include "ui/UI.h"
 
 namespace korvanne::sim {
 
@@ -497,6 +499,8 @@ bool Player::Run() {
   r.worth = Worth(r.yield);
   gm.GameControll.ToVillage();
   Frame(0.5f);
+  // Read the run summary and tap it away, as a player does.
+  if (FarmingEnd* end = gm.UI_.Notifications.farmingEnd(); end && !end->destroyed) end->Close();
   r.length = time_ - r.start;
   report_.runs.push_back(r);
   Observe();

@@ -1,5 +1,8 @@
 #include "ui/UI.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
@@ -15,6 +18,8 @@
 namespace korvanne {
 
 void Notifications::FarmEndForm() {
+  // A new summary replaces one still up, so they never pile up however long nobody closes them.
+  for (auto& p : farmingEnd_) p->Close();
   Prune();
   auto panel = std::make_unique<FarmingEnd>(gm, FarmingEndShown);
   FarmingEnd& p = *panel;
@@ -23,6 +28,7 @@ void Notifications::FarmEndForm() {
 }
 
 void Notifications::Complete(const std::vector<float>& resources) {
+  for (auto& p : x2Complete_) p->Close();
   Prune();
   auto panel = std::make_unique<X2Complete>(gm, X2CompleteShown);
   X2Complete& p = *panel;
@@ -75,7 +81,10 @@ void Toasts::Update(float dt) {
 }
 
 void Settings::UpdateSettings() {
+  QualityLevel = std::clamp(gm.Prefs().GetInt("Graphic", 0), 0, 1);
   gm.SoundController_.SetMasterVolume(Muted() ? 0.0f : 1.0f);
+  gm.MaxFPS_.SetFPS(gm.Prefs().GetInt("FPS", 0), gm.Log());
+  Applied.Invoke();
 }
 
 bool Settings::Muted() const {
@@ -89,6 +98,13 @@ void Settings::ToggleSound() {
   const UiTexts& t = gm.UI_.Texts;
   gm.UI_.Toasts.Show(mute ? t.SoundOff : t.SoundOn,
                      mute ? ToastIcon::SoundOff : ToastIcon::SoundOn);
+}
+
+void MaxFPS::SetFPS(int index, Log& log) {
+  index = std::clamp(index, 0, static_cast<int>(MaximumFPS.size()) - 1);
+  log.Info(std::to_string(index));
+  log.Info(std::to_string(MaximumFPS[index]));
+  targetFrameRate = MaximumFPS[index];
 }
 
 void VillageUI::Show() {

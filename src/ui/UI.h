@@ -3,6 +3,7 @@
 // the mode buttons, the windows opened from buildings, and the summaries the hint view creates.
 // Every view is headless state; the game window draws it.
 #include <deque>
+#include <array>
 #include <list>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/Scheduler.h"
+#include "core/Signal.h"
 #include "data/Enums.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
@@ -23,6 +25,7 @@ namespace korvanne {
 
 class GameManager;
 class Camera;
+class Log;
 
 // The hint view: here the run summary and the doubled-reward summary it creates.
 class Notifications {
@@ -97,11 +100,15 @@ class Settings {
   explicit Settings(GameManager& gm) : gm(gm) {}
   bool shown = false;
   void SetAutoLanguage() {}
-  // Applies the stored choices; here the sound one (0 plays, 1 mutes).
+  // Applies the stored choices: sound (0 plays, 1 mutes), the engine's quality level from the
+  // graphics choice, the frame rate through MaxFPS; then raises Applied.
   void UpdateSettings();
   bool Muted() const;
   // Flips the stored sound choice, applies it and says so in a toast.
   void ToggleSound();
+  int QualityLevel = 0;  // the engine's quality level: 0 low, 1 high
+  // After every apply; the window follows the quality level and the frame rate from here.
+  Signal<> Applied;
 
  private:
   GameManager& gm;
@@ -274,6 +281,14 @@ class NotificationsControll {
   [[maybe_unused]] GameManager& gm;
 };
 
-class MaxFPS {};
+// The frame-rate choice: its index picks the engine's target frame rate.
+class MaxFPS {
+ public:
+  std::array<int, 3> MaximumFPS{30, 45, 60};
+  int targetFrameRate = -1;  // frames per second the loop aims at; -1 until one is set
+  // Logs the index and then its rate, and sets the target. An index outside the table (the
+  // preferences edited by hand) takes the nearest entry.
+  void SetFPS(int index, Log& log);
+};
 
 }  // namespace korvanne

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "alchemy/Alchemy.h"
 #include "core/Save.h"
 #include "data/ItemMapper.h"
@@ -108,11 +111,23 @@ TEST_F(Potions, DrinkingSetsTheMultiplierUntilTheBoostEnds) {
   EXPECT_FLOAT_EQ(b.SpeedBoost, 0.25f);  // the strongest counts
   int ended = 0;
   auto token = game->AlchemyBoostStatic.BoostContainerCount.Subscribe([&](bool e) { ended += e; });
+  int raised = 0;
+  auto all = game->AlchemyBoostStatic.BoostContainerCount.Subscribe([&](bool) { ++raised; });
+  auto lines = [&](const std::string& text) {
+    const auto& l = capture.Lines();
+    return std::count_if(l.begin(), l.end(), [&](const LogLine& x) { return x.Text == text; });
+  };
   Frames(5, 0.25f);  // potion 0 runs out after a second
   EXPECT_EQ(ended, 1);
   EXPECT_FLOAT_EQ(b.SpeedBoost, 0.1f);
-  EXPECT_TRUE(capture.Contains("Boost end."));
+  EXPECT_EQ(lines("Boost end."), 1);
+  // The views hear of every boosting frame; the log only of each boost's start.
+  EXPECT_GE(raised, 8);
+  EXPECT_EQ(lines("Boost active."), 2);
   Frames(5, 0.25f);
+  EXPECT_EQ(lines("Boost active."), 2);
+  EXPECT_EQ(lines("Boost end."), 2);
+  game->AlchemyBoostStatic.BoostContainerCount.Unsubscribe(all);
   EXPECT_EQ(b.SpeedBoost, 0.0f);
   EXPECT_FLOAT_EQ(b.RageBoost, 0.5f);  // potions never touch rage
   game->AlchemyBoostStatic.BoostContainerCount.Unsubscribe(token);

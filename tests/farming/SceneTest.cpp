@@ -52,6 +52,45 @@ TEST(SceneTest, RayHitsTheNearestShownEnabledCollider) {
   EXPECT_FALSE(s.Raycast(Ray{{0, 5, 0}, {0, 0, 1}}));
 }
 
+// Matrices and the collider list are kept between casts; every kind of change must show.
+TEST(SceneTest, CachedMatricesAndCollidersFollowEveryChange) {
+  Scene s;
+  SceneObject& a = s.Create("a");
+  SceneObject& b = s.Create("b");
+  b.transform.localPosition = {100, 0, 0};
+  SceneObject& mid = s.Create("mid", &a);
+  SceneObject& ball = s.Create("ball", &mid);
+  ball.collider = SphereCollider{{0, 0, 0}, 1.0f, true};
+  auto hitsAt = [&](glm::vec3 p) {
+    auto hit = s.Raycast(Ray{p + glm::vec3(0, 10, 0), {0, -1, 0}});
+    return hit && hit->object == &ball;
+  };
+  ASSERT_TRUE(hitsAt({0, 0, 0}));
+  a.transform.localPosition = {0, 0, 20};  // the grandparent moves
+  EXPECT_TRUE(hitsAt({0, 0, 20}));
+  EXPECT_FALSE(hitsAt({0, 0, 0}));
+  mid.transform.localEulerAngles = {0, 90, 0};
+  ball.transform.localPosition = {0, 0, 5};  // turned with its parent: +z becomes +x
+  EXPECT_TRUE(hitsAt({5, 0, 20}));
+  mid.transform.localScale = glm::vec3(2.0f);
+  EXPECT_TRUE(hitsAt({10, 0, 20}));
+  mid.SetParent(&b);  // keeps its local transform under the new parent
+  EXPECT_TRUE(hitsAt({110, 0, 0}));
+  EXPECT_NEAR(ball.WorldPosition().x, 110, 1e-4);
+
+  ball.collider.reset();
+  EXPECT_FALSE(hitsAt({110, 0, 0}));
+  ball.collider = SphereCollider{{0, 0, 0}, 1.0f, true};
+  ball.collider = SphereCollider{{0, 0, 0}, 2.0f, true};  // set twice, listed once
+  SceneObject& other = s.Create("other");
+  other.collider = SphereCollider{{0, 0, 0}, 1.0f, true};
+  s.Destroy(&ball);
+  s.EndFrame();
+  EXPECT_FALSE(hitsAt({110, 0, 0}));
+  ASSERT_TRUE(s.Raycast(Ray{{0, 10, 0}, {0, -1, 0}}));
+  EXPECT_EQ(s.Raycast(Ray{{0, 10, 0}, {0, -1, 0}})->object, &other);
+}
+
 TEST(SceneTest, ScreenPointsAndRaysAgree) {
   Scene s;
   SceneObject& cam = s.Create("camera");

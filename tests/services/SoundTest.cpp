@@ -98,5 +98,17 @@ TEST(SoundElementTest, VariantsArePickedUniformly) {
   for (const auto& [variant, count] : counts) EXPECT_NEAR(count, n / 3, n / 15) << variant;
 }
 
+TEST(SoundElementTest, TheNullDeviceKeepsOnlyTheLatestPlays) {
+  NullAudioDevice device;
+  AudioClip clip;
+  for (size_t i = 0; i < NullAudioDevice::kKept + 10; ++i) {
+    clip.variant = static_cast<int>(i);
+    device.Play(clip);
+  }
+  ASSERT_EQ(device.played.size(), NullAudioDevice::kKept);
+  EXPECT_EQ(device.played.front().variant, 10);
+  EXPECT_EQ(device.played.back().variant, static_cast<int>(NullAudioDevice::kKept) + 9);
+}
+
 }  // namespace
 }  // namespace korvanne

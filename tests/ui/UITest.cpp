@@ -115,6 +115,24 @@ TEST_F(UITest, RunSummaryShowsTheTallyAndTheDoublingOffer) {
   EXPECT_FALSE(end->X2Ads.NoADS);
 }
 
+TEST_F(UITest, ANewRunSummaryReplacesOneLeftOpen) {
+  auto& followers = gm.RewardedAds.AdsContainerCount;  // each open summary follows the adverts
+  RunWithTally(100, 0);
+  ASSERT_NE(ui.Notifications.farmingEnd(), nullptr);
+  EXPECT_EQ(followers.Count(), 1u);
+  RunWithTally(30, 0);  // nobody closed the first one: it goes
+  FarmingEnd* second = ui.Notifications.farmingEnd();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->destroyed);
+  EXPECT_TRUE(ui.Notifications.FarmingEndShown);
+  EXPECT_EQ(second->Container.Resources[0].Count.text, "30");
+  EXPECT_EQ(followers.Count(), 1u);
+  // Many visits with the summary left up: one panel stays, however long.
+  for (int i = 0; i < 50; ++i) RunWithTally(10, 0);
+  Frames(1);
+  EXPECT_EQ(followers.Count(), 1u);
+}
+
 TEST_F(UITest, DoublingClosesTheSummaryAndCountsUpToTwice) {
   Frames(2);
   RunWithTally(100, 20);

@@ -24,6 +24,7 @@
 #include "SceneView.h"
 #include "Smoke.h"
 #include "Views.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
@@ -33,7 +34,6 @@
 #include "platform/Preferences.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
-#include "core/GameControll.h"
 
 namespace korvanne::render {
 
@@ -123,6 +123,7 @@ class App final : public SmokeHost {
   void UploadFontAtlas();
   void Screenshot(const std::string& path);
   std::string NextScreenshotPath() const;
+  void CopyRecord();
   // A window point (origin top-left) in drawable pixels, as the views lay out.
   glm::vec2 ToDrawable(int x, int y) const;
   void FollowSettings();
@@ -209,8 +210,8 @@ bool App::InitWindow(std::string& error) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
-  timed_ = options_.benchFrames > 0 || options_.smokeDir || options_.clickTestDir ||
-           options_.screenshot;
+  timed_ =
+      options_.benchFrames > 0 || options_.smokeDir || options_.clickTestDir || options_.screenshot;
   // Vsync where the driver has it; the loop's own cap holds the chosen rate either way.
   SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
@@ -371,6 +372,12 @@ void App::HandleEvent(const SDL_Event& e) {
         views_.hits.Up(ToDrawable(e.button.x, e.button.y));
       }
       break;
+    case SDL_DROPFILE:  // a copy of a record dropped on the window
+      if (e.drop.file) {
+        if (game_ && game_->Started()) game_->UI_.Transfer.OfferFile(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     case SDL_MOUSEMOTION:
       views_.hits.Move(ToDrawable(e.motion.x, e.motion.y));
       break;
@@ -400,6 +407,17 @@ void App::HandleEvent(const SDL_Event& e) {
           break;
         case SDLK_F12:
           pendingShot_ = NextScreenshotPath();
+          break;
+        case SDLK_c:  // the player's own copy of the record, as text to paste anywhere
+          if (e.key.keysym.mod & KMOD_CTRL) CopyRecord();
+          break;
+        case SDLK_v:  // a copy pasted from anywhere: its preview, or why it cannot be used
+          if (e.key.keysym.mod & KMOD_CTRL) {
+            if (char* text = SDL_GetClipboardText()) {
+              ui.Transfer.OfferText(text);
+              SDL_free(text);
+            }
+          }
           break;
         default:
           break;
@@ -454,6 +472,15 @@ void App::Frame(float dt) {
   ImGui::Render();
   glViewport(0, 0, width_, height_);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void App::CopyRecord() {
+  UI& ui = game_->UI_;
+  const std::string copy = ui.Transfer.ExportText();
+  if (SDL_SetClipboardText(copy.c_str()) == 0)
+    ui.Toasts.Show(ui.Texts.Copied);
+  else
+    platform_->Log().Error(std::string("The clipboard took nothing: ") + SDL_GetError());
 }
 
 glm::vec2 App::ToDrawable(int x, int y) const {

@@ -38,6 +38,8 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::GameWindows(c, gm);
   views::FarmingEnd(c, gm);
   views::X2Complete(c, gm);
+  views::ImportPreview(c, gm);
+  views::Message(c, gm);
   views::Advert(c, gm);
   views::Toasts(c, gm);
   views::LoadingScreen(c, gm);

@@ -2,8 +2,9 @@
 
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "core/Format.h"
 #include "core/Data.h"
+#include "core/Format.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 
@@ -36,6 +37,26 @@ void AddRecordCommands(Console& console) {
       },
       "restore N: takes backup N as the record and saves it (the record it replaces becomes a "
       "backup)");
+  console.AddCommand(
+      "export",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() > 2) throw CommandError("usage: export [FILE]");
+        auto written = c.Game().UI_.Transfer.ExportToFile(w.size() == 2 ? w[1] : "");
+        if (!written) throw CommandError("the record was not exported (see 'ui')");
+        c.Out() << "exported save " << c.Game().Data._save.revision << " to " << *written << "\n";
+      },
+      "export [FILE]: saves, then writes the player's own copy of the record to FILE (default: a "
+      "dated name in the documents folder)");
+  console.AddCommand(
+      "import",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 2) throw CommandError("usage: import FILE");
+        // Opens the preview (or the message saying why not); 'press Confirm' applies it.
+        if (!c.Game().UI_.Transfer.OfferFile(w[1]))
+          throw CommandError("the copy cannot be used (see 'ui')");
+      },
+      "import FILE: reads a copy of a record and shows it; 'press Confirm' takes it as the "
+      "record (the present one becomes a backup)");
   console.AddCommand(
       "notice",
       [](Console& c, const std::vector<std::string>& w, const std::string&) {

@@ -32,6 +32,9 @@ void GameWindows(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
 void X2Complete(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);
+// The preview of a copy to import, and a message that waits for an OK.
+void ImportPreview(Canvas& c, GameManager& gm);
+void Message(Canvas& c, GameManager& gm);
 // The desktop test advert's overlay.
 void Advert(Canvas& c, GameManager& gm);
 void LoadingScreen(Canvas& c, GameManager& gm);

@@ -60,12 +60,15 @@ void Data::LoadData() {
       gm.Log().Error("Save backup " + std::to_string(b.Number) + " not loaded: " + e.what());
       continue;
     }
-    SetNotice("The saved game could not be read (" + kept +
-              "). The game goes on from the backup of " + b.Time.ToIso() + " (save " +
-              std::to_string(b.Revision) + ").");
+    SetNotice(NoticeKind::ReadFromBackup,
+              "The saved game could not be read (" + kept +
+                  "). The game goes on from the backup of " + b.Time.ToIso() + " (save " +
+                  std::to_string(b.Revision) + ").",
+              b);
     return;
   }
-  SetNotice("The saved game could not be read (" + kept + "). A new game begins.");
+  SetNotice(NoticeKind::FreshGame,
+            "The saved game could not be read (" + kept + "). A new game begins.");
 }
 
 void Data::LoadData(const std::string& text) {
@@ -119,8 +122,11 @@ std::string Data::KeepAside(const std::string& text) {
   return key;
 }
 
-void Data::SetNotice(const std::string& text) {
+void Data::SetNotice(NoticeKind kind, const std::string& text, const BackupInfo& backup) {
   notice_ = text;
+  noticeKind_ = kind;
+  ++noticeSerial_;
+  noticeBackup_ = backup;
   gm.Log().Warning(text);
 }
 
@@ -143,23 +149,35 @@ bool Data::RestoreBackup(int number, std::string& error) {
     error = "backup " + std::to_string(number) + " cannot be read: " + e.what();
     return false;
   }
+  gm.Log().Info("Restored the backup of " + list[static_cast<size_t>(number) - 1].Time.ToIso() +
+                " (save " + std::to_string(parsed.revision) + ")");
+  Adopt(parsed, _save.revision);
+  return true;
+}
+
+void Data::ImportRecord(const Save& imported) {
+  SaveData();  // the record as it is now becomes the newest backup at the next save
+  gm.Log().Info("Imported a record (save " + std::to_string(imported.revision) + ")");
+  // A merge only ever takes a cloud copy at or above ours, so ours is at or above every cloud
+  // copy this game has seen: above ours is above those too.
+  Adopt(imported, _save.revision);
+}
+
+void Data::Adopt(const Save& parsed, int64_t atLeast) {
   // Whatever its revision: the save below raises ours past both, so this copy wins next time.
-  const int64_t revision = std::max(_save.revision, parsed.revision);
+  const int64_t revision = std::max(atLeast, parsed.revision);
   MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
   _save.Notifications = parsed.Notifications;
   _save.Raids = parsed.Raids;
   _save.revision = revision;
   _save.InitiateTime = gm.Clock().UtcNow();
-  gm.Log().Info("Restored the backup of " + list[static_cast<size_t>(number) - 1].Time.ToIso() +
-                " (save " + std::to_string(parsed.revision) + ")");
   SaveData();
   // What the rules derive from the record follows it, as after a cloud merge; the workers
-  // follow the restored building levels.
+  // follow the new building levels.
   if (gm.Started()) {
     gm.UnlockProgress.UpdateUnlock();
     gm.IdleMiningStatic.Setup();
   }
-  return true;
 }
 
 void Data::SaveData() {
@@ -181,6 +199,7 @@ void Data::SaveData() {
     gm.Log().Error("Save record not stored; it stays in memory until the next save");
     if (!saveFailed_)
       SetNotice(
+          NoticeKind::NotSaved,
           "The game could not be saved (is the disk full?). It tries again at the next save.");
     saveFailed_ = true;
   }

@@ -41,17 +41,32 @@ class Data {
   // Takes backup number (1 = newest) as the record, as a merge does but whatever its revision,
   // and saves it; the text it replaces becomes a backup in turn. False with the reason in error.
   bool RestoreBackup(int number, std::string& error);
+  // Takes an imported copy as the record and saves it. The current record is saved first, so it
+  // is the newest backup afterwards and the import can be undone; the copy's revision is raised
+  // past the current one (and so past every cloud copy merged so far), so the next merge keeps
+  // the import.
+  void ImportRecord(const Save& imported);
   // Keeps a text that cannot be read as a record under a key of its own; the key, or empty.
   std::string KeepAside(const std::string& text);
 
   // Something the player must be told once (a record that could not be read, a save that could
-  // not be stored); the window shows it and takes it.
+  // not be stored); the window shows it and takes it. `Notice` is the developer's wording; the
+  // window words it from the kind and the backup it names.
+  enum class NoticeKind { None, ReadFromBackup, FreshGame, NotSaved };
   const std::string& Notice() const { return notice_; }
-  std::string TakeNotice() { return std::exchange(notice_, std::string()); }
+  NoticeKind PendingNotice() const { return noticeKind_; }
+  int NoticeSerial() const { return noticeSerial_; }  // grows with every notice
+  const BackupInfo& NoticeBackup() const { return noticeBackup_; }
+  std::string TakeNotice() {
+    noticeKind_ = NoticeKind::None;
+    return std::exchange(notice_, std::string());
+  }
 
  private:
   void Merge(const Save& parsed);
-  void SetNotice(const std::string& text);
+  // Takes parsed as the whole record whatever its revision, and saves it above atLeast.
+  void Adopt(const Save& parsed, int64_t atLeast);
+  void SetNotice(NoticeKind kind, const std::string& text, const BackupInfo& backup = {});
   // The text under the "Save" key, as the next save finds it: backed up before it is replaced.
   struct Stored {
     std::string text;
@@ -63,6 +78,9 @@ class Data {
   std::optional<Stored> stored_;
   bool saveFailed_ = false;
   std::string notice_;
+  NoticeKind noticeKind_ = NoticeKind::None;
+  int noticeSerial_ = 0;
+  BackupInfo noticeBackup_;
 };
 
 }  // namespace korvanne

@@ -11,6 +11,10 @@ namespace korvanne {
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit,
                                            std::string& error, bool* missing = nullptr);
 
+// Writes bytes to path through a temporary file beside it and a rename, so a reader never sees
+// half a file and a failed write leaves what was there. False with the reason in error.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
 // Opens (creating it when needed) a regular file for reading and writing without following a
 // symbolic link; -1 with the reason in error otherwise.
 int OpenRegularFile(const std::string& path, std::string& error);

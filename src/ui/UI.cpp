@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Data.h"
 #include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "data/Localization.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/Location.h"
 #include "platform/Camera.h"
 #include "platform/Preferences.h"
 #include "services/Sound.h"
-#include "core/Data.h"
-#include "data/Localization.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -189,6 +189,7 @@ UI::UI(GameManager& gm)
       PlayerExp(MiningButtons.Player),
       BoostButton(gm),
       SwitchGameMode(gm),
+      Transfer(gm),
       gm(gm) {}
 
 void UI::Initiate() {
@@ -289,6 +290,8 @@ std::vector<Window*> UI::Stack() const {
     if (w->open) stack.push_back(w.get());
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) stack.push_back(end);
   if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) stack.push_back(x2);
+  if (auto* preview = Transfer.Preview()) stack.push_back(preview);
+  if (auto* message = Transfer.Message()) stack.push_back(message);
   return stack;
 }
 
@@ -323,6 +326,7 @@ void UI::Update(float dt) {
   const auto& exp = gm.Data._save.Expiriences;
   GameUI.HoldHint.shown = GameUI.shown && !exp.empty() && exp[0] <= 0.0f;
   Toasts.Update(dt);
+  Transfer.Update();
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) end->X2Ads.Update();
   Notifications.Prune();
   ResourceMinedForm.Popups();

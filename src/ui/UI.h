@@ -2,8 +2,8 @@
 // The window layer: the three interface groups (farming HUD, village, map), the loading screen,
 // the mode buttons, the windows opened from buildings, and the summaries the hint view creates.
 // Every view is headless state; the game window draws it.
-#include <deque>
 #include <array>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -17,6 +17,7 @@
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
+#include "ui/Transfer.h"
 #include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
 #include "ui/Widgets.h"
@@ -219,6 +220,8 @@ class UI {
   korvanne::SwitchGameMode SwitchGameMode;
   korvanne::Toasts Toasts;
   UiTexts Texts;
+  // Export and import of the player's own copy, and the messages about the record.
+  RecordTransfer Transfer;
 
   // The window instance created last of each kind.
   GameWindow* _alchemy = nullptr;
@@ -247,7 +250,7 @@ class UI {
   // The open windows, oldest first.
   const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
   // Everything that waits for the player, bottom first: the open building panel, the building
-  // windows, the run summary and the doubled reward.
+  // windows, the run summary, the doubled reward, an import's preview and a message.
   std::vector<Window*> Stack() const;
   // Escape: closes the topmost panel or window; false when nothing could be closed.
   bool CloseTop();

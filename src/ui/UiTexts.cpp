@@ -70,10 +70,29 @@ const Entry kEntries[] = {
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},
+    {&UiTexts::ExportedTo, 13500},
+    {&UiTexts::Copied, 13501},
+    {&UiTexts::ImportTitle, 13502},
+    {&UiTexts::ImportLevel, 13503},
+    {&UiTexts::ImportSave, 13504},
+    {&UiTexts::ImportExported, 13505},
+    {&UiTexts::ImportOlderKind, 13506},
+    {&UiTexts::ImportUndo, 13507},
+    {&UiTexts::ImportConfirm, 13508},
+    {&UiTexts::Cancel, 13509},
+    {&UiTexts::Imported, 13510},
+    {&UiTexts::CannotUse, 13511},
+    {&UiTexts::UnreadableFile, 13512},
+    {&UiTexts::Ok, 13513},
+    {&UiTexts::NoticeTitle, 13520},
+    {&UiTexts::NoticeFromBackup, 13521},
+    {&UiTexts::NoticeFresh, 13522},
+    {&UiTexts::NoticeNotSaved, 13523},
 };
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
 constexpr int kResourceNamesFirst = 12100;
+constexpr int kCopyProblemsFirst = 13530;  // RecordCopy::Problem from Empty on
 
 }  // namespace
 
@@ -81,6 +100,7 @@ void UiTexts::Load(const Localization& localization) {
   for (const Entry& e : kEntries) this->*e.field = localization.GetText(e.id);
   for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
+  for (int p = 1; p < 7; ++p) CopyProblems[p] = localization.GetText(kCopyProblemsFirst + p - 1);
 }
 
 std::vector<int> UiTexts::Ids() {
@@ -88,6 +108,7 @@ std::vector<int> UiTexts::Ids() {
   for (const Entry& e : kEntries) ids.push_back(e.id);
   for (int k = 0; k < 5; ++k) ids.push_back(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
+  for (int p = 1; p < 7; ++p) ids.push_back(kCopyProblemsFirst + p - 1);
   return ids;
 }
 

@@ -30,6 +30,11 @@ struct UiTexts {
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
   std::string SoundOff, SoundOn, ScreenshotSaved;
+  // The player's own copy of the record, and what the record has to tell.
+  std::string ExportedTo, Copied, ImportTitle, ImportLevel, ImportSave, ImportExported,
+      ImportOlderKind, ImportUndo, ImportConfirm, Cancel, Imported, CannotUse, UnreadableFile, Ok,
+      NoticeTitle, NoticeFromBackup, NoticeFresh, NoticeNotSaved;
+  std::string CopyProblems[7];  // by RecordCopy::Problem (None unused)
   // Resource names by kind.
   std::string Resources[6];
 

@@ -1,0 +1,155 @@
+#include "ui/Transfer.h"
+
+#include <filesystem>
+
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "platform/Clock.h"
+#include "platform/DesktopPaths.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "ui/Counters.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
+
+namespace korvanne {
+
+std::vector<std::string> MessageWindow::WindowTexts() const {
+  std::vector<std::string> texts = {Title};
+  texts.insert(texts.end(), Lines.begin(), Lines.end());
+  return texts;
+}
+
+bool MessageWindow::Press(const std::string& button, int lot) {
+  if (!open || button != "Close" || lot >= 0) return false;
+  open = false;
+  return true;
+}
+
+ImportPreview::ImportPreview(GameManager& gm, RecordCopy::Preview preview)
+    : Copy(std::move(preview)), gm(gm) {
+  const UiTexts& t = gm.UI_.Texts;
+  Lines.push_back(Fill(t.ImportLevel, "{n}", std::to_string(Copy.PlayerLevel())));
+  Lines.push_back(Fill(t.ImportSave, "{n}", std::to_string(Copy.Revision())));
+  for (size_t i = 0; i < Copy.record.Resources.size() && i < 6; ++i)
+    Lines.push_back(t.Resources[i] + " " + CountSteps::Convert(Copy.record.Resources[i]));
+  Lines.push_back(Copy.exported ? Fill(t.ImportExported, "{time}", Copy.exported->ToIso())
+                                : t.ImportOlderKind);
+  Lines.push_back(t.ImportUndo);
+}
+
+std::vector<std::string> ImportPreview::WindowTexts() const {
+  std::vector<std::string> texts = {gm.UI_.Texts.ImportTitle};
+  texts.insert(texts.end(), Lines.begin(), Lines.end());
+  return texts;
+}
+
+bool ImportPreview::Press(const std::string& button, int lot) {
+  if (!open || lot >= 0 || (button != "Confirm" && button != "Cancel")) return false;
+  open = false;
+  if (button == "Confirm") {
+    gm.Data.ImportRecord(Copy.record);
+    gm.UI_.Toasts.Show(gm.UI_.Texts.Imported);
+  }
+  return true;
+}
+
+void RecordTransfer::ShowMessage(std::string title, std::vector<std::string> lines) {
+  message_ = std::make_unique<MessageWindow>();
+  message_->Title = std::move(title);
+  message_->Lines = std::move(lines);
+}
+
+std::string RecordTransfer::ExportText() {
+  gm.Data.SaveData();
+  return RecordCopy::Wrap(gm.Data.ToText(), gm.Clock().UtcNow(), KORVANNE_VERSION);
+}
+
+std::optional<std::string> RecordTransfer::ExportToFile(const std::string& path) {
+  std::string target = path;
+  std::error_code ec;
+  if (target.empty()) {
+    // A dated name in the documents folder; a second copy the same day gets a number.
+    const std::string dir = UserDir("DOCUMENTS", "Documents");
+    std::filesystem::create_directories(dir, ec);
+    const std::string name = RecordCopy::DefaultFileName(gm.Clock().UtcNow());
+    const std::string stem = name.substr(0, name.size() - 5);
+    target = dir + "/" + name;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+      target = dir + "/" + stem + "-" + std::to_string(n) + ".json";
+  }
+  const std::string text = ExportText();
+  std::string error;
+  if (!WriteFileAtomically(target, text, error)) {
+    gm.Log().Error("Record not exported: " + error);
+    ShowMessage(gm.UI_.Texts.CannotUse, {error});
+    return std::nullopt;
+  }
+  gm.Log().Info("Record exported to " + target);
+  gm.UI_.Toasts.Show(Fill(gm.UI_.Texts.ExportedTo, "{path}", target));
+  return target;
+}
+
+bool RecordTransfer::OfferFile(const std::string& path) {
+  std::error_code ec;
+  // The player picked this file: a link to it is fine, what it leads to must be a plain file.
+  const auto real = std::filesystem::canonical(path, ec);
+  const auto size = ec ? 0 : std::filesystem::file_size(real, ec);
+  if (!ec && size > RecordCopy::MaxBytes) {
+    RecordCopy::Result r;
+    r.problem = RecordCopy::Problem::TooLarge;
+    r.detail = std::to_string(size) + " bytes";
+    return Offer(r);
+  }
+  std::string error;
+  auto text = ec ? std::nullopt : ReadRegularFile(real.string(), RecordCopy::MaxBytes, error);
+  if (!text) {
+    gm.Log().Warning("Record copy not read: " + (ec ? path + ": " + ec.message() : error));
+    ShowMessage(gm.UI_.Texts.CannotUse, {Fill(gm.UI_.Texts.UnreadableFile, "{path}", path)});
+    return false;
+  }
+  return Offer(RecordCopy::Read(*text));
+}
+
+bool RecordTransfer::OfferText(const std::string& text) {
+  return Offer(RecordCopy::Read(text));
+}
+
+bool RecordTransfer::Offer(const RecordCopy::Result& result) {
+  if (!result.preview) {
+    gm.Log().Warning(std::string("Record copy refused: ") + RecordCopy::Describe(result.problem) +
+                     (result.detail.empty() ? "" : " (" + result.detail + ")"));
+    ShowMessage(gm.UI_.Texts.CannotUse,
+                {gm.UI_.Texts.CopyProblems[static_cast<int>(result.problem)]});
+    return false;
+  }
+  message_.reset();
+  preview_ = std::make_unique<ImportPreview>(gm, *result.preview);
+  return true;
+}
+
+void RecordTransfer::Update() {
+  if (gm.Data.PendingNotice() == Data::NoticeKind::None || gm.Data.NoticeSerial() == toldNotice_)
+    return;
+  toldNotice_ = gm.Data.NoticeSerial();
+  const UiTexts& t = gm.UI_.Texts;
+  const BackupInfo& b = gm.Data.NoticeBackup();
+  std::string line;
+  switch (gm.Data.PendingNotice()) {
+    case Data::NoticeKind::ReadFromBackup:
+      line = Fill(Fill(t.NoticeFromBackup, "{time}", b.Time.ToIso()), "{n}",
+                  std::to_string(b.Revision));
+      break;
+    case Data::NoticeKind::FreshGame:
+      line = t.NoticeFresh;
+      break;
+    case Data::NoticeKind::NotSaved:
+      line = t.NoticeNotSaved;
+      break;
+    case Data::NoticeKind::None:
+      return;
+  }
+  ShowMessage(t.NoticeTitle, {line});
+}
+
+}  // namespace korvanne

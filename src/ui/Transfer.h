@@ -1,0 +1,82 @@
+#pragma once
+// The player's own copy of the record: export to a file or the clipboard, import from a file
+// (or a file dropped on the window) or pasted text with a preview to confirm, and the messages
+// that tell the player what happened. The record's wording of a problem is the developer's;
+// these views word it for the player in their language.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/RecordCopy.h"
+#include "ui/Window.h"
+
+namespace korvanne {
+
+class GameManager;
+
+// A message that waits for the player's OK: a copy that cannot be used, a record that could
+// not be read at start, a save that failed.
+class MessageWindow : public Window {
+ public:
+  std::string Title;
+  std::vector<std::string> Lines;
+  bool open = true;
+
+  std::string WindowName() const override { return "Message"; }
+  std::vector<std::string> WindowTexts() const override;
+  std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
+  bool Press(const std::string& button, int lot) override;
+  void CloseWindow() override { open = false; }
+};
+
+// What a copy holds, shown before it replaces the record.
+class ImportPreview : public Window {
+ public:
+  ImportPreview(GameManager& gm, RecordCopy::Preview preview);
+  RecordCopy::Preview Copy;
+  std::vector<std::string> Lines;  // level, save count, resources, export time
+  bool open = true;
+
+  std::string WindowName() const override { return "ImportPreview"; }
+  std::vector<std::string> WindowTexts() const override;
+  std::vector<ButtonState> WindowButtons() const override {
+    return {{"Confirm", Look::Active}, {"Cancel", Look::Active}};
+  }
+  bool Press(const std::string& button, int lot) override;
+  void CloseWindow() override { open = false; }
+
+ private:
+  GameManager& gm;
+};
+
+class RecordTransfer {
+ public:
+  explicit RecordTransfer(GameManager& gm) : gm(gm) {}
+
+  // Saves, then writes the copy to path; an empty path is a dated name in the documents folder
+  // that never replaces a file. The path written, or nullopt (the player is told why).
+  std::optional<std::string> ExportToFile(const std::string& path = {});
+  // Saves, then the copy as text, for the clipboard.
+  std::string ExportText();
+  // Reads a copy and opens its preview, or a message saying why it cannot be used. True when
+  // the preview opened.
+  bool OfferFile(const std::string& path);
+  bool OfferText(const std::string& text);
+
+  // The windows now open (at most one of each), for the window stack.
+  ImportPreview* Preview() const { return preview_ && preview_->open ? preview_.get() : nullptr; }
+  MessageWindow* Message() const { return message_ && message_->open ? message_.get() : nullptr; }
+  void ShowMessage(std::string title, std::vector<std::string> lines);
+  // Tells the player, once, what the record has to tell (see Data::PendingNotice).
+  void Update();
+
+ private:
+  bool Offer(const RecordCopy::Result& result);
+  GameManager& gm;
+  std::unique_ptr<ImportPreview> preview_;
+  std::unique_ptr<MessageWindow> message_;
+  int toldNotice_ = 0;
+};
+
+}  // namespace korvanne

@@ -1,0 +1,202 @@
+// The player's own copy of the record: a round trip keeps everything but the save count, bad
+// copies are refused with their reason and change nothing, and an import can be undone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Data.h"
+#include "core/RecordCopy.h"
+#include "online/Online.h"
+#include "online/OnlineGame.h"
+#include "platform/GameServices.h"
+#include "support/TestGame.h"
+#include "ui/Transfer.h"
+#include "ui/UI.h"
+
+namespace korvanne {
+namespace {
+
+using Problem = RecordCopy::Problem;
+using test::TestGame;
+
+// A record some way into the game, different from a fresh one in every kind of member.
+void MakeLate(Save& s) {
+  s.revision = 41;
+  s.Resources = {1500, 240.5f, 30, 8, 777, 12};
+  s.Expiriences = {900, 450, 120, 60, 10};
+  s.Levels = {12, 9, 6, 4, 2};
+  s.BuildingLvls[1] = 3;
+  s.BuildingLvls[10] = 2;
+  s.Potions[1].count = 3;
+  s.Notifications = {"Axe - 5", "Player - 10"};
+  s.Raids.push_back(Raid{2, 30, 1, {10, 0, 5, 0, 0, 0}, Raid::Status_::InExpedition});
+  s.Huntsmans[0].LockPicks = 4;
+  s.Score = 1234;
+  s.Energy = 7;
+  s.Runs = 19;
+}
+
+// The record's text with the members a game keeps its own (its id, its save count) blanked.
+std::string Comparable(std::string text) {
+  for (const std::string member : {"UserId", "revision"}) {
+    const auto at = text.find("\"" + member + "\":");
+    if (at == std::string::npos) continue;
+    const auto from = at + member.size() + 3, to = text.find_first_of(",}", from);
+    text.replace(from, to - from, "_");
+  }
+  return text;
+}
+
+TEST(RecordCopy, ARoundTripKeepsEverythingButTheIdAndTheSaveCount) {
+  for (bool late : {false, true}) {
+    TestGame from;
+    from.Boot();
+    if (late) MakeLate(from.save());
+    const std::string copy = from.game->UI_.Transfer.ExportText();
+    const std::string exported = from.game->Data.ToText();  // as saved just before the copy
+
+    TestGame to;
+    to.Boot();
+    to.save().revision = 100;  // a machine that has saved more often
+    auto& transfer = to.game->UI_.Transfer;
+    ASSERT_TRUE(transfer.OfferText(copy)) << late;
+    ASSERT_NE(transfer.Preview(), nullptr);
+    EXPECT_EQ(transfer.Preview()->Copy.Revision(), from.save().revision);
+    ASSERT_TRUE(transfer.Preview()->Press("Confirm", -1));
+    // Above the present record and its own count, so the next merge keeps it.
+    EXPECT_GT(to.save().revision, 100);
+    EXPECT_TRUE(Comparable(to.game->Data.ToText()) == Comparable(exported))
+        << (late ? "late" : "fresh");
+  }
+}
+
+TEST(RecordCopy, BadCopiesAreRefusedWithTheirReasonAndChangeNothing) {
+  TestGame t;
+  t.Boot();
+  MakeLate(t.save());
+  const std::string good = t.game->UI_.Transfer.ExportText();
+  const std::string stored = t.game->Data.ToText();
+  std::string tampered = good;
+  tampered.replace(tampered.find("1500"), 4, "9999");
+  nlohmann::json newer = nlohmann::json::parse(good);
+  newer["version"] = RecordCopy::FormatVersion + 1;
+  // A hostile record inside a well-formed copy: its checksum matches, its values do not.
+  std::string hostileRecord = stored;
+  hostileRecord.replace(hostileRecord.find("\"Energy\":7"), 10, "\"Energy\":2147483647");
+  const struct {
+    const char* what;
+    std::string text;
+    Problem problem;
+  } cases[] = {
+      {"empty", "  \n", Problem::Empty},
+      {"cut short", good.substr(0, good.size() / 2), Problem::Damaged},
+      {"changed by hand", tampered, Problem::Damaged},
+      {"from a newer game", newer.dump(), Problem::NewerFormat},
+      {"hostile numbers", RecordCopy::Wrap(hostileRecord, t.clock.UtcNow(), "0"),
+       Problem::NotARecord},
+      {"not JSON", "hello", Problem::NotACopy},
+      {"another program's JSON", R"({"name": "x", "levels": [1, 2]})", Problem::NotACopy},
+      {"over 1 MiB", std::string(RecordCopy::MaxBytes + 1, ' ') + good, Problem::TooLarge},
+  };
+  for (const auto& c : cases) {
+    const RecordCopy::Result r = RecordCopy::Read(c.text);
+    EXPECT_FALSE(r.preview) << c.what;
+    EXPECT_EQ(r.problem, c.problem) << c.what << ": " << r.detail;
+    // In the game: a message with the player's reason, no preview, the record untouched.
+    auto& transfer = t.game->UI_.Transfer;
+    EXPECT_FALSE(transfer.OfferText(c.text)) << c.what;
+    EXPECT_EQ(transfer.Preview(), nullptr) << c.what;
+    ASSERT_NE(transfer.Message(), nullptr) << c.what;
+    EXPECT_EQ(transfer.Message()->Lines.at(0),
+              t.game->UI_.Texts.CopyProblems[static_cast<int>(c.problem)])
+        << c.what;
+    EXPECT_EQ(t.game->Data.ToText(), stored) << c.what;
+  }
+}
+
+TEST(RecordCopy, TheOlderBareFormIsRead) {
+  TestGame t;
+  t.Boot();
+  MakeLate(t.save());
+  const RecordCopy::Result r = RecordCopy::Read(t.game->Data.ToText());
+  ASSERT_TRUE(r.preview) << r.detail;
+  EXPECT_FALSE(r.preview->exported);
+  EXPECT_EQ(r.preview->PlayerLevel(), 12);
+}
+
+TEST(RecordCopy, AnImportSurvivesARestartAndItsBackupUndoesIt) {
+  const auto dir = std::filesystem::temp_directory_path() / "korvanne-import";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "copy.json").string();
+  std::string copy;
+  {
+    TestGame other;
+    other.Boot();
+    MakeLate(other.save());
+    auto written = other.game->UI_.Transfer.ExportToFile(file);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, file);
+  }
+  TestGame t;
+  t.Boot();
+  t.save().Resources[0] = 3;  // this machine's own progress
+  auto& transfer = t.game->UI_.Transfer;
+  ASSERT_TRUE(transfer.OfferFile(file));
+  ASSERT_TRUE(transfer.Preview()->Press("Confirm", -1));
+  EXPECT_EQ(t.save().Levels[0], 12);
+  // A restart finds the import.
+  auto prefs = t.Quit();
+  TestGame again({.stored = std::move(prefs)});
+  again.Boot();
+  EXPECT_EQ(again.save().Levels[0], 12);
+  EXPECT_FLOAT_EQ(again.save().Resources[0], 1500);
+  // The backup made just before the import is this machine's own record.
+  const auto backups = again.game->Data.Backups();
+  const auto mine = std::find_if(backups.begin(), backups.end(), [](const BackupInfo& b) {
+    return !b.Resources.empty() && b.Resources[0] == 3;
+  });
+  ASSERT_NE(mine, backups.end());
+  std::string error;
+  ASSERT_TRUE(again.game->Data.RestoreBackup(mine->Number, error)) << error;
+  EXPECT_FLOAT_EQ(again.save().Resources[0], 3);
+  EXPECT_LT(again.save().Levels[0], 12);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RecordCopy, AnImportGoesAboveTheCloudCopyAndToTheCloud) {
+  std::string copy;
+  {
+    TestGame other;
+    other.Boot();
+    MakeLate(other.save());
+    copy = other.game->UI_.Transfer.ExportText();  // an old copy: a few saves
+  }
+  test::OnlineGame g;
+  auto& cloud = g.Use<FakeGameServices>();
+  {
+    TestGame t;  // another machine that saved five hundred times
+    t.Boot();
+    t.save().revision = 500;
+    const std::string text = t.game->Data.ToText();
+    cloud.Stored.assign(text.begin(), text.end());
+  }
+  g.Boot();
+  g.Frames(10);
+  ASSERT_GE(g.save().revision, 500);
+  auto& transfer = g.game->UI_.Transfer;
+  ASSERT_TRUE(transfer.OfferText(copy));
+  ASSERT_TRUE(transfer.Preview()->Press("Confirm", -1));
+  EXPECT_GT(g.save().revision, 500);
+  EXPECT_EQ(g.save().Levels[0], 12);
+  g.Frames(5);
+  ASSERT_FALSE(cloud.Commits.empty());
+  const Save sent =
+      SaveFromText(std::string(cloud.Commits.back().begin(), cloud.Commits.back().end()));
+  EXPECT_EQ(sent.revision, g.save().revision);
+  EXPECT_EQ(sent.Levels[0], 12);
+}
+
+}  // namespace
+}  // namespace korvanne

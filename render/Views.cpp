@@ -37,6 +37,9 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::GameWindows(c, gm);
   views::FarmingEnd(c, gm);
   views::X2Complete(c, gm);
+  views::Hints(c, gm);
+  views::Tutorial(c, gm);
+  views::StartTutorial(c, gm);
   views::Advert(c, gm);
   views::Toasts(c, gm);
   views::LoadingScreen(c, gm);

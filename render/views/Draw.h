@@ -32,6 +32,10 @@ void GameWindows(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
 void X2Complete(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);
+// The level hints that slide in and stack; the tutorial's bubbles and its start pages.
+void Hints(Canvas& c, GameManager& gm);
+void Tutorial(Canvas& c, GameManager& gm);
+void StartTutorial(Canvas& c, GameManager& gm);
 // The desktop test advert's overlay.
 void Advert(Canvas& c, GameManager& gm);
 void LoadingScreen(Canvas& c, GameManager& gm);

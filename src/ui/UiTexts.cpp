@@ -70,10 +70,22 @@ const Entry kEntries[] = {
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},
+    // The tutorial and the start pages.
+    {&UiTexts::TutorialNext, 13300},
+    {&UiTexts::TutorialLookInside, 13301},
+    {&UiTexts::TutorialDone, 13302},
+    {&UiTexts::TutorialWood, 13303},
+    {&UiTexts::ChooseLanguage, 13310},
+    {&UiTexts::LanguageEnglish, 13311},
+    {&UiTexts::LanguageRussian, 13312},
+    {&UiTexts::StartStory, 13313},
+    {&UiTexts::StartAway, 13314},
+    {&UiTexts::StartPlay, 13315},
 };
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
 constexpr int kResourceNamesFirst = 12100;
+constexpr int kTutorialFirst = 12000;  // the bubbles, by step
 
 }  // namespace
 
@@ -81,6 +93,7 @@ void UiTexts::Load(const Localization& localization) {
   for (const Entry& e : kEntries) this->*e.field = localization.GetText(e.id);
   for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
+  for (int i = 0; i < TutorialSteps; ++i) Tutorial[i] = localization.GetText(kTutorialFirst + i);
 }
 
 std::vector<int> UiTexts::Ids() {
@@ -88,6 +101,7 @@ std::vector<int> UiTexts::Ids() {
   for (const Entry& e : kEntries) ids.push_back(e.id);
   for (int k = 0; k < 5; ++k) ids.push_back(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
+  for (int i = 0; i < TutorialSteps; ++i) ids.push_back(kTutorialFirst + i);
   return ids;
 }
 

@@ -2,6 +2,7 @@
 // then every step by the button or the action it asks for (a run, the wood, the way home, the
 // summary, the drags, the Sawmill, the alchemist).
 #include <memory>
+#include <optional>
 
 #include "Aim.h"
 #include "ClickTest.h"
@@ -54,10 +55,17 @@ void ClickTest::HoldOnTrees(const std::string& what, std::function<bool()> done,
                             const std::string& shot) {
   GameManager& gm = host_.Game();
   const float w = static_cast<float>(host_.Width()), h = static_cast<float>(host_.Height());
+  // A tree in view that no bubble or button covers: a press that starts on a widget mines
+  // nothing until it is lifted.
+  auto clearTree = [this, &gm, w, h](uint64_t keep) -> std::optional<Target> {
+    const auto t = ElementInView(gm, w, h, keep);
+    if (!t || host_.Controls().TopAt(FromScene(t->screen))) return std::nullopt;
+    return t;
+  };
   Add(
       what,
-      [this, &gm, w, h] {
-        const auto t = ElementInView(gm, w, h);
+      [this, clearTree] {
+        const auto t = clearTree(0);
         if (!t) return false;
         target_ = t->id;
         return Press(FromScene(t->screen));
@@ -68,11 +76,20 @@ void ClickTest::HoldOnTrees(const std::string& what, std::function<bool()> done,
         return true;
       },
       timeout, shot);
-  // Follow the tree as the camera flies on; take the next one when it falls.
-  steps_.back().each = [this, &gm, w, h] {
-    const auto t = ElementInView(gm, w, h, target_);
-    if (!t) return;
-    target_ = t->id;
+  // Follow the tree as the camera flies on; when it goes under a widget or out of view, lift
+  // the finger and put it down on a clear one.
+  steps_.back().each = [this, clearTree] {
+    const auto t = clearTree(holding_ ? target_ : 0);
+    if (!t) {
+      if (holding_) Release();
+      return;
+    }
+    if (!holding_ || t->id != target_) {
+      if (holding_) Release();
+      target_ = t->id;
+      Press(FromScene(t->screen));
+      return;
+    }
     MoveTo(FromScene(t->screen));
   };
 }

@@ -226,6 +226,8 @@ void ClickTest::BuildFirstHour() {
   Add(
       "the loading screen answers a tap", [this] { return Click("LoadingScreen.Button"); },
       [&ui] { return !ui.Preloader.Form && ui.VillageUI.shown; }, 80, "01_village.png");
+  // A fresh record starts with the tutorial; the rest of the hour follows it.
+  BuildTutorial();
 
   auto locked = std::make_shared<VillageClicker*>(nullptr);
   Add(
@@ -286,7 +288,7 @@ void ClickTest::BuildFirstHour() {
       [this, zone] { return Click(zone(Building::Sawmill)); },
       [clicker] { return clicker(Building::Sawmill)->opened; });
   Add(
-      "the sawmill's upgrade hires its first workers",
+      "the sawmill's upgrade hires another worker",
       [this, &gm, fill, level] {
         fill();
         *level = gm.VillageStatic.GetLevel(Building::Sawmill);
@@ -404,9 +406,10 @@ void ClickTest::BuildFirstHour() {
       "the play button starts a run", [this] { return Click("PlayButton"); },
       [&gm, mode] { return mode() == Mode::Farming && gm.Navigation_.position >= 1; }, 120,
       "11_farming.png");
+  // The tutorial's run told the newcomer to hold on a tree; the stopgap hint stays away since.
   Add(
-      "a newcomer is told to hold on a tree", [] { return true; },
-      [&ui] { return ui.GameUI.HoldHint.shown && !ui.GameUI.HoldHint.text.empty(); });
+      "a player who has cut trees is not told again to hold on one", [] { return true; },
+      [&ui] { return !ui.GameUI.HoldHint.shown && !ui.GameUI.HoldHint.text.empty(); });
   CutATree("a finger held on a tree and following it cuts it", "12_cut.png");
   Add(
       "the hint goes once the first tree is cut", [] { return true; },

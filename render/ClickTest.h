@@ -41,6 +41,7 @@ class ClickTest {
   // apart. FirstHour (ClickTest.cpp) starts from a fresh record.
   void Build();
   void BuildFirstHour();
+  void BuildTutorial();        // ClickTestTutorial.cpp, played inside the first hour
   void BuildMapAndRaids();     // ClickTestMap.cpp
   void BuildVillageWindows();  // ClickTestWindows.cpp
   void BuildSettings();        // ClickTestSettings.cpp
@@ -48,6 +49,12 @@ class ClickTest {
   void Reveal(Building b);
   // Holds a finger on a tree and follows it until something is cut.
   void CutATree(const std::string& what, const std::string& shot);
+  // Holds a finger on the trees in view, following them, until `done`.
+  void HoldOnTrees(const std::string& what, std::function<bool()> done, int timeout,
+                   const std::string& shot);
+  // Drags the village sideways (the finger moving left or right) until `done`.
+  void DragVillage(const std::string& what, bool left, std::function<bool()> done,
+                   const std::string& shot);
   void Check(bool ok, const std::string& what);
 
   // Real input at a point in drawable pixels (origin top-left).

@@ -59,18 +59,18 @@ glm::vec3 SceneView::BuildingSpot(int building) {
   switch (building) {
     case 0:
       return {0, 0, 7};
-    case 1:
-      return {-9, 0, 14};
-    case 2:
+    case 1:  // the sawmill and the alchemist sit where the tutorial turns the camera
       return {9, 0, 14};
+    case 2:
+      return {-9, 0, 14};
     case 3:
       return {-17, 0, 7};
     case 4:
       return {17, 0, 7};
     case 10:
-      return {8, 0, 2};
-    case 11:
       return {-8, 0, 2};
+    case 11:
+      return {8, 0, 2};
     case 12:
       return {-15, 0, -4};
     case 13:

@@ -117,7 +117,11 @@ bool Smoke::BeforeFrame() {
       }
       break;
     case 1:  // a tap on it, then the village
-      if (frame_ == 1) ui.Preloader.Click();
+      if (frame_ == 1) {
+        ui.Preloader.Click();
+        // The smoke test looks at the game itself; the click test walks the first-run tutorial.
+        ui.Notifications.DiscardTutorial();
+      }
       if (frame_ == 8) {
         Check(!ui.Preloader.Form, "the loading screen is gone after a tap");
         Check(ui.VillageUI.shown && !ui.GameUI.shown, "the village interface is shown");

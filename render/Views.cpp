@@ -38,6 +38,9 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::GameWindows(c, gm);
   views::FarmingEnd(c, gm);
   views::X2Complete(c, gm);
+  views::Hints(c, gm);
+  views::Tutorial(c, gm);
+  views::StartTutorial(c, gm);
   views::ImportPreview(c, gm);
   views::Message(c, gm);
   views::Advert(c, gm);

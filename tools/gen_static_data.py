@@ -563,6 +563,23 @@ TEXTS = {
             "Копия сделана более новой версией игры. Обновите игру, чтобы её загрузить."),
     13535: ("The record in the copy holds values no game makes.",
             "В копии есть значения, которых не бывает в игре."),
+    # Tutorial buttons and the start pages.
+    13300: ("Next", "Далее"),
+    13301: ("Look inside", "Заглянуть"),
+    13302: ("Let's go!", "Вперёд!"),
+    13303: ("Wood: {n} of {goal}", "Древесина: {n} из {goal}"),
+    13310: ("Choose your language", "Выберите язык"),
+    13311: ("English", "English"),
+    13312: ("Русский", "Русский"),
+    13313: ("A little village at the edge of the forest needs a hand. Chop wood, reap crops, "
+            "break stone and fish the river, and watch it grow.",
+            "Маленькой деревне на опушке леса нужна помощь. Рубите лес, собирайте урожай, "
+            "добывайте камень, ловите рыбу — и деревня будет расти."),
+    13314: ("The village works even while you are away: fed workers keep producing, potions "
+            "brew and raids go on.",
+            "Деревня живёт и без вас: сытые работники продолжают трудиться, зелья варятся, "
+            "отряды ходят в набеги."),
+    13315: ("Start", "Начать"),
 }
 
 # Tutorial steps (for the scene's speech bubbles), by step index.
@@ -761,9 +778,17 @@ def element_rows():
     return rows
 
 
+# The tutorial sends a newcomer home with 20 wood and has them build the Sawmill with it, so the
+# first Sawmill costs exactly that.
+TUTORIAL_WOOD = 20
+FIRST_UPGRADE = {SAWMILL: {"Wood": TUTORIAL_WOOD}}
+
+
 def building_cost(b, level):
     if level >= MAX_LEVEL[b]:
         return {k: 0 for k in KINDS}
+    if level == 0 and b in FIRST_UPGRADE:
+        return {k: FIRST_UPGRADE[b].get(k, 0) for k in KINDS}
     cost = {}
     for k in KINDS:
         first, base = BUILDING_COSTS[b].get(k, (None, 0))
@@ -880,6 +905,9 @@ def check_content():
     check(first_run_wood >= 20, "the first run cannot bring the tutorial's 20 wood")
     check(all(v == 0 for k, v in sawmill.items() if k != "Wood"),
           "the first Sawmill upgrade must cost wood only")
+    check(sawmill["Wood"] <= TUTORIAL_WOOD,
+          "the first Sawmill upgrade (%s wood) costs more than the tutorial's %s wood"
+          % (sawmill["Wood"], TUTORIAL_WOOD))
     check(sawmill["Wood"] <= first_run_wood,
           "the first Sawmill upgrade (%s wood) costs more than one run brings (%s)"
           % (sawmill["Wood"], first_run_wood))

@@ -227,6 +227,7 @@ const Registry& GameRegistry() {
     RegisterMarket(r);
     RegisterOnline(r);
     RegisterServices(r);
+    RegisterUi(r);
     return r;
   }();
   return registry;

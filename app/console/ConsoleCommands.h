@@ -27,6 +27,7 @@ void RegisterAlchemy(Registry&);
 void RegisterMarket(Registry&);
 void RegisterOnline(Registry&);
 void RegisterServices(Registry&);
+void RegisterUi(Registry&);  // the hints and the tutorial
 
 // Every subsystem's operations and values, built once.
 const Registry& GameRegistry();

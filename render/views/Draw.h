@@ -35,6 +35,10 @@ void Toasts(Canvas& c, GameManager& gm);
 // The preview of a copy to import, and a message that waits for an OK.
 void ImportPreview(Canvas& c, GameManager& gm);
 void Message(Canvas& c, GameManager& gm);
+// The level hints that slide in and stack; the tutorial's bubbles and its start pages.
+void Hints(Canvas& c, GameManager& gm);
+void Tutorial(Canvas& c, GameManager& gm);
+void StartTutorial(Canvas& c, GameManager& gm);
 // The desktop test advert's overlay.
 void Advert(Canvas& c, GameManager& gm);
 void LoadingScreen(Canvas& c, GameManager& gm);

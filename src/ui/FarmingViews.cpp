@@ -196,7 +196,7 @@ bool FarmingEnd::Press(const std::string& button, int lot) {
   return true;
 }
 
-void UnlockedInstrument::Initiate(GameManager& gm, const std::string& name, int icon) {
+void UnlockedInstrument::Initiate(GameManager& gm, const std::string& name, const HintIcon& icon) {
   startPosition = anchoredPosition;
   Name = name;
   Icon = icon;

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
+#include "ui/Hints.h"
 #include "ui/Widgets.h"
 #include "ui/Window.h"
 
@@ -121,7 +122,8 @@ class FarmingEnd : public Window {
 class UnlockedInstrument {
  public:
   std::string Name;
-  int Icon = -1;
+  HintIcon Icon;
+  float age = 0;  // seconds since it appeared, for its entrance
   float DestroyIn = 2.0f;
   float positionStep = 200.0f;
   float moveTime = 0.5f;
@@ -129,7 +131,7 @@ class UnlockedInstrument {
   glm::vec2 startPosition{0.0f}, anchoredPosition{0.0f};
   bool destroyed = false;
 
-  void Initiate(GameManager& gm, const std::string& name, int icon);
+  void Initiate(GameManager& gm, const std::string& name, const HintIcon& icon);
   void MoveUp(GameManager& gm);
   void Close() { destroyed = true; }
 

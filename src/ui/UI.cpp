@@ -39,6 +39,9 @@ void Notifications::Complete(const std::vector<float>& resources) {
 void Notifications::Prune() {
   farmingEnd_.remove_if([](const auto& p) { return p->destroyed; });
   x2Complete_.remove_if([](const auto& p) { return p->destroyed; });
+  std::erase_if(notifications, [](const auto& n) { return n->destroyed; });
+  if (_tutorial && _tutorial->destroyed) _tutorial.reset();
+  if (startTutorial && startTutorial->destroyed) startTutorial.reset();
 }
 
 void LoadingScreen::ShowScreen(float) {
@@ -85,6 +88,12 @@ void Settings::UpdateSettings() {
   gm.SoundController_.SetMasterVolume(Muted() ? 0.0f : 1.0f);
   gm.MaxFPS_.SetFPS(gm.Prefs().GetInt("FPS", 0), gm.Log());
   Applied.Invoke();
+}
+
+void Settings::SetLocalization(int value) {
+  gm.Prefs().SetInt("Localization", value);
+  UpdateSettings();
+  gm.Localization.UpdateLocalization();
 }
 
 bool Settings::Muted() const {
@@ -322,11 +331,15 @@ void UI::Update(float dt) {
     GameUI.RageUI.Update(dt);
     MiningButtons.Update();
   }
-  // The player's experience grows only by cutting, so none means nothing was ever cut.
+  // The player's experience grows only by cutting, so none means nothing was ever cut. While
+  // the tutorial runs its own bubble says the same.
   const auto& exp = gm.Data._save.Expiriences;
-  GameUI.HoldHint.shown = GameUI.shown && !exp.empty() && exp[0] <= 0.0f;
+  GameUI.HoldHint.shown =
+      GameUI.shown && !exp.empty() && exp[0] <= 0.0f && !Notifications.tutorial();
   Toasts.Update(dt);
   Transfer.Update();
+  if (TutorialController* tutorial = Notifications.tutorial()) tutorial->LateUpdate(dt);
+  for (auto& n : Notifications.notifications) n->age += dt;
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) end->X2Ads.Update();
   Notifications.Prune();
   ResourceMinedForm.Popups();

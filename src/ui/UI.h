@@ -18,6 +18,8 @@
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
 #include "ui/Transfer.h"
+#include "ui/Hints.h"
+#include "ui/Tutorial.h"
 #include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
 #include "ui/Widgets.h"
@@ -28,11 +30,15 @@ class GameManager;
 class Camera;
 class Log;
 
-// The hint view: here the run summary and the doubled-reward summary it creates.
+// The hint view: the hint popups, the tutorial with its start pages, the run summary and the
+// doubled-reward summary it creates.
 class Notifications {
  public:
   explicit Notifications(GameManager& gm) : gm(gm) {}
-  void DiscardTutorial() {}
+  // A new hint popup; the earlier ones still showing move one step up.
+  void ShowInstrument(const std::string& name, const HintIcon& instrument);
+  void ShowStartTutorial();
+  void DiscardTutorial();
   void FarmEndForm();
   void Complete(const std::vector<float>& resources);  // the double-reward summary
   void IdleMiningForm() {}                             // the offline-production summary
@@ -49,8 +55,16 @@ class Notifications {
   }
   void Prune();  // removes closed panels; once per frame
 
+  // The hint popups created, oldest first; each removes itself after its display time.
+  std::vector<std::unique_ptr<UnlockedInstrument>> notifications;
+  // The tutorial and its start pages while they are up; null otherwise.
+  TutorialController* tutorial() const;
+  StartTutorial* startPages() const;
+
  private:
   GameManager& gm;
+  std::unique_ptr<TutorialController> _tutorial;
+  std::unique_ptr<StartTutorial> startTutorial;
   std::list<std::unique_ptr<FarmingEnd>> farmingEnd_;
   std::list<std::unique_ptr<X2Complete>> x2Complete_;
 };
@@ -101,6 +115,8 @@ class Settings {
   explicit Settings(GameManager& gm) : gm(gm) {}
   bool shown = false;
   void SetAutoLanguage() {}
+  // Stores the language, applies the settings and tells every label to re-read.
+  void SetLocalization(int value);
   // Applies the stored choices: sound (0 plays, 1 mutes), the engine's quality level from the
   // graphics choice, the frame rate through MaxFPS; then raises Applied.
   void UpdateSettings();
@@ -272,16 +288,25 @@ class VillageControll {
   void Setup() {}  // the village template was just built
 };
 
+// Decides which hint to show, once per record.
 class NotificationsControll {
  public:
   explicit NotificationsControll(GameManager& gm) : gm(gm) {}
-  void Setup() {}
-  void CheckNotification(int, ExperienceKind) {}
-  void LimitNotification(ExperienceKind) {}
+  HintIconHolders InstrumentIcons;  // the sizes of the scene's icon sets
+  void Setup();
+  // The level hint of a kind at a level; the player's level 1 starts the tutorial.
+  void CheckNotification(int lvl, ExperienceKind experience);
+  // The hint that the kind's cap building needs an upgrade.
+  void LimitNotification(ExperienceKind experience);
   void CheckRateUs() {}  // the rating prompt's check when a run summary closes
+  // False when the key is already recorded; otherwise records it and returns true.
+  bool Check(const std::string& id);
+  void Watched(const std::string& id);
+  std::string GetText(int id) const;
 
  private:
-  [[maybe_unused]] GameManager& gm;
+  void ShowHint(const HintRow& row);
+  GameManager& gm;
 };
 
 // The frame-rate choice: its index picks the engine's target frame rate.

@@ -88,11 +88,23 @@ const Entry kEntries[] = {
     {&UiTexts::NoticeFromBackup, 13521},
     {&UiTexts::NoticeFresh, 13522},
     {&UiTexts::NoticeNotSaved, 13523},
+    // The tutorial and the start pages.
+    {&UiTexts::TutorialNext, 13300},
+    {&UiTexts::TutorialLookInside, 13301},
+    {&UiTexts::TutorialDone, 13302},
+    {&UiTexts::TutorialWood, 13303},
+    {&UiTexts::ChooseLanguage, 13310},
+    {&UiTexts::LanguageEnglish, 13311},
+    {&UiTexts::LanguageRussian, 13312},
+    {&UiTexts::StartStory, 13313},
+    {&UiTexts::StartAway, 13314},
+    {&UiTexts::StartPlay, 13315},
 };
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
 constexpr int kResourceNamesFirst = 12100;
 constexpr int kCopyProblemsFirst = 13530;  // RecordCopy::Problem from Empty on
+constexpr int kTutorialFirst = 12000;  // the bubbles, by step
 
 }  // namespace
 
@@ -101,6 +113,7 @@ void UiTexts::Load(const Localization& localization) {
   for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
   for (int p = 1; p < 7; ++p) CopyProblems[p] = localization.GetText(kCopyProblemsFirst + p - 1);
+  for (int i = 0; i < TutorialSteps; ++i) Tutorial[i] = localization.GetText(kTutorialFirst + i);
 }
 
 std::vector<int> UiTexts::Ids() {
@@ -109,6 +122,7 @@ std::vector<int> UiTexts::Ids() {
   for (int k = 0; k < 5; ++k) ids.push_back(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
   for (int p = 1; p < 7; ++p) ids.push_back(kCopyProblemsFirst + p - 1);
+  for (int i = 0; i < TutorialSteps; ++i) ids.push_back(kTutorialFirst + i);
   return ids;
 }
 

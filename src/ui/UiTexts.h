@@ -37,6 +37,12 @@ struct UiTexts {
   std::string CopyProblems[7];  // by RecordCopy::Problem (None unused)
   // Resource names by kind.
   std::string Resources[6];
+  // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are
+  // filled in by the tutorial.
+  static constexpr int TutorialSteps = 12;
+  std::string Tutorial[TutorialSteps];
+  std::string TutorialNext, TutorialLookInside, TutorialDone, TutorialWood, ChooseLanguage,
+      LanguageEnglish, LanguageRussian, StartStory, StartAway, StartPlay;
 
   void Load(const Localization& localization);
   // Every text id the window asks for, so a test can check the document has them.

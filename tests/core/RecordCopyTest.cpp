@@ -2,6 +2,7 @@
 // copies are refused with their reason and change nothing, and an import can be undone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,12 +38,19 @@ void MakeLate(Save& s) {
   s.Runs = 19;
 }
 
-// The record's text with the members a game keeps its own (its id, its save count) blanked.
+// The record's text with the members a game keeps its own (its id, its save count) blanked, and
+// the hint keys left out: a game that takes a record at a new level tells its hints, as after a
+// cloud merge, and keeps their keys.
 std::string Comparable(std::string text) {
   for (const std::string member : {"UserId", "revision"}) {
     const auto at = text.find("\"" + member + "\":");
     if (at == std::string::npos) continue;
     const auto from = at + member.size() + 3, to = text.find_first_of(",}", from);
+    text.replace(from, to - from, "_");
+  }
+  const auto at = text.find("\"Notifications\":[");
+  if (at != std::string::npos) {
+    const auto from = at + 17, to = text.find(']', from);
     text.replace(from, to - from, "_");
   }
   return text;
@@ -66,8 +74,15 @@ TEST(RecordCopy, ARoundTripKeepsEverythingButTheIdAndTheSaveCount) {
     ASSERT_TRUE(transfer.Preview()->Press("Confirm", -1));
     // Above the present record and its own count, so the next merge keeps it.
     EXPECT_GT(to.save().revision, 100);
-    EXPECT_TRUE(Comparable(to.game->Data.ToText()) == Comparable(exported))
-        << (late ? "late" : "fresh");
+    for (const std::string& key : from.save().Notifications)
+      EXPECT_NE(std::find(to.save().Notifications.begin(), to.save().Notifications.end(), key),
+                to.save().Notifications.end())
+          << key;
+    const std::string a = Comparable(to.game->Data.ToText()), b = Comparable(exported);
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+    EXPECT_TRUE(a == b) << (late ? "late" : "fresh")
+                        << ", first difference: " << a.substr(at > 40 ? at - 40 : 0, 120) << " / "
+                        << b.substr(at > 40 ? at - 40 : 0, 120);
   }
 }
 

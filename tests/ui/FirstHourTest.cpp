@@ -117,6 +117,10 @@ TEST_F(FirstHourTest, TheHoldHintShowsInRunsUntilTheFirstCut) {
   EXPECT_FALSE(ui.GameUI.HoldHint.shown);  // the village has no trees to hold
   ui.SwitchGameMode.StartGame();
   t.Frames(1, 0.1f);
+  EXPECT_FALSE(ui.GameUI.HoldHint.shown);  // the tutorial's own bubble says it
+  // Without the tutorial (a restart in the middle of it) the hint is the one to say it.
+  ui.Notifications.DiscardTutorial();
+  t.Frames(1, 0.1f);
   EXPECT_TRUE(ui.GameUI.HoldHint.shown);
   EXPECT_EQ(ui.GameUI.HoldHint.text, ui.Texts.HoldHint);
   // A building upgrade's point of experience is not a cut.

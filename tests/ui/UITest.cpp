@@ -285,7 +285,7 @@ TEST_F(UITest, ToastsClimbForNewerOnesAndLeaveAfterTwoSeconds) {
     for (auto& old : toasts)
       if (!old->destroyed) old->MoveUp(gm);
     toasts.push_back(std::make_unique<UnlockedInstrument>());
-    toasts.back()->Initiate(gm, "Scythe", 2);
+    toasts.back()->Initiate(gm, "Scythe", HintIcon{false, 2, 2});
     Frames(30, 1.0f / 60);  // a shift takes half a second
   }
   // A shift stops on its last frame before the end, a frame's step short of its target.

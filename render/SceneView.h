@@ -39,8 +39,12 @@ class SceneView {
   };
   void DrawObject(GameManager& gm, SceneObject& obj, float dt);
   void DrawVillage(GameManager& gm, const glm::mat4& world);
+  // What stands at the map's places, built once from the map layout.
+  void DrawMap(GameManager& gm, const glm::mat4& world);
   Renderer& renderer_;
   ModelLibrary models_;
+  GpuMesh mapPlaces_, mapPools_;
+  bool mapBuilt_ = false;
   GpuMesh horizon_;  // far meadow under everything, so the strip never ends in sky
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;

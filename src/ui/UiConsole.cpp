@@ -1,5 +1,9 @@
 #include "core/Registry.h"
 
 namespace korvanne {
-void RegisterUi(Registry&) {}
+void RegisterMapViews(Registry& r);  // MapConsole.cpp
+
+void RegisterUi(Registry& r) {
+  RegisterMapViews(r);
+}
 }  // namespace korvanne

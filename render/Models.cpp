@@ -1,5 +1,7 @@
 #include "Models.h"
 
+#include "MapModels.h"
+
 #include <cmath>
 #include <functional>
 
@@ -349,33 +351,6 @@ void Verges(ModelMeshes& m, unsigned seed, const std::string& id) {
   }
 }
 
-// A fenced meadow of the map: a parchment-like island in blue water.
-void MapTile(ModelMeshes& m) {
-  m.water.Quad({-80, 0, -60}, {-80, 0, 60}, {80, 0, 60}, {80, 0, -60}, vec3(0.2f));
-  m.body.Terrain(44.0f, 44.0f, 22, {0, 0.0f, 0.0f}, [](float x, float z, vec3* c) {
-    float r = std::sqrt(x * x / 484.0f + z * z / 484.0f);
-    float h =
-        r < 1.0f ? 1.2f * (1.0f - r * r) + 0.3f * std::sin(x * 0.5f) * std::cos(z * 0.4f) : -0.5f;
-    if (c) *c = r > 0.85f ? vec3(0.86f, 0.80f, 0.60f) : glm::mix(kGrass, kGrassDark, r);
-    return h;
-  });
-  // Forests, hills and the home village on the island.
-  unsigned s = 4242;
-  for (int i = 0; i < 60; ++i) {
-    const float a = 6.2831853f * Rand01(s), r = 6.0f + 12.0f * std::sqrt(Rand01(s));
-    const float x = r * std::cos(a), z = r * std::sin(a);
-    if (i < 40)
-      m.body.Cone(Place({x, 0.6f, z}, {1.2f, 2.0f, 1.2f}), kPine * (0.85f + 0.3f * Rand01(s)), 5);
-    else
-      m.body.Cone(Place({x, 0.4f, z}, {3.5f, 2.5f + 2.0f * Rand01(s), 3.5f}), kStone, 6);
-  }
-  for (int i = 0; i < 5; ++i) {
-    const vec3 c(-2.0f + 1.2f * i, 1.2f, (i % 2) * 1.3f);
-    m.body.Box(Place(c + vec3(0, 0.35f, 0), {0.9f, 0.7f, 0.8f}), kWall);
-    m.body.Cone(Place(c + vec3(0, 0.7f, 0), {1.2f, 0.7f, 1.2f}, {0, 45, 0}), kRoof, 4);
-  }
-}
-
 }  // namespace
 
 ModelMeshes BuildBuilding(int building, int level) {
@@ -489,7 +464,7 @@ ModelMeshes BuildModel(const std::string& id) {
     Ground(m, seed, true, false);
     VillageDecor(m);
   } else if (Has(id, "map")) {
-    MapTile(m);
+    BuildMapIsland(m);  // what stands on it is drawn from the map's places
   } else if (id.rfind("ground", 0) == 0 || Has(id, "location")) {
     Ground(m, seed, false, Has(id, "lake"));
     Verges(m, seed, id);

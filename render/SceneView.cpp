@@ -1,5 +1,7 @@
 #include "SceneView.h"
 
+#include "MapModels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,10 @@
 #include "farming/SceneData.h"
 #include "platform/Camera.h"
 #include "progression/ExpirienceController.h"
+#include "raids/RaidsStatic.h"
+#include "ui/MapViews.h"
 #include "ui/Navigation.h"
+#include "ui/UI.h"
 #include "village/Village.h"
 
 namespace korvanne::render {
@@ -232,6 +237,7 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
       if (!model.water.Empty()) Queue(model.water, world, glm::vec4(1), Surface::Water);
     }
     if (obj.model.find("village") != std::string::npos) DrawVillage(gm, obj.WorldMatrix());
+    if (obj.model.rfind("map", 0) == 0) DrawMap(gm, obj.WorldMatrix());
   }
   for (SceneObject* child : obj.Children()) DrawObject(gm, *child, dt);
 }
@@ -254,6 +260,25 @@ void SceneView::DrawVillage(GameManager& gm, const glm::mat4& world) {
                    glm::rotate(glm::mat4(1.0f), glm::radians(180.0f), {0, 1, 0});
     Queue(m.body, at);
   }
+}
+
+void SceneView::DrawMap(GameManager& gm, const glm::mat4& world) {
+  if (!mapBuilt_) {
+    mapBuilt_ = true;
+    std::vector<MapPlaceShape> places;
+    const MapUsersLayout& layout = gm.UI_.MapControll.Clickers.Layout();
+    for (const MapUserElement& e : layout.UserElements) places.push_back({e.Position, "home"});
+    for (const MapUserElement& e : layout.UsersElements) places.push_back({e.Position, "rival"});
+    for (const MapRaidElement& e : gm.RaidsStatic.RaidElements())
+      places.push_back({glm::vec3(e.Position[0], e.Position[1], e.Position[2]), e.Icon});
+    // Only the first sector is the player's; further entries would be drawn as rivals'.
+    for (size_t i = 1; i < layout.UserElements.size(); ++i) places[i].icon = "rival";
+    ModelMeshes meshes = BuildMapPlaces(places);
+    mapPlaces_ = GpuMesh(meshes.body);
+    mapPools_ = GpuMesh(meshes.water);
+  }
+  renderer_.Draw(mapPlaces_, world);
+  if (!mapPools_.Empty()) renderer_.Draw(mapPools_, world, glm::vec4(1), Surface::Water);
 }
 
 }  // namespace korvanne::render

@@ -51,8 +51,12 @@ class SceneView {
   void Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f),
              Surface surface = Surface::Plain);
   void DrawVillage(GameManager& gm, const glm::mat4& world);
+  // What stands at the map's places, built once from the map layout.
+  void DrawMap(GameManager& gm, const glm::mat4& world);
   Renderer& renderer_;
   ModelLibrary models_;
+  GpuMesh mapPlaces_, mapPools_;
+  bool mapBuilt_ = false;
   GpuMesh horizon_;  // far meadow under everything, so the strip never ends in sky
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;

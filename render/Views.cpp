@@ -30,12 +30,16 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::AvailableResources(c, gm);
   views::EnergyView(c, gm);
   views::VillageUI(c, gm);
+  views::VillageSlider(c, gm);
+  views::MapClickers(c, gm);
   views::MapUI(c, gm);
   views::BoostButton(c, gm);
   views::GameUI(c, gm);
   views::VillagePanels(c, gm);
   views::ResourceAdd(c, gm);
   views::GameWindows(c, gm);
+  views::RaidsUI(c, gm);
+  views::LeaderboardUI(c, gm);
   views::FarmingEnd(c, gm);
   views::X2Complete(c, gm);
   views::Hints(c, gm);

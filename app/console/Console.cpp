@@ -228,6 +228,7 @@ const Registry& GameRegistry() {
     RegisterOnline(r);
     RegisterServices(r);
     RegisterUi(r);
+    RegisterMapViews(r);
     return r;
   }();
   return registry;

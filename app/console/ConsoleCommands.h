@@ -27,7 +27,8 @@ void RegisterAlchemy(Registry&);
 void RegisterMarket(Registry&);
 void RegisterOnline(Registry&);
 void RegisterServices(Registry&);
-void RegisterUi(Registry&);  // the hints and the tutorial
+void RegisterUi(Registry&);        // the hints and the tutorial
+void RegisterMapViews(Registry&);  // the map, the raids window, the leaderboard, the slider
 
 // Every subsystem's operations and values, built once.
 const Registry& GameRegistry();

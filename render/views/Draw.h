@@ -20,6 +20,10 @@ void EnergyView(Canvas& c, GameManager& gm);
 // The village HUD: play, the village boost advert and the way to the map.
 void VillageUI(Canvas& c, GameManager& gm);
 void MapUI(Canvas& c, GameManager& gm);
+// The map's markers: the player's sector, raids with their travel lines, the rivals.
+void MapClickers(Canvas& c, GameManager& gm);
+// The village's slider with its two arrows.
+void VillageSlider(Canvas& c, GameManager& gm);
 void BoostButton(Canvas& c, GameManager& gm);
 // The farming HUD: the way home, rage, the instrument buttons, refusals, the first-run hint.
 void GameUI(Canvas& c, GameManager& gm);
@@ -29,6 +33,8 @@ void VillagePanels(Canvas& c, GameManager& gm);
 std::string VillageClickerZone(Building b);
 void ResourceAdd(Canvas& c, GameManager& gm);
 void GameWindows(Canvas& c, GameManager& gm);
+void RaidsUI(Canvas& c, GameManager& gm);
+void LeaderboardUI(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
 void X2Complete(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);

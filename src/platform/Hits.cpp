@@ -22,6 +22,7 @@ void Hits::BeginFrame() {
     if (e.down) {
       pressing_ = true;
       pressed_ = top ? top->name : std::string();
+      pressStart_ = e.at;
     } else {
       if (pressing_ && top && top->button && top->enabled && top->name == pressed_)
         clicked_.push_back(pressed_);

@@ -52,6 +52,16 @@ class Hits {
   // The control can be tapped now: drawn last frame, enabled, and nothing drawn over its middle.
   bool Reachable(const std::string& name) const;
   const std::vector<Zone>& LastFrame() const { return last_; }
+
+  // The press under way, if any: the zone it began on ("" over the bare scene) and where.
+  bool Pressing() const { return pressing_; }
+  const std::string& PressedZone() const { return pressed_; }
+  glm::vec2 PressStart() const { return pressStart_; }
+  // The press under way now belongs to `name` (a list or slider being dragged): its release
+  // clicks nothing, and the pointer stays over a widget until then.
+  void Capture(const std::string& name) {
+    if (pressing_) pressed_ = name;
+  }
   glm::vec2 Pointer() const { return pointer_; }
 
  private:
@@ -65,6 +75,7 @@ class Hits {
   std::string pressed_;  // the zone a press began on, until its release
   bool pressing_ = false;
   glm::vec2 pointer_{-1.0f};
+  glm::vec2 pressStart_{-1.0f};
 };
 
 }  // namespace korvanne

@@ -120,12 +120,14 @@ void VillageUI::Show() {
   shown = true;
   AvailableResources.Show();
   EnergyView.Show();
+  VillageSlider.Show();
 }
 
 void VillageUI::Hide() {
   shown = false;
   AvailableResources.Hide();
   EnergyView.Hide();
+  VillageSlider.Hide();
 }
 
 void GameUI::Show() {
@@ -183,8 +185,8 @@ void SwitchGameMode::ToVillage() {
   gm.GameControll.ToVillage();
 }
 void SwitchGameMode::ToMap() {
-  // The map opens on the player's own marker; the map view places it at the map's origin.
-  gm.GameControll.ToMap(glm::vec3(0.0f));
+  // The map opens on the player's own marker.
+  gm.GameControll.ToMap(gm.UI_.MapControll.Clickers.SectorPosition());
 }
 
 UI::UI(GameManager& gm)
@@ -193,6 +195,8 @@ UI::UI(GameManager& gm)
       Settings(gm),
       VillageUI(gm),
       GameUI(gm),
+      MapUI(gm),
+      MapControll(gm),
       ResourceMinedForm(gm),
       MiningButtons(gm),
       PlayerExp(MiningButtons.Player),
@@ -221,6 +225,7 @@ void UI::ActivateGameUI() {
   GameUI.Show();
   VillageUI.Hide();
   MapUI.shown = false;
+  MapControll.Hide();
 }
 
 void UI::ActivateVillageUI() {
@@ -228,6 +233,7 @@ void UI::ActivateVillageUI() {
   VillageUI.Show();
   VillageUI.AvailableResources.UpdateResources();
   MapUI.shown = false;
+  MapControll.Hide();
   Notifications.FarmEndForm();
 }
 
@@ -235,6 +241,7 @@ void UI::ActivateMapUI() {
   GameUI.Hide();
   VillageUI.Hide();
   MapUI.shown = true;
+  MapControll.Show();
 }
 
 GameWindow* UI::Open(const std::string& kind, int setup) {
@@ -261,13 +268,17 @@ void UI::OpenMarket() {
   _market = Open("Market", static_cast<int>(PackType::Bank));
 }
 void UI::OpenRaids(int id) {
-  _raids = Open("Raids", id);
+  raidsWindows_.push_back(std::make_unique<RaidsUI>(gm));
+  _raids = raidsWindows_.back().get();
+  _raids->Setup(id);
 }
 void UI::OpenHuntsmans() {
   _huntsmans = Open("Huntsmans", 0);
 }
 void UI::OpenLeaderboard() {
-  _leaderboard = Open("Leaderboard", 0);
+  leaderboards_.push_back(std::make_unique<LeaderboardUI>(gm));
+  _leaderboard = leaderboards_.back().get();
+  _leaderboard->Setup();
 }
 void UI::UpdateAlchemy(int id) {
   if (_alchemy) _alchemy->setup = id;
@@ -296,6 +307,10 @@ std::vector<Window*> UI::Stack() const {
     if (VillageClicker* open = gm.LocationControll_.VillageControll.VillageButtons.Opened())
       stack.push_back(open);
   for (const auto& w : windows_)
+    if (w->open) stack.push_back(w.get());
+  for (const auto& w : raidsWindows_)
+    if (w->open) stack.push_back(w.get());
+  for (const auto& w : leaderboards_)
     if (w->open) stack.push_back(w.get());
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) stack.push_back(end);
   if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) stack.push_back(x2);
@@ -345,11 +360,22 @@ void UI::Update(float dt) {
   ResourceMinedForm.Popups();
   auto closed = [this](const std::unique_ptr<GameWindow>& w) {
     if (w->open) return false;
-    for (GameWindow** p : {&_alchemy, &_market, &_raids, &_huntsmans, &_leaderboard})
+    for (GameWindow** p : {&_alchemy, &_market, &_huntsmans})
       if (*p == w.get()) *p = nullptr;
     return true;
   };
   windows_.remove_if(closed);
+  for (auto& w : raidsWindows_) w->Update(dt);
+  raidsWindows_.remove_if([this](const std::unique_ptr<RaidsUI>& w) {
+    if (w->open) return false;
+    if (_raids == w.get()) _raids = nullptr;
+    return true;
+  });
+  leaderboards_.remove_if([this](const std::unique_ptr<LeaderboardUI>& w) {
+    if (w->open) return false;
+    if (_leaderboard == w.get()) _leaderboard = nullptr;
+    return true;
+  });
 }
 
 }  // namespace korvanne

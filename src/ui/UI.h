@@ -17,11 +17,15 @@
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
-#include "ui/Transfer.h"
 #include "ui/Hints.h"
+#include "ui/LeaderboardUI.h"
+#include "ui/MapViews.h"
+#include "ui/RaidsUI.h"
+#include "ui/Transfer.h"
 #include "ui/Tutorial.h"
 #include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
+#include "ui/VillageSlider.h"
 #include "ui/Widgets.h"
 
 namespace korvanne {
@@ -136,12 +140,14 @@ class VillageUI {
   explicit VillageUI(GameManager& gm)
       : AvailableResources(gm),
         EnergyView(gm),
-        ADS(gm, AdsManager::placements::rewardedVideo, true) {}
+        ADS(gm, AdsManager::placements::rewardedVideo, true),
+        VillageSlider(gm) {}
   bool shown = false;
   korvanne::AvailableResources AvailableResources;
   korvanne::EnergyView EnergyView;
   UiAnimator PlayButton;
   ADSButton ADS;  // the village boost advert
+  korvanne::VillageSlider VillageSlider;
 
   void Show();
   void Hide();
@@ -177,7 +183,9 @@ class GameUI {
 
 class MapUI {
  public:
+  explicit MapUI(GameManager& gm) : LeaderboardButton(gm) {}
   bool shown = false;
+  LeaderboardWindowOpen LeaderboardButton;
 };
 
 // The mode buttons.
@@ -228,6 +236,7 @@ class UI {
   korvanne::VillageUI VillageUI;
   korvanne::GameUI GameUI;
   korvanne::MapUI MapUI;
+  korvanne::MapControll MapControll;  // the markers of the map scene
   korvanne::ResourceMinedForm ResourceMinedForm;
   korvanne::ChestOpened ChestOpened;
   korvanne::MiningButtons MiningButtons;
@@ -242,9 +251,9 @@ class UI {
   // The window instance created last of each kind.
   GameWindow* _alchemy = nullptr;
   GameWindow* _market = nullptr;
-  GameWindow* _raids = nullptr;
+  RaidsUI* _raids = nullptr;
   GameWindow* _huntsmans = nullptr;
-  GameWindow* _leaderboard = nullptr;
+  LeaderboardUI* _leaderboard = nullptr;
 
   void Initiate();
   void ActivateGameUI();
@@ -265,6 +274,10 @@ class UI {
 
   // The open windows, oldest first.
   const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
+  const std::list<std::unique_ptr<RaidsUI>>& RaidsWindows() const { return raidsWindows_; }
+  const std::list<std::unique_ptr<LeaderboardUI>>& LeaderboardWindows() const {
+    return leaderboards_;
+  }
   // Everything that waits for the player, bottom first: the open building panel, the building
   // windows, the run summary, the doubled reward, an import's preview and a message.
   std::vector<Window*> Stack() const;
@@ -277,6 +290,8 @@ class UI {
   GameWindow* Open(const std::string& kind, int setup);
   GameManager& gm;
   std::list<std::unique_ptr<GameWindow>> windows_;
+  std::list<std::unique_ptr<RaidsUI>> raidsWindows_;
+  std::list<std::unique_ptr<LeaderboardUI>> leaderboards_;
   Subscription<> localize_;
 };
 

@@ -67,6 +67,16 @@ const Entry kEntries[] = {
     {&UiTexts::TapToStart, 13066},
     {&UiTexts::Leaderboard, 13067},
     {&UiTexts::TradeComplete, 13068},
+    {&UiTexts::Send, 13100},
+    {&UiTexts::Claim, 13101},
+    {&UiTexts::OnMap, 13102},
+    {&UiTexts::NextRaidIn, 13103},
+    {&UiTexts::RaidCost, 13104},
+    {&UiTexts::RaidLoot, 13105},
+    {&UiTexts::Missing, 13106},
+    {&UiTexts::You, 13107},
+    {&UiTexts::MapHint, 13108},
+    {&UiTexts::Rivals, 13109},
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},
@@ -104,7 +114,7 @@ const Entry kEntries[] = {
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
 constexpr int kResourceNamesFirst = 12100;
 constexpr int kCopyProblemsFirst = 13530;  // RecordCopy::Problem from Empty on
-constexpr int kTutorialFirst = 12000;  // the bubbles, by step
+constexpr int kTutorialFirst = 12000;      // the bubbles, by step
 
 }  // namespace
 

@@ -27,6 +27,8 @@ struct UiTexts {
   // Windows, the test advert, the loading screen.
   std::string Close, TestAdvert, RewardIn, SkipAdvert, GameName, Tagline, TapToStart, Leaderboard,
       TradeComplete;
+  // The raids window, the world map and the leaderboard.
+  std::string Send, Claim, OnMap, NextRaidIn, RaidCost, RaidLoot, Missing, You, MapHint, Rivals;
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
   std::string SoundOff, SoundOn, ScreenshotSaved;

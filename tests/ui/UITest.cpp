@@ -178,7 +178,7 @@ TEST_F(UITest, OpeningAWindowTwiceMakesTwoAndEscapeClosesTheNewest) {
   EXPECT_NE(ui._market, first);
   EXPECT_EQ(ui._market->setup, static_cast<int>(PackType::Bank));
   ui.OpenRaids(3);
-  EXPECT_EQ(ui._raids->setup, 3);
+  EXPECT_EQ(ui._raids->Container.curPos, 3);
   EXPECT_TRUE(ui.CloseTop());
   Frames(1);
   EXPECT_EQ(ui._raids, nullptr);

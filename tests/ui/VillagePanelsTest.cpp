@@ -165,27 +165,26 @@ TEST_F(VillagePanels, GeneralTabNamesTheBuildingAndOpensItsWindow) {
   struct Case {
     Building b;
     const char* window;
-    int setup;
   };
-  const Case cases[] = {{Building::Alchemy, "Alchemy", 0},
-                        {Building::Market, "Market", static_cast<int>(PackType::Bank)},
-                        {Building::Raids, "Raids", -1},
-                        {Building::Huntsmans, "Huntsmans", 0},
-                        {Building::Fishery, nullptr, 0}};
+  const Case cases[] = {{Building::Alchemy, "AlchemyUI"},
+                        {Building::Market, "MarketUI"},
+                        {Building::Raids, "RaidsUI"},
+                        {Building::Huntsmans, "HuntsmansUI"},
+                        {Building::Fishery, nullptr}};
   for (const auto& tc : cases) {
     auto& c = clicker(tc.b);
     c.Clicked();
     EXPECT_EQ(c.FormGeneral.Name.text, game->Localization.GetText(20000 + static_cast<int>(tc.b)));
     EXPECT_FALSE(c.FormGeneral.Name.text.empty());
-    const size_t before = game->UI_.Windows().size();
+    const size_t before = game->UI_.Stack().size();
     EXPECT_EQ(c.FormGeneral.OpenBuildingInterface(), tc.window != nullptr);
     if (!tc.window) {
-      EXPECT_EQ(game->UI_.Windows().size(), before);
+      EXPECT_EQ(game->UI_.Stack().size(), before);
       continue;
     }
-    ASSERT_EQ(game->UI_.Windows().size(), before + 1);
-    EXPECT_EQ(game->UI_.Windows().back()->kind, tc.window);
-    EXPECT_EQ(game->UI_.Windows().back()->setup, tc.setup);
+    ASSERT_EQ(game->UI_.Stack().size(), before + 1);
+    EXPECT_EQ(game->UI_.Stack().back()->WindowName(), tc.window);
+    game->UI_.Stack().back()->CloseWindow();
   }
   // The alchemy panel shows the potion its next level brings.
   auto& alchemy = clicker(Building::Alchemy);

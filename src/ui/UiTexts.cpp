@@ -70,6 +70,35 @@ const Entry kEntries[] = {
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},
+    {&UiTexts::SettingsTitle, 13400},
+    {&UiTexts::SettingLanguage, 13401},
+    {&UiTexts::SettingGraphics, 13402},
+    {&UiTexts::SettingSound, 13403},
+    {&UiTexts::SettingFrameRate, 13404},
+    {&UiTexts::SettingScale, 13405},
+    {&UiTexts::SettingReducedMotion, 13406},
+    {&UiTexts::On, 13407},
+    {&UiTexts::Off, 13408},
+    {&UiTexts::Percent, 13409},
+    {&UiTexts::ScaleLimited, 13410},
+    {&UiTexts::Done, 13411},
+    {&UiTexts::RateTitle, 13420},
+    {&UiTexts::RateQuestion, 13421},
+    {&UiTexts::Rate, 13422},
+    {&UiTexts::Later, 13423},
+    {&UiTexts::FrameTime, 13444},
+};
+
+struct FormatEntry {
+  std::string NumberFormat::*field;
+  int id;
+};
+
+const FormatEntry kFormats[] = {
+    {&NumberFormat::decimal, 13440},
+    {&NumberFormat::hours, 13441},
+    {&NumberFormat::minutes, 13442},
+    {&NumberFormat::seconds, 13443},
 };
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
@@ -81,6 +110,11 @@ void UiTexts::Load(const Localization& localization) {
   for (const Entry& e : kEntries) this->*e.field = localization.GetText(e.id);
   for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
+  // A document without the formats (a small test document) keeps the English ones.
+  for (const FormatEntry& e : kFormats) {
+    std::string text = localization.GetText(e.id);
+    Numbers.*e.field = text.empty() ? NumberFormat::English().*e.field : std::move(text);
+  }
 }
 
 std::vector<int> UiTexts::Ids() {
@@ -88,6 +122,7 @@ std::vector<int> UiTexts::Ids() {
   for (const Entry& e : kEntries) ids.push_back(e.id);
   for (int k = 0; k < 5; ++k) ids.push_back(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
+  for (const FormatEntry& e : kFormats) ids.push_back(e.id);
   return ids;
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/NumberFormat.h"
+
 namespace korvanne {
 
 class Localization;
@@ -32,6 +34,14 @@ struct UiTexts {
   std::string SoundOff, SoundOn, ScreenshotSaved;
   // Resource names by kind.
   std::string Resources[6];
+  // The settings panel ("{n}" in Percent is the number) and the rating prompt.
+  std::string SettingsTitle, SettingLanguage, SettingGraphics, SettingSound, SettingFrameRate,
+      SettingScale, SettingReducedMotion, On, Off, Percent, ScaleLimited, Done;
+  std::string RateTitle, RateQuestion, Rate, Later;
+  // The developer frame-time overlay: "{ms}" and "{fps}".
+  std::string FrameTime;
+  // Numbers and durations in the player's language.
+  NumberFormat Numbers;
 
   void Load(const Localization& localization);
   // Every text id the window asks for, so a test can check the document has them.

@@ -107,13 +107,16 @@ std::string ConsoleUsage() {
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
          "  --settings FILE       build settings (default: settings.json in the data dir)\n"
+         "  --system-language L   the system language a first start sees, e.g. ru_RU\n"
+         "                        (default: none, so the game starts in English)\n"
          "  --help, --version     print this help or the version\n";
 }
 
 std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& args,
                                                std::string& error, std::string& info) {
   ConsoleOptions o;
-  static const char* kExtra[] = {"cloud-dir", "player-name", "player-id", "settings"};
+  static const char* kExtra[] = {"cloud-dir", "player-name", "player-id", "settings",
+                                 "system-language"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -212,6 +215,8 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   p.random = &random_;
   p.cosmetic = &cosmetic_;
   p.assetsDir = options_.assetsDir;
+  if (auto it = options_.extra.find("system-language"); it != options_.extra.end())
+    p.systemLanguage = it->second;
   game_ = std::make_unique<GameManager>(p);
   RegisterBuiltins();
   AddFarmingCommands(*this);

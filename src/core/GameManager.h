@@ -39,6 +39,7 @@ class IAnalyticsService;
 class IAdvertService;
 class IStoreService;
 class INotificationService;
+class IUrlOpener;
 
 // What the game reaches of the outside world. Not owned by the game. The services may be null:
 // each subsystem then uses its offline or test stand-in.
@@ -55,6 +56,8 @@ struct Platform {
   IAdvertService* adverts = nullptr;
   IStoreService* store = nullptr;
   INotificationService* notifications = nullptr;
+  IUrlOpener* urlOpener = nullptr;  // the store page; nothing opens without one
+  std::string systemLanguage;       // the system's locale name ("ru_RU.UTF-8"); empty: unknown
 };
 
 class GameManager : private StaticDataContext {

@@ -15,6 +15,8 @@
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
+#include "ui/RateUs.h"
+#include "ui/Settings.h"
 #include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
 #include "ui/Widgets.h"
@@ -32,6 +34,7 @@ class Notifications {
   void FarmEndForm();
   void Complete(const std::vector<float>& resources);  // the double-reward summary
   void IdleMiningForm() {}                             // the offline-production summary
+  void ShowRateUs();                                   // the rating prompt
 
   // FarmingEnd.isShow and X2Complete.isShow: true while such a panel is up.
   bool FarmingEndShown = false;
@@ -43,12 +46,14 @@ class Notifications {
   X2Complete* x2Complete() const {
     return x2Complete_.empty() ? nullptr : x2Complete_.back().get();
   }
+  korvanne::RateUs* rateUs() const { return rateUs_.empty() ? nullptr : rateUs_.back().get(); }
   void Prune();  // removes closed panels; once per frame
 
  private:
   GameManager& gm;
   std::list<std::unique_ptr<FarmingEnd>> farmingEnd_;
   std::list<std::unique_ptr<X2Complete>> x2Complete_;
+  std::list<std::unique_ptr<korvanne::RateUs>> rateUs_;
 };
 
 class LoadingScreen {
@@ -58,6 +63,7 @@ class LoadingScreen {
   bool Form = false;    // the covering panel
   bool Button = false;  // the full-screen tap target
   UiAnimator Animator;
+  static constexpr float FadeTime = 0.5f;  // shorter when motion is reduced
 
   void ShowScreen(float time);
   void Click();
@@ -89,22 +95,6 @@ class Toasts {
 
  private:
   std::deque<Toast> shown_;
-};
-
-// The settings panel.
-class Settings {
- public:
-  explicit Settings(GameManager& gm) : gm(gm) {}
-  bool shown = false;
-  void SetAutoLanguage() {}
-  // Applies the stored choices; here the sound one (0 plays, 1 mutes).
-  void UpdateSettings();
-  bool Muted() const;
-  // Flips the stored sound choice, applies it and says so in a toast.
-  void ToggleSound();
-
- private:
-  GameManager& gm;
 };
 
 class VillageUI {
@@ -240,7 +230,7 @@ class UI {
   // The open windows, oldest first.
   const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
   // Everything that waits for the player, bottom first: the open building panel, the building
-  // windows, the run summary and the doubled reward.
+  // windows, the run summary, the doubled reward, the settings panel and the rating prompt.
   std::vector<Window*> Stack() const;
   // Escape: closes the topmost panel or window; false when nothing could be closed.
   bool CloseTop();
@@ -273,7 +263,5 @@ class NotificationsControll {
  private:
   [[maybe_unused]] GameManager& gm;
 };
-
-class MaxFPS {};
 
 }  // namespace korvanne

@@ -29,8 +29,11 @@
 #include "platform/DesktopPaths.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/SystemLocale.h"
+#include "platform/UrlOpener.h"
 
 namespace korvanne::render {
 
@@ -118,6 +121,9 @@ class App final : public SmokeHost {
   void Frame(float dt);
   void LoadFonts();
   void Screenshot(const std::string& path);
+  // The interface size and the display it is drawn on, from the settings.
+  void FollowInterfaceSettings();
+  float InterfaceScale(float base);
   std::string NextScreenshotPath() const;
   // A window point (origin top-left) in drawable pixels, as the views lay out.
   glm::vec2 ToDrawable(int x, int y) const;
@@ -130,6 +136,8 @@ class App final : public SmokeHost {
   BuildSettings settings_;
   std::unique_ptr<IGameServices> gameServices_;  // outlive the game
   std::unique_ptr<IAnalyticsService> analytics_;
+  std::unique_ptr<INotificationService> notifications_;
+  std::unique_ptr<IUrlOpener> urlOpener_;
   std::unique_ptr<SeededRandom> random_, cosmetic_;
   std::unique_ptr<GameManager> game_;
   std::unique_ptr<SdlAudioDevice> audio_;
@@ -151,6 +159,9 @@ class App final : public SmokeHost {
   bool scripted_ = false, scriptedHeld_ = false;
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
+  // The interface size chosen in the settings (1 is 100 %).
+  float interfaceScale_ = 1.0f;
+  Subscription<> interfaceApplied_;
 };
 
 bool App::InitPlatform(std::string& error) {
@@ -188,6 +199,14 @@ bool App::InitPlatform(std::string& error) {
   analytics_ = std::make_unique<JsonlAnalyticsService>(dataDir + "/analytics.jsonl", clock_);
   p.gameServices = gameServices_.get();
   p.analytics = analytics_.get();
+  // Reminders: the schedule in the data directory, shown by the desktop while the game runs.
+  notifications_ = std::make_unique<DesktopNotificationService>(
+      dataDir + "/notifications.json", clock_, log_,
+      DesktopNotifier("Korvanne", options_.assetsDir + "/icons/korvanne.png", log_));
+  p.notifications = notifications_.get();
+  urlOpener_ = std::make_unique<SystemUrlOpener>(log_);
+  p.urlOpener = urlOpener_.get();
+  p.systemLanguage = SystemLocale();
   game_ = std::make_unique<GameManager>(p);
   return true;
 }
@@ -231,7 +250,27 @@ bool App::InitWindow(std::string& error) {
   imgui_ = true;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
   LoadFonts();
+  // The interface size starts from the display's density until the player picks one.
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) ==
+          0 &&
+      dpi > 0)
+    game_->UI_.Settings.DisplayDpi = dpi;
   return true;
+}
+
+void App::FollowInterfaceSettings() {
+  interfaceScale_ = static_cast<float>(game_->UI_.Settings.InterfaceScalePercent) / 100.0f;
+}
+
+float App::InterfaceScale(float base) {
+  // Larger than the layout canvas allows (1080 wide, two thirds of its 1920 height), the
+  // interface would run off the window: it stops there and the settings say so.
+  const float wanted = base * interfaceScale_;
+  const float room = std::max(
+      base, std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1280.0f));
+  game_->UI_.Settings.SetScaleFits(wanted <= room * 1.001f);
+  return std::min(wanted, room);
 }
 
 void App::LoadFonts() {
@@ -401,9 +440,9 @@ void App::Frame(float dt) {
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
   scene_->Draw(gm, width_, height_, dt);
-  // The interface is laid out on a 1080-wide portrait canvas.
-  const float scale =
-      std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f);
+  // The interface is laid out on a 1080-wide portrait canvas, at the chosen interface size.
+  const float scale = InterfaceScale(
+      std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f));
   views_.Draw(gm, width_, height_, scale, fonts_);
   ImGui::Render();
   glViewport(0, 0, width_, height_);
@@ -449,6 +488,8 @@ int App::Run() {
     game_->SoundController_.SetDevice(audio_.get());
   else
     log_.Warning("No audio output; the game plays silently");
+  interfaceApplied_ =
+      Subscription<>(game_->UI_.Settings.Applied, [this] { FollowInterfaceSettings(); });
   try {
     game_->Start();
   } catch (const std::exception& e) {
@@ -472,6 +513,7 @@ int App::Run() {
   auto last = std::chrono::steady_clock::now();
   while (running_) {
     SDL_Event e;
+    if (notifications_) notifications_->Poll();  // a reminder due while minimised shows
     if (paused_) {
       // Minimised: sleep until the window comes back.
       if (SDL_WaitEventTimeout(&e, 200)) HandleEvent(e);

@@ -31,6 +31,9 @@ void ResourceAdd(Canvas& c, GameManager& gm);
 void GameWindows(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
 void X2Complete(Canvas& c, GameManager& gm);
+// The settings panel (from the village's gear button) and the rating prompt.
+void Settings(Canvas& c, GameManager& gm);
+void RateUs(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);
 // The desktop test advert's overlay.
 void Advert(Canvas& c, GameManager& gm);

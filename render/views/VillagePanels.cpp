@@ -51,7 +51,8 @@ void Markers(Canvas& c, GameManager& gm, VillageButtons& buttons) {
   for (SceneObject* root : gm.Scene.Roots())
     if ((village = FindVillage(*root))) break;
   if (!cam || !village) return;
-  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
+  const float pulse =
+      c.reducedMotion ? 0.5f : 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
   const glm::mat4 world = village->WorldMatrix();
   for (auto& clicker : buttons.Clickers) {
     VillageClicker& k = *clicker;

@@ -50,9 +50,7 @@ int Settings::ScaleForDpi(float dpi) {
 }
 
 void Settings::SetScaleFits(bool fits) {
-  scaleFits_ = fits;
   ScaleHint.shown = !fits;
-  ScaleHint.text = gm.UI_.Texts.ScaleLimited;
 }
 
 int Settings::GetSetting(const std::string& key) const {

@@ -118,7 +118,6 @@ class Settings : public Window {
   int StoredScale() const;
   GameManager& gm;
   bool muted_ = false;
-  bool scaleFits_ = true;
 };
 
 }  // namespace korvanne

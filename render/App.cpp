@@ -473,7 +473,9 @@ void App::Screenshot(const std::string& path) {
                              ToastIcon::Camera);
   } else {
     log_.Error(error);
-    if (game_ && game_->Started()) game_->UI_.Toasts.Show(error, ToastIcon::Camera);
+    if (game_ && game_->Started())
+      game_->UI_.Toasts.Show(Fill(game_->UI_.Texts.ScreenshotFailed, "{path}", path),
+                             ToastIcon::Camera);
   }
 }
 

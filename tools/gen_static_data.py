@@ -531,6 +531,8 @@ TEXTS = {
     13080: ("Sound off", "Звук выключен"),
     13081: ("Sound on", "Звук включён"),
     13082: ("Screenshot saved: {path}", "Снимок экрана сохранён: {path}"),
+    13083: ("The screenshot could not be saved: {path}",
+            "Не удалось сохранить снимок экрана: {path}"),
     # The settings panel.
     13400: ("Settings", "Настройки"),
     13401: ("Language", "Язык"),

@@ -25,7 +25,8 @@ void Settings(Canvas& c, GameManager& gm) {
   Backdrop(c, "Settings");
   // The panel always fits the window, whatever interface size is chosen, so the way back to a
   // smaller size stays in reach.
-  const ImVec2 design(900, 1420);
+  // Rows of 180 under the title, and room for the size hint and the done button beneath.
+  const ImVec2 design(900, 150 + static_cast<float>(st.WindowLots()) * 180 + 190);
   const float s = std::min({c.s, c.W / (design.x + 60), c.H / (design.y + 60)});
   const ImVec2 size = design * s, a(c.W / 2 - size.x / 2, c.H / 2 - size.y / 2);
   Sheet(c, "Settings.Form", a, a + size, Rgba(0.16f, 0.13f, 0.10f, 0.97f));

@@ -70,6 +70,7 @@ const Entry kEntries[] = {
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},
+    {&UiTexts::ScreenshotFailed, 13083},
     {&UiTexts::SettingsTitle, 13400},
     {&UiTexts::SettingLanguage, 13401},
     {&UiTexts::SettingGraphics, 13402},

@@ -31,7 +31,7 @@ struct UiTexts {
       TradeComplete;
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
-  std::string SoundOff, SoundOn, ScreenshotSaved;
+  std::string SoundOff, SoundOn, ScreenshotSaved, ScreenshotFailed;
   // Resource names by kind.
   std::string Resources[6];
   // The settings panel ("{n}" in Percent is the number) and the rating prompt.

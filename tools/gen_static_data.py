@@ -531,8 +531,6 @@ TEXTS = {
     13080: ("Sound off", "Звук выключен"),
     13081: ("Sound on", "Звук включён"),
     13082: ("Screenshot saved: {path}", "Снимок экрана сохранён: {path}"),
-    13083: ("The screenshot could not be saved: {path}",
-            "Не удалось сохранить снимок экрана: {path}"),
     # The settings panel.
     13400: ("Settings", "Настройки"),
     13401: ("Language", "Язык"),
@@ -546,6 +544,8 @@ TEXTS = {
     13409: ("{n}%", "{n}\u00a0%"),
     13410: ("Limited by the window size", "Ограничено размером окна"),
     13411: ("Done", "Готово"),
+    13412: ("The screenshot could not be saved: {path}",
+            "Не удалось сохранить снимок экрана: {path}"),
     # The rating prompt.
     13420: ("Enjoying Korvanne?", "Вам нравится Korvanne?"),
     13421: ("Tap a star to rate the game", "Нажмите на звезду, чтобы оценить игру"),

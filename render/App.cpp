@@ -31,7 +31,9 @@
 #include "platform/DesktopPlatform.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "platform/Preferences.h"
+#include "platform/SystemLocale.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 
@@ -122,6 +124,8 @@ class App final : public SmokeHost {
   void LoadFonts();
   void UploadFontAtlas();
   void Screenshot(const std::string& path);
+  // The interface size and the display it is drawn on, from the settings.
+  float InterfaceScale(float base);
   std::string NextScreenshotPath() const;
   void CopyRecord();
   // A window point (origin top-left) in drawable pixels, as the views lay out.
@@ -160,6 +164,8 @@ class App final : public SmokeHost {
   int targetFps_ = 30;
   bool timed_ = false;  // screenshots, smoke and bench runs: no cap, no vsync
   Subscription<> settingsApplied_;
+  // The interface size chosen in the settings (1 is 100 %).
+  float interfaceScale_ = 1.0f;
 };
 
 bool App::InitPlatform(std::string& error) {
@@ -173,6 +179,8 @@ bool App::InitPlatform(std::string& error) {
   p.seed = options_.seed;
   p.assetsDir = options_.assetsDir;
   p.flags = options_.extra;
+  p.systemLanguage = SystemLocale();
+  p.desktopServices = true;
   try {
     platform_ = std::make_unique<DesktopPlatform>(p, clock_);
   } catch (const std::runtime_error& e) {
@@ -233,6 +241,12 @@ bool App::InitWindow(std::string& error) {
   ImGui::GetIO().Fonts->Clear();
   LoadFonts();
   UploadFontAtlas();
+  // The interface size starts from the display's density until the player picks one.
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) ==
+          0 &&
+      dpi > 0)
+    game_->UI_.Settings.DisplayDpi = dpi;
   return true;
 }
 
@@ -259,6 +273,7 @@ void App::UploadFontAtlas() {
 
 void App::FollowSettings() {
   renderScale_.SetQuality(game_->UI_.Settings.QualityLevel);
+  interfaceScale_ = static_cast<float>(game_->UI_.Settings.InterfaceScalePercent) / 100.0f;
   if (game_->MaxFPS_.targetFrameRate > 0) targetFps_ = game_->MaxFPS_.targetFrameRate;
 }
 
@@ -277,6 +292,16 @@ std::vector<double> App::FloorFrames(int n) {
                      .count());
   }
   return ms;
+}
+
+float App::InterfaceScale(float base) {
+  // Larger than the layout canvas allows (1080 wide, two thirds of its 1920 height), the
+  // interface would run off the window: it stops there and the settings say so.
+  const float wanted = base * interfaceScale_;
+  const float room = std::max(
+      base, std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1280.0f));
+  game_->UI_.Settings.SetScaleFits(wanted <= room * 1.001f);
+  return std::min(wanted, room);
 }
 
 void App::LoadFonts() {
@@ -465,9 +490,9 @@ void App::Frame(float dt) {
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
   scene_->Draw(gm, width_, height_, dt, renderScale_.Scale());
-  // The interface is laid out on a 1080-wide portrait canvas.
-  const float scale =
-      std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f);
+  // The interface is laid out on a 1080-wide portrait canvas, at the chosen interface size.
+  const float scale = InterfaceScale(
+      std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f));
   views_.Draw(gm, width_, height_, scale, fonts_);
   ImGui::Render();
   glViewport(0, 0, width_, height_);
@@ -507,7 +532,9 @@ void App::Screenshot(const std::string& path) {
                              ToastIcon::Camera);
   } else {
     platform_->Log().Error(error);
-    if (game_ && game_->Started()) game_->UI_.Toasts.Show(error, ToastIcon::Camera);
+    if (game_ && game_->Started())
+      game_->UI_.Toasts.Show(Fill(game_->UI_.Texts.ScreenshotFailed, "{path}", path),
+                             ToastIcon::Camera);
   }
 }
 
@@ -553,6 +580,7 @@ int App::Run() {
   auto last = std::chrono::steady_clock::now();
   while (running_) {
     SDL_Event e;
+    platform_->PollNotifications();  // a reminder due while minimised shows
     if (paused_) {
       // Minimised: sleep until the window comes back.
       if (SDL_WaitEventTimeout(&e, 200)) HandleEvent(e);

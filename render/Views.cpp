@@ -1,7 +1,5 @@
 #include "Views.h"
 
-#include <cstdio>
-
 #include <imgui.h>
 
 #include "core/GameManager.h"
@@ -21,6 +19,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   c.fs = 30 * scale;
   c.big = 44 * scale;
   c.huge = 72 * scale;
+  c.reducedMotion = gm.UI_.Settings.ReducedMotionOn;
 
   hits.BeginFrame();
   // World-following views first, then the HUDs, the village panels, the windows and the modal
@@ -47,6 +46,8 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::StartTutorial(c, gm);
   views::ImportPreview(c, gm);
   views::Message(c, gm);
+  views::Settings(c, gm);
+  views::RateUs(c, gm);
   views::Advert(c, gm);
   views::Toasts(c, gm);
   views::LoadingScreen(c, gm);
@@ -56,12 +57,10 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   if (gm.UI_.Settings.Muted() && !gm.UI_.Preloader.Form)
     SpeakerIcon(c.dl, ImVec2(c.W - 50 * s, c.H - 50 * s), 22 * s, true, Rgba(1, 1, 1, 0.85f));
   if (showFrameTime) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f ms  %.0f fps", static_cast<double>(frameMs),
-                  static_cast<double>(fps));
-    const ImVec2 a(c.W / 2 - 150 * s, 6 * s), b(c.W / 2 + 150 * s, 50 * s);
+    const ImVec2 a(c.W / 2 - 200 * s, 6 * s), b(c.W / 2 + 200 * s, 50 * s);
     c.dl->AddRectFilled(a, b, Rgba(0, 0, 0, 0.6f), 8 * s);
-    TextCentered(c.dl, c.Regular(), c.fs, (a + b) * 0.5f, Rgba(1, 1, 0.6f), buf);
+    TextCentered(c.dl, c.Regular(), c.fs, (a + b) * 0.5f, Rgba(1, 1, 0.6f),
+                 FrameTimeText(gm.UI_.Texts, frameMs, fps));
   }
   hits.EndFrame();
 }

@@ -591,6 +591,32 @@ TEXTS = {
             "Деревня живёт и без вас: сытые работники продолжают трудиться, зелья варятся, "
             "отряды ходят в набеги."),
     13315: ("Start", "Начать"),
+    # The settings panel.
+    13400: ("Settings", "Настройки"),
+    13401: ("Language", "Язык"),
+    13402: ("Graphics", "Графика"),
+    13403: ("Sound", "Звук"),
+    13404: ("Frame rate", "Частота кадров"),
+    13405: ("Interface size", "Размер интерфейса"),
+    13406: ("Reduce motion", "Меньше движения"),
+    13407: ("On", "Вкл."),
+    13408: ("Off", "Выкл."),
+    13409: ("{n}%", "{n}\u00a0%"),
+    13410: ("Limited by the window size", "Ограничено размером окна"),
+    13411: ("Done", "Готово"),
+    13412: ("The screenshot could not be saved: {path}",
+            "Не удалось сохранить снимок экрана: {path}"),
+    # The rating prompt.
+    13420: ("Enjoying Korvanne?", "Вам нравится Korvanne?"),
+    13421: ("Tap a star to rate the game", "Нажмите на звезду, чтобы оценить игру"),
+    13422: ("Rate", "Оценить"),
+    13423: ("Later", "Позже"),
+    # Number formats: the decimal separator and the duration units.
+    13440: (".", ","),
+    13441: ("hrs", "ч"),
+    13442: ("min", "мин"),
+    13443: ("sec", "сек"),
+    13444: ("{ms} ms  {fps} fps", "{ms} мс  {fps} кадров/с"),
 }
 
 # Tutorial steps (for the scene's speech bubbles), by step index.

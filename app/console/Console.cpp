@@ -110,6 +110,8 @@ std::string ConsoleUsage() {
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
          "  --settings FILE       build settings (default: settings.json in the data dir)\n"
+         "  --system-language L   the system language a first start sees, e.g. ru_RU\n"
+         "                        (default: none, so the game starts in English)\n"
          "  --help, --version     print this help or the version\n";
 }
 
@@ -154,6 +156,7 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
       {"--player-name", extra("player-name")},
       {"--player-id", extra("player-id")},
       {"--settings", extra("settings")},
+      {"--system-language", extra("system-language")},
   };
   const std::map<std::string, bool*> switches = {{"--echo", &o.echo}, {"--verbose", &o.verbose}};
   for (size_t i = 0; i < args.size(); ++i) {
@@ -197,6 +200,8 @@ Console::Console(ConsoleOptions options, std::ostream& out)
   p.assetsDir = options_.assetsDir;
   p.flags = options_.extra;
   p.capture = &capture_;
+  if (auto it = options_.extra.find("system-language"); it != options_.extra.end())
+    p.systemLanguage = it->second;
   platform_ = std::make_unique<DesktopPlatform>(p, clock_);
   for (const auto& problem : platform_->Problems())
     std::cerr << "korvanne-console: " << problem << "\n";
@@ -229,6 +234,7 @@ const Registry& GameRegistry() {
     RegisterServices(r);
     RegisterUi(r);
     RegisterMapViews(r);
+    RegisterSettings(r);
     return r;
   }();
   return registry;

@@ -27,8 +27,10 @@ void RegisterAlchemy(Registry&);
 void RegisterMarket(Registry&);
 void RegisterOnline(Registry&);
 void RegisterServices(Registry&);
-void RegisterUi(Registry&);        // the hints and the tutorial
-void RegisterMapViews(Registry&);  // the map, the raids window, the leaderboard, the slider
+void RegisterUi(Registry&);  // the hints and the tutorial
+void RegisterMapViews(Registry&);
+void RegisterSettings(Registry&);  // the settings panel and the rating prompt  // the map, the
+                                   // raids window, the leaderboard, the slider
 
 // Every subsystem's operations and values, built once.
 const Registry& GameRegistry();

@@ -37,6 +37,9 @@ void RaidsUI(Canvas& c, GameManager& gm);
 void LeaderboardUI(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
 void X2Complete(Canvas& c, GameManager& gm);
+// The settings panel (from the village's gear button) and the rating prompt.
+void Settings(Canvas& c, GameManager& gm);
+void RateUs(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);
 // The preview of a copy to import, and a message that waits for an OK.
 void ImportPreview(Canvas& c, GameManager& gm);

@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/FarmingViews.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -20,10 +20,12 @@ void Rage(Canvas& c, const korvanne::RageUI& r, const UiTexts& t) {
                       r.RageOn ? Rgba(1.0f, 0.35f, 0.1f) : Rgba(0.95f, 0.6f, 0.2f), 12 * s);
   TextCentered(c.dl, c.Regular(), 26 * s, (a + b) * 0.5f, Rgba(1, 1, 1),
                r.RageOn ? t.Rage + " " + r.Timer.text : t.Rage);
-  if (r.RageStartAge < 1.2f) {
-    const float k = r.RageStartAge / 1.2f;
-    TextCentered(c.dl, c.Title(), c.huge * (1.0f + 0.5f * k), ImVec2(c.W / 2, c.H * 0.42f),
-                 Rgba(1.0f, 0.4f, 0.1f, 1.0f - k), t.RageStart);
+  // The rage call grows as it fades; with motion reduced it only fades, sooner.
+  const float life = c.reducedMotion ? 0.6f : 1.2f;
+  if (r.RageStartAge < life) {
+    const float k = r.RageStartAge / life;
+    TextCentered(c.dl, c.Title(), c.huge * (c.reducedMotion ? 1.0f : 1.0f + 0.5f * k),
+                 ImVec2(c.W / 2, c.H * 0.42f), Rgba(1.0f, 0.4f, 0.1f, 1.0f - k), t.RageStart);
   }
 }
 
@@ -34,9 +36,9 @@ void Instrument(Canvas& c, const MiningButtonControll& b, ImVec2 a, float bw, co
     return;
   }
   const ImVec2 m = a + ImVec2(bw / 2, 80 * s);
-  const float pop = b.Animator.last == "LevelUp" && b.Animator.age < 0.5f
-                        ? std::sin(b.Animator.age / 0.5f * 3.14159f) * 0.25f
-                        : 0.0f;
+  const bool levelUp = b.Animator.last == "LevelUp" && b.Animator.age < 0.5f;
+  const float pop =
+      levelUp && !c.reducedMotion ? std::sin(b.Animator.age / 0.5f * 3.14159f) * 0.25f : 0.0f;
   Panel(c.dl, a, a + ImVec2(bw, 230 * s), s);
   // The strike timer as a shrinking sector behind the icon.
   const float timer = std::clamp(b.MiningProgress.fillAmount, 0.0f, 1.0f);
@@ -52,7 +54,7 @@ void Instrument(Canvas& c, const MiningButtonControll& b, ImVec2 a, float bw, co
   const float fill = std::clamp(b.LVLprogress.fillAmount, 0.0f, 1.0f);
   c.dl->AddRectFilled(pa, ImVec2(pa.x + (pb.x - pa.x) * fill, pb.y),
                       b.Limited ? Rgba(1.0f, 0.55f, 0.3f) : Rgba(0.45f, 0.85f, 0.35f), 6 * s);
-  if (pop > 0)
+  if (levelUp)
     TextCentered(c.dl, c.Large(), c.big, m + ImVec2(0, -110 * s), Rgba(1, 0.95f, 0.4f), t.LevelUp);
 }
 
@@ -82,19 +84,22 @@ void GameUI(Canvas& c, GameManager& gm) {
   }
 
   if (g.HoldHint.shown) {
-    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 3.0f);
+    const float pulse = c.reducedMotion
+                            ? 1.0f
+                            : 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 3.0f);
     const ImVec2 a(c.W / 2 - 420 * s, c.H * 0.56f), b(c.W / 2 + 420 * s, c.H * 0.56f + 90 * s);
     Panel(c.dl, a, b, s, Rgba(0.10f, 0.08f, 0.05f, 0.9f));
     c.dl->AddRect(a, b, Rgba(1.0f, 0.85f, 0.4f, 0.5f + 0.5f * pulse), 18 * s, 0, 4 * s);
     TextCentered(c.dl, c.Large(), 38 * s, (a + b) * 0.5f, Rgba(1, 1, 1), g.HoldHint.text);
   }
   // Cart and chest refusals.
-  if (g.Animator_CartFull.age < 1.2f)
+  const float shown = c.reducedMotion ? 0.8f : 1.2f;
+  if (g.Animator_CartFull.age < shown)
     TextCentered(c.dl, c.Title(), c.huge, ImVec2(c.W / 2, c.H * 0.3f),
-                 Rgba(1.0f, 0.4f, 0.3f, 1.0f - g.Animator_CartFull.age / 1.2f), t.CartFull);
-  if (g.Animator_ChestFull.age < 1.2f)
+                 Rgba(1.0f, 0.4f, 0.3f, 1.0f - g.Animator_CartFull.age / shown), t.CartFull);
+  if (g.Animator_ChestFull.age < shown)
     TextCentered(c.dl, c.Title(), c.huge, ImVec2(c.W / 2, c.H * 0.36f),
-                 Rgba(1.0f, 0.8f, 0.3f, 1.0f - g.Animator_ChestFull.age / 1.2f), t.ChestFull);
+                 Rgba(1.0f, 0.8f, 0.3f, 1.0f - g.Animator_ChestFull.age / shown), t.ChestFull);
 }
 
 }  // namespace korvanne::render::views

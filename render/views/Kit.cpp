@@ -148,6 +148,19 @@ void Exclamation(ImDrawList* dl, ImFont* font, ImVec2 c, float r) {
   TextCentered(dl, font, r * 1.6f, c, Rgba(1, 1, 1), "!");
 }
 
+void GearIcon(ImDrawList* dl, ImVec2 c, float r, ImU32 color, ImU32 hole) {
+  constexpr int kTeeth = 8;
+  for (int i = 0; i < kTeeth; ++i) {
+    const float a = 6.2831853f * i / kTeeth;
+    const ImVec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+    const ImVec2 p[4] = {c + d * (r * 0.6f) + n * (r * 0.2f), c + d * r + n * (r * 0.16f),
+                         c + d * r - n * (r * 0.16f), c + d * (r * 0.6f) - n * (r * 0.2f)};
+    dl->AddConvexPolyFilled(p, 4, color);
+  }
+  dl->AddCircleFilled(c, r * 0.72f, color, 24);
+  dl->AddCircleFilled(c, r * 0.3f, hole, 16);
+}
+
 void SpeakerIcon(ImDrawList* dl, ImVec2 c, float r, bool muted, ImU32 color) {
   const ImVec2 body[4] = {c + ImVec2(-r, -r * 0.35f), c + ImVec2(-r * 0.45f, -r * 0.35f),
                           c + ImVec2(-r * 0.45f, r * 0.35f), c + ImVec2(-r, r * 0.35f)};

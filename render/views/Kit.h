@@ -37,6 +37,8 @@ struct Canvas {
   int barVisibleBefore[7] = {};  // visible rows before each kind
   // False while drawing what lies under a modal window: drawn, but not tappable.
   bool interactive = true;
+  // The player asked for less motion: no shaking, sliding or pulsing, shorter fades.
+  bool reducedMotion = false;
 
   ImFont* Regular() const { return fonts->regular; }
   ImFont* Large() const { return fonts->large; }
@@ -65,6 +67,7 @@ void InstrumentIcon(ImDrawList* dl, ImVec2 c, float r, ExperienceKind kind);
 void SpeakerIcon(ImDrawList* dl, ImVec2 c, float r, bool muted, ImU32 color);
 void PadlockIcon(ImDrawList* dl, ImVec2 c, float s, ImU32 color);
 void Exclamation(ImDrawList* dl, ImFont* font, ImVec2 c, float r);
+void GearIcon(ImDrawList* dl, ImVec2 c, float r, ImU32 color, ImU32 hole);
 
 void TextCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, ImU32 color,
                   const std::string& text);

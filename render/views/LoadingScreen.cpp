@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -15,7 +15,10 @@ void LoadingScreen(Canvas& c, GameManager& gm) {
   const UiTexts& t = gm.UI_.Texts;
   const float s = c.s, W = c.W, H = c.H;
   float alpha = 1.0f;
-  if (pre.Animator.last == "End") alpha = std::clamp(1.0f - pre.Animator.age / 0.5f, 0.0f, 1.0f);
+  if (pre.Animator.last == "End")
+    alpha = std::clamp(
+        1.0f - pre.Animator.age / gm.UI_.Settings.AnimationTime(korvanne::LoadingScreen::FadeTime),
+        0.0f, 1.0f);
   if (pre.Button) {
     if (c.hits->Button("LoadingScreen.Button", {{0, 0}, {W, H}})) pre.Click();
   } else {
@@ -34,7 +37,9 @@ void LoadingScreen(Canvas& c, GameManager& gm) {
   TextCentered(dl, c.Large(), c.big, ImVec2(W / 2, H * 0.45f), Rgba(1, 1, 1, 0.85f * alpha),
                t.Tagline);
   if (pre.Button) {
-    const float pulse = 0.6f + 0.4f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
+    const float pulse = c.reducedMotion
+                            ? 1.0f
+                            : 0.6f + 0.4f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
     TextCentered(dl, c.Large(), c.big, ImVec2(W / 2, H * 0.62f), Rgba(1, 1, 1, pulse * alpha),
                  t.TapToStart);
   }

@@ -1,12 +1,13 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
-// Each gain rises from where it happened, then flies into its row of the resource bar.
+// Each gain rises from where it happened, then flies into its row of the resource bar. With
+// motion reduced it shows beside its row and fades.
 void ResourceAdd(Canvas& c, GameManager& gm) {
   const float s = c.s;
   for (const auto& p : gm.UI_.ResourceMinedForm.Popups()) {
@@ -19,6 +20,13 @@ void ResourceAdd(Canvas& c, GameManager& gm) {
       const ImVec2 to =
           c.barOrigin + ImVec2(0, c.barRow * static_cast<float>(c.barVisibleBefore[kind]));
       ImVec2 at;
+      if (c.reducedMotion) {
+        const float alpha = std::clamp(1.0f - t / 0.6f, 0.0f, 1.0f);
+        at = to + ImVec2(260 * s, 0);
+        TextAt(c.dl, c.Large(), c.big, at + ImVec2(-20 * s, -c.big / 2), Rgba(1, 1, 1, alpha),
+               "+" + p->Rows[i].Count.text);
+        continue;
+      }
       if (t < 0.35f) {
         const float k = t / 0.35f;
         at = from + (rise - from) * (1 - (1 - k) * (1 - k));

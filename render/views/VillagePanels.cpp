@@ -4,14 +4,14 @@
 
 #include "SceneView.h"
 #include "core/GameManager.h"
-#include "platform/Camera.h"
-#include "views/Draw.h"
 #include "farming/Location.h"
+#include "platform/Camera.h"
 #include "ui/Counters.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -57,7 +57,8 @@ void Markers(Canvas& c, GameManager& gm, VillageButtons& buttons) {
   for (SceneObject* root : gm.Scene.Roots())
     if ((village = FindVillage(*root))) break;
   if (!cam || !village) return;
-  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
+  const float pulse =
+      c.reducedMotion ? 0.5f : 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 4.0f);
   const glm::mat4 world = village->WorldMatrix();
   for (auto& clicker : buttons.Clickers) {
     VillageClicker& k = *clicker;

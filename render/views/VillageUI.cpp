@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -17,10 +17,18 @@ void VillageUI(Canvas& c, GameManager& gm) {
              Rgba(0.30f, 0.45f, 0.65f, 0.95f), t.Map, c.Large(), c.big))
     ui.SwitchGameMode.ToMap();
 
-  // The play button shakes when there is no energy for a run.
+  // The settings, behind a gear under the energy display.
+  const ImVec2 gear(c.W - 124 * s, 140 * s), gearSize(100 * s, 100 * s);
+  if (Button(c, "VillageUI.Settings", gear, gearSize, Rgba(0.35f, 0.33f, 0.30f, 0.95f), "",
+             c.Regular(), c.fs))
+    ui.OpenSettings();
+  GearIcon(c.dl, gear + gearSize * 0.5f, 34 * s, Rgba(0.92f, 0.90f, 0.85f),
+           Rgba(0.35f, 0.33f, 0.30f));
+
+  // The play button shakes when there is no energy for a run (unless motion is reduced).
   const bool refused = v.PlayButton.last == "NoEnergy";
   float wobble = 0;
-  if (refused && v.PlayButton.age < 0.6f)
+  if (refused && v.PlayButton.age < 0.6f && !c.reducedMotion)
     wobble = std::sin(v.PlayButton.age * 50) * 18 * s * (0.6f - v.PlayButton.age);
   if (Button(c, "PlayButton", ImVec2(c.W / 2 - 220 * s + wobble, c.H - 260 * s),
              ImVec2(440 * s, 150 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Play, c.Title(), c.huge))

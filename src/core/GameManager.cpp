@@ -288,7 +288,7 @@ int GameManager::BuildingLevel(int building) const {
 }
 
 int GameManager::LanguageSetting() const {
-  return Prefs().GetInt("Localization", 0);
+  return UI_.Settings.GetSetting(UI_.Settings._localization);
 }
 
 float GameManager::RandomRange(float min, float max) {

@@ -8,7 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/GameServices.h"
+#include "platform/Notifications.h"
 #include "platform/Preferences.h"
+#include "platform/UrlOpener.h"
 
 namespace korvanne {
 
@@ -51,9 +53,20 @@ DesktopPlatform::DesktopPlatform(const DesktopPlatformOptions& o, IClock& clock)
   gameServices_ = CreateGameServices(GameServicesConfigFrom(&settings_, o.flags), clock_, log_);
   if (o.dataDir)
     analytics_ = std::make_unique<JsonlAnalyticsService>(*o.dataDir + "/analytics.jsonl", clock_);
+  systemLanguage_ = o.systemLanguage;
+  if (o.desktopServices && o.dataDir) {
+    notifications_ = std::make_unique<DesktopNotificationService>(
+        *o.dataDir + "/notifications.json", clock_, log_,
+        DesktopNotifier("Korvanne", o.assetsDir + "/icons/korvanne.png", log_));
+    urlOpener_ = std::make_unique<SystemUrlOpener>(log_);
+  }
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
+
+void DesktopPlatform::PollNotifications() {
+  if (notifications_) notifications_->Poll();
+}
 
 Platform DesktopPlatform::Get() {
   Platform p;
@@ -66,6 +79,9 @@ Platform DesktopPlatform::Get() {
   p.settings = &settings_;
   p.gameServices = gameServices_.get();
   p.analytics = analytics_.get();
+  p.notifications = notifications_.get();
+  p.urlOpener = urlOpener_.get();
+  p.systemLanguage = systemLanguage_;
   return p;
 }
 

@@ -29,9 +29,16 @@ struct DesktopPlatformOptions {
   std::string assetsDir;
   std::map<std::string, std::string> flags;  // cloud-dir, player-name, player-id
   LogCapture* capture = nullptr;             // attached before anything logs
+  // The system's language for a first start; the window reads the system's locale.
+  std::string systemLanguage;
+  // The window's desktop services: reminders shown by the desktop (the schedule in the data
+  // directory) and the system's URL opener for the store page.
+  bool desktopServices = false;
 };
 
 class FileLock;
+class INotificationService;
+class IUrlOpener;
 
 class DesktopPlatform {
  public:
@@ -47,6 +54,8 @@ class DesktopPlatform {
   Platform Get();
   korvanne::Log& Log() { return log_; }
   IPreferences& Prefs() { return *prefs_; }
+  // Shows a desktop reminder that has fallen due (the window calls it even while minimised).
+  void PollNotifications();
   // What could not be set up and was done without ("cannot write the log file ...").
   const std::vector<std::string>& Problems() const { return problems_; }
 
@@ -61,6 +70,9 @@ class DesktopPlatform {
   SeededRandom cosmetic_;
   std::unique_ptr<IGameServices> gameServices_;
   std::unique_ptr<IAnalyticsService> analytics_;
+  std::unique_ptr<INotificationService> notifications_;
+  std::unique_ptr<IUrlOpener> urlOpener_;
+  std::string systemLanguage_;
   std::vector<std::string> problems_;
 };
 

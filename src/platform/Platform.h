@@ -16,6 +16,7 @@ class IAnalyticsService;
 class IAdvertService;
 class IStoreService;
 class INotificationService;
+class IUrlOpener;
 
 struct Platform {
   IClock* clock = nullptr;
@@ -30,6 +31,8 @@ struct Platform {
   IAdvertService* adverts = nullptr;
   IStoreService* store = nullptr;
   INotificationService* notifications = nullptr;
+  IUrlOpener* urlOpener = nullptr;  // the store page; nothing opens without one
+  std::string systemLanguage;       // the system's locale name ("ru_RU.UTF-8"); empty: unknown
 };
 
 }  // namespace korvanne

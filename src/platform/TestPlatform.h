@@ -45,19 +45,24 @@ class ScriptedRandom final : public IRandom {
 struct TestPlatformOptions {
   uint64_t seed = 1;  // the rules' source; looks use seed + 1
   DateTime utc = DateTime::FromUnixSeconds(1'767'254'400.0);  // 2026-01-01T08:00:00Z
+  int localOffset = 0;              // seconds the local wall clock is ahead of UTC
+  std::string systemLanguage = {};  // the system's locale a first start sees; empty: unknown
   std::string assetsDir = KORVANNE_SOURCE_ASSETS;
   std::unique_ptr<IPreferences> stored = nullptr;  // what an earlier game left; fresh when null
-  bool captureLog = true;                          // benchmarks keep no lines
+  IPreferences* shared = nullptr;  // used instead, not owned: one store for several games
+  bool captureLog = true;          // benchmarks keep no lines
 };
 
 class TestPlatform {
  public:
   explicit TestPlatform(TestPlatformOptions options = {})
-      : clock(options.utc),
+      : clock(options.utc, options.localOffset),
         prefs(options.stored ? std::move(options.stored) : std::make_unique<MemoryPreferences>()),
         random(options.seed),
         cosmetic(options.seed + 1),
-        assetsDir(std::move(options.assetsDir)) {
+        assetsDir(std::move(options.assetsDir)),
+        systemLanguage(std::move(options.systemLanguage)),
+        shared_(options.shared) {
     if (options.captureLog) capture.Attach(log);
   }
   TestPlatform(const TestPlatform&) = delete;
@@ -67,7 +72,7 @@ class TestPlatform {
   Platform Get() {
     Platform p;
     p.clock = &clock;
-    p.prefs = prefs.get();
+    p.prefs = shared_ ? shared_ : prefs.get();
     p.log = &log;
     p.random = &random;
     p.cosmetic = &cosmetic;
@@ -77,6 +82,9 @@ class TestPlatform {
     p.analytics = plugged.analytics;
     p.adverts = plugged.adverts;
     p.store = plugged.store;
+    p.notifications = plugged.notifications;
+    p.urlOpener = plugged.urlOpener;
+    p.systemLanguage = systemLanguage;
     return p;
   }
 
@@ -88,13 +96,19 @@ class TestPlatform {
   SeededRandom cosmetic;
   BuildSettings settings;
   std::string assetsDir;
+  std::string systemLanguage;
   // Doubles a test owns and plugs in; whoever owns them keeps them longer than the game.
   struct Plugged {
     IGameServices* gameServices = nullptr;
     IAnalyticsService* analytics = nullptr;
     IAdvertService* adverts = nullptr;
     IStoreService* store = nullptr;
+    INotificationService* notifications = nullptr;
+    IUrlOpener* urlOpener = nullptr;
   } plugged;
+
+ private:
+  IPreferences* shared_ = nullptr;
 };
 
 }  // namespace korvanne

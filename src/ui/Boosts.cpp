@@ -18,7 +18,8 @@ void ADSButton::Update() {
       if (gm.Data._save.VillageBoost > 0) {
         ADS = NoADS = false;
         ADSboosted = hasBoostedForm;
-        BoostedTime.text = TimeCalc::ConvertToTime(gm.Data._save.VillageBoost);
+        BoostedTime.text =
+            TimeCalc::ConvertToTime(gm.Data._save.VillageBoost, gm.UI_.Texts.Numbers);
       } else {
         ADS = gm.RewardedAds.isLoaded();
         NoADS = !ADS;
@@ -52,8 +53,10 @@ void BoostButton::Start() {
 
 void BoostButton::UpdateTimers() {
   const auto& b = gm.BoostStatic;
-  WaitTime.text = TimeCalc::ConvertToTime(static_cast<float>(b.curBoostCooldown));
-  BoostTime.text = TimeCalc::ConvertToTime(static_cast<float>(b.curBoostTime));
+  WaitTime.text =
+      TimeCalc::ConvertToTime(static_cast<float>(b.curBoostCooldown), gm.UI_.Texts.Numbers);
+  BoostTime.text =
+      TimeCalc::ConvertToTime(static_cast<float>(b.curBoostTime), gm.UI_.Texts.Numbers);
   Active = b.curBoostTime >= 0;
   Inactive = b.curBoostTime < 0 && b.curBoostCooldown >= 0;
   Ready = b.curBoostTime < 0 && b.curBoostCooldown < 0;

@@ -1,5 +1,6 @@
 #include "ui/Counters.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -9,31 +10,42 @@
 #include "platform/Input.h"
 #include "progression/Energy.h"
 #include "ui/Boosts.h"
+#include "ui/UI.h"
 #include "ui/UiTexts.h"
 
 namespace korvanne {
 
-std::string CountSteps::Convert(float value) {
+namespace {
+
+// `digits` after the point whatever the process locale, with the language's separator.
+std::string Fixed(double value, int digits, const NumberFormat& f) {
   char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+  std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
+  if (const size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, f.decimal);
+  return s;
+}
+
+}  // namespace
+
+std::string CountSteps::Convert(float value, const NumberFormat& f) {
+  std::string s;
   if (value >= 1'000'000.0f)
-    std::snprintf(buf, sizeof buf, "%.1f\u043c", static_cast<double>(value) / 1'000'000.0);
+    s = Fixed(static_cast<double>(value) / 1'000'000.0, 1, f) + "\u043c";
   else if (value >= 1'000.0f)
-    std::snprintf(buf, sizeof buf, "%.1f\u043a", static_cast<double>(value) / 1'000.0);
+    s = Fixed(static_cast<double>(value) / 1'000.0, 1, f) + "\u043a";
   else
-    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
-  std::string s = buf;
+    s = Fixed(static_cast<double>(value), 0, f);
   if (s == "-0") s = "0";  // a tiny negative amount reads as nothing, not as minus nothing
   return s;
 }
 
-std::string CountSteps::ConvertCost(float value) {
-  if (!(value > 0.0f) || value >= 1.0f) return Convert(value);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", std::ceil(static_cast<double>(value) * 10.0) / 10.0);
-  return buf;
+std::string CountSteps::ConvertCost(float value, const NumberFormat& f) {
+  if (!(value > 0.0f) || value >= 1.0f) return Convert(value, f);
+  return Fixed(std::ceil(static_cast<double>(value) * 10.0) / 10.0, 1, f);
 }
 
-std::string TimeCalc::ConvertToTime(float seconds) {
+std::string TimeCalc::ConvertToTime(float seconds, const NumberFormat& f) {
   const double total = seconds;
   double m = std::floor(total / 60.0);
   const double h = std::floor(m / 60.0);
@@ -44,9 +56,9 @@ std::string TimeCalc::ConvertToTime(float seconds) {
     std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(std::llround(v)));
     return std::string(buf);
   };
-  std::string text = two(s) + " sec";
-  if (m > 0) text = two(m) + " min  " + text;
-  if (h > 0) text = two(h) + " hrs  " + text;
+  std::string text = two(s) + " " + f.seconds;
+  if (m > 0) text = two(m) + " " + f.minutes + "  " + text;
+  if (h > 0) text = two(h) + " " + f.hours + "  " + text;
   return text;
 }
 
@@ -55,14 +67,14 @@ void ResourcesCapacity::SetupIcon(int icon) {
   if (IconX2) IconX2->icon = icon;
 }
 
-void ResourcesCapacity::Setup(float count) {
-  Count.text = CountSteps::Convert(count);
-  if (CountX2) CountX2->text = CountSteps::Convert(count + count);
+void ResourcesCapacity::Setup(float count, const NumberFormat& f) {
+  Count.text = CountSteps::Convert(count, f);
+  if (CountX2) CountX2->text = CountSteps::Convert(count + count, f);
 }
 
-void ResourcesCapacity::SetupCost(float count) {
-  Count.text = CountSteps::ConvertCost(count);
-  if (CountX2) CountX2->text = CountSteps::ConvertCost(count + count);
+void ResourcesCapacity::SetupCost(float count, const NumberFormat& f) {
+  Count.text = CountSteps::ConvertCost(count, f);
+  if (CountX2) CountX2->text = CountSteps::ConvertCost(count + count, f);
 }
 
 void ResourcesShow::Setup() {
@@ -85,7 +97,7 @@ void ResourcesShow::ShowResources(const std::vector<float>& resources) {
     auto& row = Resources[i];
     if (resources[i] >= 1.0f) {
       row.shown = true;
-      row.Setup(resources[i]);
+      row.Setup(resources[i], gm.UI_.Texts.Numbers);
     } else {
       row.shown = false;
     }
@@ -98,7 +110,7 @@ void ResourcesShow::ShowResourcesCompared(const std::vector<float>& resources) {
     auto& row = Resources[i];
     if (resources[i] > 0.0f) {
       row.shown = true;
-      row.SetupCost(resources[i]);
+      row.SetupCost(resources[i], gm.UI_.Texts.Numbers);
       row.Count.color =
           resources[i] <= gm.ResourcesS.GetResource(static_cast<int>(i)) ? Active : InActive;
     } else {
@@ -113,6 +125,11 @@ void ResourcesShow::BuildingResources(Building building) {
 
 void ResourcesShow::PotionResources(int id) {
   ShowResourcesCompared(gm.ItemMapper.Data->GetPotionResources(id));
+}
+
+std::string FrameTimeText(const UiTexts& t, float ms, float fps) {
+  return Fill(Fill(t.FrameTime, "{ms}", Fixed(ms, 2, t.Numbers)), "{fps}",
+              Fixed(fps, 0, t.Numbers));
 }
 
 void AppendResourceTexts(std::vector<std::string>& texts, const ResourcesShow& list,
@@ -159,7 +176,7 @@ void AvailableResources::SetResourceCounters() {
   for (size_t i = 0; i < stock.size() && i < Resources.size(); ++i) {
     if (stock[i] >= 1.0f) {
       Resources[i].shown = true;
-      Resources[i].Setup(stock[i]);
+      Resources[i].Setup(stock[i], gm.UI_.Texts.Numbers);
     } else {
       Resources[i].shown = false;
     }
@@ -172,7 +189,7 @@ void ResourceAdd::UpdateParameters(GameManager& gm, const std::vector<float>& re
     if (resources[i] < 1.0f) continue;
     ResourcesCapacity row;
     row.SetupIcon(static_cast<int>(i));
-    row.Setup(resources[i]);
+    row.Setup(resources[i], gm.UI_.Texts.Numbers);
     Rows.push_back(row);
     kinds.push_back(static_cast<int>(i));
   }

@@ -13,25 +13,27 @@
 #include "core/Scheduler.h"
 #include "core/Signal.h"
 #include "data/Enums.h"
+#include "ui/NumberFormat.h"
 #include "ui/Widgets.h"
 
 namespace korvanne {
 
 class GameManager;
 
+// The formats take the language's separator and units; without one they read as in English.
 class CountSteps {
  public:
   // 1.5к, 2.5м, 999: thousands and millions with one decimal, smaller values whole.
-  static std::string Convert(float value);
+  static std::string Convert(float value, const NumberFormat& f = NumberFormat::English());
   // A price: like Convert, but a price below 1 still shows, with one decimal rounded up, so a
   // small cost never reads as free.
-  static std::string ConvertCost(float value);
+  static std::string ConvertCost(float value, const NumberFormat& f = NumberFormat::English());
 };
 
 class TimeCalc {
  public:
   // "01 hrs  05 sec": hours and minutes only when non-zero, seconds always.
-  static std::string ConvertToTime(float seconds);
+  static std::string ConvertToTime(float seconds, const NumberFormat& f = NumberFormat::English());
 };
 
 // One row: a resource icon and its amount, optionally with the doubled amount beside it.
@@ -44,8 +46,8 @@ class ResourcesCapacity {
   bool shown = true;
 
   void SetupIcon(int icon);
-  void Setup(float count);
-  void SetupCost(float count);
+  void Setup(float count, const NumberFormat& f = NumberFormat::English());
+  void SetupCost(float count, const NumberFormat& f = NumberFormat::English());
 };
 
 // Six rows, one per resource kind, optionally compared with the player's stock.
@@ -141,6 +143,8 @@ class EnergyView {
 };
 
 struct UiTexts;
+// The developer overlay's "16.67 ms  60 fps" in the player's language.
+std::string FrameTimeText(const UiTexts& t, float ms, float fps);
 // Each shown row of a list as "<resource name> <amount>", for a window's texts.
 void AppendResourceTexts(std::vector<std::string>& texts, const ResourcesShow& list,
                          const UiTexts& t);

@@ -111,7 +111,8 @@ void Navigation::CameraOffset(glm::vec3 v, bool add) {
 }
 
 void Navigation::Update() {
-  const float t = Clamp01(gm.GameTime.DeltaTime * 15.0f);
+  // With motion reduced the camera goes where it is sent instead of sliding there.
+  const float t = gm.UI_.Settings.ReducedMotionOn ? 1.0f : Clamp01(gm.GameTime.DeltaTime * 15.0f);
   Root->transform.localPosition = Lerp(Root->transform.localPosition, targetPosition, t);
   OffsetsContainerCount.Invoke(Root->transform.localPosition);
 }

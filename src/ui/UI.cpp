@@ -36,12 +36,18 @@ void Notifications::Complete(const std::vector<float>& resources) {
   p.Setup(resources);
 }
 
+void Notifications::ShowRateUs() {
+  Prune();
+  rateUs_.push_back(std::make_unique<korvanne::RateUs>(gm));
+}
+
 void Notifications::Prune() {
   farmingEnd_.remove_if([](const auto& p) { return p->destroyed; });
   x2Complete_.remove_if([](const auto& p) { return p->destroyed; });
   std::erase_if(notifications, [](const auto& n) { return n->destroyed; });
   if (_tutorial && _tutorial->destroyed) _tutorial.reset();
   if (startTutorial && startTutorial->destroyed) startTutorial.reset();
+  rateUs_.remove_if([](const auto& p) { return p->destroyed; });
 }
 
 void LoadingScreen::ShowScreen(float) {
@@ -63,7 +69,7 @@ void LoadingScreen::Click() {
 
 Sequence LoadingScreen::Hide() {
   Animator.SetTrigger("End");
-  co_await WaitSeconds{0.5f};
+  co_await WaitSeconds{gm.UI_.Settings.AnimationTime(FadeTime)};
   Form = false;
 }
 
@@ -81,39 +87,6 @@ void Toasts::Show(std::string text, ToastIcon icon) {
 void Toasts::Update(float dt) {
   for (Toast& t : shown_) t.age += dt;
   while (!shown_.empty() && shown_.front().age >= Life) shown_.pop_front();
-}
-
-void Settings::UpdateSettings() {
-  QualityLevel = std::clamp(gm.Prefs().GetInt("Graphic", 0), 0, 1);
-  gm.SoundController_.SetMasterVolume(Muted() ? 0.0f : 1.0f);
-  gm.MaxFPS_.SetFPS(gm.Prefs().GetInt("FPS", 0), gm.Log());
-  Applied.Invoke();
-}
-
-void Settings::SetLocalization(int value) {
-  gm.Prefs().SetInt("Localization", value);
-  UpdateSettings();
-  gm.Localization.UpdateLocalization();
-}
-
-bool Settings::Muted() const {
-  return gm.Prefs().GetInt("Sounds", 0) != 0;
-}
-
-void Settings::ToggleSound() {
-  const bool mute = !Muted();
-  gm.Prefs().SetInt("Sounds", mute ? 1 : 0);
-  UpdateSettings();
-  const UiTexts& t = gm.UI_.Texts;
-  gm.UI_.Toasts.Show(mute ? t.SoundOff : t.SoundOn,
-                     mute ? ToastIcon::SoundOff : ToastIcon::SoundOn);
-}
-
-void MaxFPS::SetFPS(int index, Log& log) {
-  index = std::clamp(index, 0, static_cast<int>(MaximumFPS.size()) - 1);
-  log.Info(std::to_string(index));
-  log.Info(std::to_string(MaximumFPS[index]));
-  targetFrameRate = MaximumFPS[index];
 }
 
 void VillageUI::Show() {
@@ -219,6 +192,13 @@ void UI::UpdateLocalization() {
   Texts.Load(gm.Localization);
   GameUI.HoldHint.text = Texts.HoldHint;
   BoostButton.UpdateTimers();
+  // Numbers and durations on screen take the language's separator and units.
+  Settings.UpdateLabels();
+  for (korvanne::AvailableResources* bar :
+       {&VillageUI.AvailableResources, &GameUI.AvailableResources})
+    if (bar->isSetuped) bar->SetResourceCounters();
+  VillageUI.ADS.Update();
+  for (auto& c : gm.LocationControll_.VillageControll.VillageButtons.Clickers) c->SetupUpdate();
 }
 
 void UI::ActivateGameUI() {
@@ -314,6 +294,9 @@ std::vector<Window*> UI::Stack() const {
     if (w->open) stack.push_back(w.get());
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) stack.push_back(end);
   if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) stack.push_back(x2);
+  // Like the windows held by pointer, the panel is pressed through the stack.
+  if (Settings.shown) stack.push_back(const_cast<korvanne::Settings*>(&Settings));
+  if (auto* rate = Notifications.rateUs(); rate && !rate->destroyed) stack.push_back(rate);
   if (auto* preview = Transfer.Preview()) stack.push_back(preview);
   if (auto* message = Transfer.Message()) stack.push_back(message);
   return stack;
@@ -325,10 +308,6 @@ bool UI::CloseTop() {
     return true;
   }
   if (gm.LocationControll_.VillageControll.VillageButtons.CloseOpened()) return true;
-  if (Settings.shown) {
-    Settings.shown = false;
-    return true;
-  }
   if (Preloader.Button) {
     Preloader.Click();
     return true;

@@ -21,6 +21,8 @@
 #include "ui/LeaderboardUI.h"
 #include "ui/MapViews.h"
 #include "ui/RaidsUI.h"
+#include "ui/RateUs.h"
+#include "ui/Settings.h"
 #include "ui/Transfer.h"
 #include "ui/Tutorial.h"
 #include "ui/UiTexts.h"
@@ -46,6 +48,7 @@ class Notifications {
   void FarmEndForm();
   void Complete(const std::vector<float>& resources);  // the double-reward summary
   void IdleMiningForm() {}                             // the offline-production summary
+  void ShowRateUs();                                   // the rating prompt
 
   // FarmingEnd.isShow and X2Complete.isShow: true while such a panel is up.
   bool FarmingEndShown = false;
@@ -57,6 +60,7 @@ class Notifications {
   X2Complete* x2Complete() const {
     return x2Complete_.empty() ? nullptr : x2Complete_.back().get();
   }
+  korvanne::RateUs* rateUs() const { return rateUs_.empty() ? nullptr : rateUs_.back().get(); }
   void Prune();  // removes closed panels; once per frame
 
   // The hint popups created, oldest first; each removes itself after its display time.
@@ -71,6 +75,7 @@ class Notifications {
   std::unique_ptr<StartTutorial> startTutorial;
   std::list<std::unique_ptr<FarmingEnd>> farmingEnd_;
   std::list<std::unique_ptr<X2Complete>> x2Complete_;
+  std::list<std::unique_ptr<korvanne::RateUs>> rateUs_;
 };
 
 class LoadingScreen {
@@ -80,6 +85,7 @@ class LoadingScreen {
   bool Form = false;    // the covering panel
   bool Button = false;  // the full-screen tap target
   UiAnimator Animator;
+  static constexpr float FadeTime = 0.5f;  // shorter when motion is reduced
 
   void ShowScreen(float time);
   void Click();
@@ -111,28 +117,6 @@ class Toasts {
 
  private:
   std::deque<Toast> shown_;
-};
-
-// The settings panel.
-class Settings {
- public:
-  explicit Settings(GameManager& gm) : gm(gm) {}
-  bool shown = false;
-  void SetAutoLanguage() {}
-  // Stores the language, applies the settings and tells every label to re-read.
-  void SetLocalization(int value);
-  // Applies the stored choices: sound (0 plays, 1 mutes), the engine's quality level from the
-  // graphics choice, the frame rate through MaxFPS; then raises Applied.
-  void UpdateSettings();
-  bool Muted() const;
-  // Flips the stored sound choice, applies it and says so in a toast.
-  void ToggleSound();
-  int QualityLevel = 0;  // the engine's quality level: 0 low, 1 high
-  // After every apply; the window follows the quality level and the frame rate from here.
-  Signal<> Applied;
-
- private:
-  GameManager& gm;
 };
 
 class VillageUI {
@@ -279,7 +263,8 @@ class UI {
     return leaderboards_;
   }
   // Everything that waits for the player, bottom first: the open building panel, the building
-  // windows, the run summary, the doubled reward, an import's preview and a message.
+  // windows, the run summary, the doubled reward, the settings panel, the rating prompt, an
+  // import's preview and a message.
   std::vector<Window*> Stack() const;
   // Escape: closes the topmost panel or window; false when nothing could be closed.
   bool CloseTop();
@@ -322,16 +307,6 @@ class NotificationsControll {
  private:
   void ShowHint(const HintRow& row);
   GameManager& gm;
-};
-
-// The frame-rate choice: its index picks the engine's target frame rate.
-class MaxFPS {
- public:
-  std::array<int, 3> MaximumFPS{30, 45, 60};
-  int targetFrameRate = -1;  // frames per second the loop aims at; -1 until one is set
-  // Logs the index and then its rate, and sets the target. An index outside the table (the
-  // preferences edited by hand) takes the nearest entry.
-  void SetFPS(int index, Log& log);
 };
 
 }  // namespace korvanne

@@ -109,6 +109,36 @@ const Entry kEntries[] = {
     {&UiTexts::StartStory, 13313},
     {&UiTexts::StartAway, 13314},
     {&UiTexts::StartPlay, 13315},
+    {&UiTexts::SettingsTitle, 13400},
+    {&UiTexts::SettingLanguage, 13401},
+    {&UiTexts::SettingGraphics, 13402},
+    {&UiTexts::SettingSound, 13403},
+    {&UiTexts::SettingFrameRate, 13404},
+    {&UiTexts::SettingScale, 13405},
+    {&UiTexts::SettingReducedMotion, 13406},
+    {&UiTexts::On, 13407},
+    {&UiTexts::Off, 13408},
+    {&UiTexts::Percent, 13409},
+    {&UiTexts::ScaleLimited, 13410},
+    {&UiTexts::Done, 13411},
+    {&UiTexts::ScreenshotFailed, 13412},
+    {&UiTexts::RateTitle, 13420},
+    {&UiTexts::RateQuestion, 13421},
+    {&UiTexts::Rate, 13422},
+    {&UiTexts::Later, 13423},
+    {&UiTexts::FrameTime, 13444},
+};
+
+struct FormatEntry {
+  std::string NumberFormat::*field;
+  int id;
+};
+
+const FormatEntry kFormats[] = {
+    {&NumberFormat::decimal, 13440},
+    {&NumberFormat::hours, 13441},
+    {&NumberFormat::minutes, 13442},
+    {&NumberFormat::seconds, 13443},
 };
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
@@ -124,6 +154,11 @@ void UiTexts::Load(const Localization& localization) {
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
   for (int p = 1; p < 7; ++p) CopyProblems[p] = localization.GetText(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) Tutorial[i] = localization.GetText(kTutorialFirst + i);
+  // A document without the formats (a small test document) keeps the English ones.
+  for (const FormatEntry& e : kFormats) {
+    std::string text = localization.GetText(e.id);
+    Numbers.*e.field = text.empty() ? NumberFormat::English().*e.field : std::move(text);
+  }
 }
 
 std::vector<int> UiTexts::Ids() {
@@ -133,6 +168,7 @@ std::vector<int> UiTexts::Ids() {
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
   for (int p = 1; p < 7; ++p) ids.push_back(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) ids.push_back(kTutorialFirst + i);
+  for (const FormatEntry& e : kFormats) ids.push_back(e.id);
   return ids;
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/NumberFormat.h"
+
 namespace korvanne {
 
 class Localization;
@@ -31,7 +33,7 @@ struct UiTexts {
   std::string Send, Claim, OnMap, NextRaidIn, RaidCost, RaidLoot, Missing, You, MapHint, Rivals;
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
-  std::string SoundOff, SoundOn, ScreenshotSaved;
+  std::string SoundOff, SoundOn, ScreenshotSaved, ScreenshotFailed;
   // The player's own copy of the record, and what the record has to tell.
   std::string ExportedTo, Copied, ImportTitle, ImportLevel, ImportSave, ImportExported,
       ImportOlderKind, ImportUndo, ImportConfirm, Cancel, Imported, CannotUse, UnreadableFile, Ok,
@@ -45,6 +47,14 @@ struct UiTexts {
   std::string Tutorial[TutorialSteps];
   std::string TutorialNext, TutorialLookInside, TutorialDone, TutorialWood, ChooseLanguage,
       LanguageEnglish, LanguageRussian, StartStory, StartAway, StartPlay;
+  // The settings panel ("{n}" in Percent is the number) and the rating prompt.
+  std::string SettingsTitle, SettingLanguage, SettingGraphics, SettingSound, SettingFrameRate,
+      SettingScale, SettingReducedMotion, On, Off, Percent, ScaleLimited, Done;
+  std::string RateTitle, RateQuestion, Rate, Later;
+  // The developer frame-time overlay: "{ms}" and "{fps}".
+  std::string FrameTime;
+  // Numbers and durations in the player's language.
+  NumberFormat Numbers;
 
   void Load(const Localization& localization);
   // Every text id the window asks for, so a test can check the document has them.

@@ -131,7 +131,7 @@ void VillageClickerWorkers::Setup(VillageClicker* clicker) {
   const float stock = FoodStock(gm, _clicker->building);
   WorkersCount.text = std::to_string(w.count);
   HasWorkers = w.count > 0;
-  ProgressTime.text = TimeCalc::ConvertToTime(stock);
+  ProgressTime.text = TimeCalc::ConvertToTime(stock, gm.UI_.Texts.Numbers);
   Progress.fillAmount = stock / IdleMiningStatic::Hour12;
   std::vector<float> perHour = w.tickResources;
   for (float& v : perHour) v *= IdleMiningStatic::Hour;

@@ -23,6 +23,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # Screenshots taken with F12 land here, not in the tester's own pictures.
 export XDG_PICTURES_DIR="$out/pictures"
+# A first start in English whatever the tester's language; the store page the rating prompt
+# opens goes to a browser that does nothing.
+unset LANGUAGE LC_ALL LC_MESSAGES XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION
+export LANG=C.UTF-8 BROWSER=true
 timeout 240 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \
   --data-dir "$out/data" --click-test "$out"
 rc=$?

@@ -52,6 +52,50 @@ TEST(TimeCalcTest, HoursAndMinutesOnlyWhenPresent) {
   for (const auto& c : cases) EXPECT_EQ(TimeCalc::ConvertToTime(c.seconds), c.text) << c.seconds;
 }
 
+// The formats in the player's language, read from the document: English exactly as above, and
+// Russian with a decimal comma and its own units.
+TEST(NumberFormatTest, EachLanguageHasItsSeparatorAndUnits) {
+  test::TestGame t;
+  GameManager& gm = t.Boot();
+  const struct {
+    int language;
+    float count, cost, seconds;
+    const char *countText, *costText, *timeText;
+  } cases[] = {
+      {0, 1500, 0.04f, 3725, "1.5\u043a", "0.1", "01 hrs  02 min  05 sec"},
+      {0, 2500000, 0.5f, 65, "2.5\u043c", "0.5", "01 min  05 sec"},
+      {1, 1500, 0.04f, 3725, "1,5\u043a", "0,1",
+       "01 \u0447  02 \u043c\u0438\u043d  05 \u0441\u0435\u043a"},
+      {1, 2500000, 0.5f, 5, "2,5\u043c", "0,5", "05 \u0441\u0435\u043a"},
+      {1, 999, 3, 3605, "999", "3", "01 \u0447  05 \u0441\u0435\u043a"},
+  };
+  for (const auto& c : cases) {
+    gm.UI_.Settings.SetLocalization(c.language);
+    const NumberFormat& f = gm.UI_.Texts.Numbers;
+    EXPECT_EQ(CountSteps::Convert(c.count, f), c.countText) << c.language << " " << c.count;
+    EXPECT_EQ(CountSteps::ConvertCost(c.cost, f), c.costText) << c.language << " " << c.cost;
+    EXPECT_EQ(TimeCalc::ConvertToTime(c.seconds, f), c.timeText) << c.language << " " << c.seconds;
+  }
+}
+
+TEST(NumberFormatTest, NumbersOnScreenFollowALanguageChange) {
+  test::TestGame t;
+  GameManager& gm = t.Boot();
+  gm.ResourcesS.SetResource(0, 1500);
+  t.Frames(1, 0.1f);
+  auto& bar = gm.UI_.VillageUI.AvailableResources;
+  bar.UpdateResources();
+  auto& boost = gm.UI_.BoostButton;
+  ASSERT_EQ(bar.Resources[0].Count.text, "1.5\u043a");
+  ASSERT_NE(boost.WaitTime.text.find("hrs"), std::string::npos);
+  gm.UI_.Settings.SetLocalization(1);
+  EXPECT_EQ(bar.Resources[0].Count.text, "1,5\u043a");
+  EXPECT_EQ(boost.WaitTime.text.find("hrs"), std::string::npos);
+  EXPECT_NE(boost.WaitTime.text.find("\u0447"), std::string::npos);  // hours in Russian
+  gm.UI_.Settings.SetLocalization(0);
+  EXPECT_EQ(bar.Resources[0].Count.text, "1.5\u043a");
+}
+
 class DisplaysTest : public ::testing::Test {
  protected:
   test::TestGame t;

@@ -27,6 +27,17 @@ struct UiTexts {
   // Windows, the test advert, the loading screen.
   std::string Close, TestAdvert, RewardIn, SkipAdvert, GameName, Tagline, TapToStart, Leaderboard,
       TradeComplete;
+  // The huntsmen's lodge, the alchemist's lab, the market and the welcome-back summary. "{n}",
+  // "{time}", "{name}" and "{price}" are filled in by the view that shows them.
+  std::string EnergyLabel, CartHolds, NextEnergyIn, LockPicksTitle, OrderLockPick, OrderCosts,
+      ReadyIn, PicksFull, ChestsPerRun, YourChests, OpenOne, OpenAll, QualityN, NoChests,
+      ChestOpenedTitle, ChestsOpenedN;
+  std::string Brew, Drink, BrewingReadyIn, Ingredients, NotEnough, PotionsAtWork, ShelfFull,
+      AlreadyAtWork, NothingToDrink;
+  std::string BankTab, GoodsTab, CoinsN, Buy, StoreUnavailable, TestStore, ConfirmPurchase,
+      PayPrice, Cancel;
+  std::string WelcomeBack, AwayFor, WorkersMade, WhileAway, EnergyRestoredN, RaidsBackN,
+      PotionReadyN, LockPicksMadeN;
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
   std::string SoundOff, SoundOn, ScreenshotSaved;

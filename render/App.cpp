@@ -328,6 +328,9 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       views_.hits.Move(ToDrawable(e.motion.x, e.motion.y));
       break;
+    case SDL_MOUSEWHEEL:
+      views_.hits.Wheel(static_cast<float>(e.wheel.y));
+      break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       UI& ui = game_->UI_;

@@ -237,7 +237,7 @@ bool App::InitWindow(std::string& error) {
 void App::LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();
   // Glyphs for English and Russian texts and the number suffixes.
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x044F, 0x2010, 0x2026, 0};
+  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2026, 0};
   const std::string regular = options_.assetsDir + "/fonts/DejaVuSans.ttf";
   const std::string bold = options_.assetsDir + "/fonts/DejaVuSans-Bold.ttf";
   // Sized for the window the game opened with; other sizes scale the atlas.

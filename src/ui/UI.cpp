@@ -23,9 +23,18 @@ void Notifications::Complete(const std::vector<float>& resources) {
   p.Setup(resources);
 }
 
+void Notifications::IdleMiningForm() {
+  Prune();
+  // One summary at a time: the newer absence replaces the older one's.
+  for (auto& p : idleMining_) p->Discard();
+  idleMining_.push_back(std::make_unique<IdleMining>(gm));
+  idleMining_.back()->Initiate();
+}
+
 void Notifications::Prune() {
   farmingEnd_.remove_if([](const auto& p) { return p->destroyed; });
   x2Complete_.remove_if([](const auto& p) { return p->destroyed; });
+  idleMining_.remove_if([](const auto& p) { return !p->open; });
 }
 
 void LoadingScreen::ShowScreen(float) {
@@ -102,6 +111,7 @@ void GameUI::Show() {
   AvailableResources.UpdateResources();
   EnergyView.Show();
   RageUI.Show();
+  BuffsPreview.Show();
 }
 
 void GameUI::Hide() {
@@ -109,6 +119,7 @@ void GameUI::Hide() {
   AvailableResources.Hide();
   EnergyView.Hide();
   RageUI.Hide();
+  BuffsPreview.Hide();
   DamageBars.clear();
   ChestPanels.clear();
 }
@@ -162,6 +173,7 @@ UI::UI(GameManager& gm)
       VillageUI(gm),
       GameUI(gm),
       ResourceMinedForm(gm),
+      StoreConfirm(gm),
       MiningButtons(gm),
       PlayerExp(MiningButtons.Player),
       BoostButton(gm),
@@ -206,49 +218,63 @@ void UI::ActivateMapUI() {
 
 GameWindow* UI::Open(const std::string& kind, int setup) {
   auto w = std::make_unique<GameWindow>();
+  GameWindow* raw = w.get();
   w->kind = kind;
   w->setup = setup;
-  // Building windows carry their building's name; the others their own heading.
-  const int building = kind == "Alchemy"     ? 20010
-                       : kind == "Market"    ? 20011
-                       : kind == "Raids"     ? 20012
-                       : kind == "Huntsmans" ? 20013
-                                             : 0;
-  w->Title.text = building                ? gm.Localization.GetText(building)
-                  : kind == "Leaderboard" ? Texts.Leaderboard
-                                          : Texts.TradeComplete;
+  // The raid camp's window carries its building's name; the leaderboard its own heading.
+  w->Title.text = kind == "Raids" ? gm.Localization.GetText(20012) : Texts.Leaderboard;
   windows_.push_back(std::move(w));
-  return windows_.back().get();
+  return raw;
+}
+
+template <typename W, typename... Args>
+W* UI::OpenWindow(Args&&... args) {
+  auto w = std::make_unique<W>(gm, std::forward<Args>(args)...);
+  W* raw = w.get();
+  windows_.push_back(std::move(w));
+  return raw;
+}
+
+std::vector<GameWindow*> UI::Windows() const {
+  std::vector<GameWindow*> out;
+  for (const auto& w : windows_)
+    if (auto* g = dynamic_cast<GameWindow*>(w.get())) out.push_back(g);
+  return out;
 }
 
 void UI::OpenAlchemy() {
-  _alchemy = Open("Alchemy", 0);
+  _alchemy = OpenWindow<AlchemyUI>(AlchemyShown);
+  _alchemy->Setup(0);
 }
 void UI::OpenMarket() {
-  _market = Open("Market", static_cast<int>(PackType::Bank));
+  _market = OpenWindow<MarketUI>();
+  _market->Setup(PackType::Bank);
 }
 void UI::OpenRaids(int id) {
   _raids = Open("Raids", id);
 }
 void UI::OpenHuntsmans() {
-  _huntsmans = Open("Huntsmans", 0);
+  _huntsmans = OpenWindow<HuntsmansUI>();
+  _huntsmans->Setup();
 }
 void UI::OpenLeaderboard() {
   _leaderboard = Open("Leaderboard", 0);
 }
 void UI::UpdateAlchemy(int id) {
-  if (_alchemy) _alchemy->setup = id;
+  if (_alchemy) _alchemy->Setup(id);
 }
 void UI::UpdateAlchemyInfo(int id) {
-  if (_alchemy) _alchemy->setup = id;
+  if (_alchemy) _alchemy->SetupInfo(id);
 }
 void UI::TradeSuccesfull(int id, const std::vector<float>& product) {
-  GameWindow* w = Open("TradeComplete", id);
-  w->resources = product;
+  OpenWindow<TradeComplete>()->Setup(id, product);
+}
+void UI::OpenChestOpened(const std::vector<float>& resources, int chests) {
+  OpenWindow<ChestOpened>()->Setup(resources, chests);
 }
 
 std::string GameWindow::WindowName() const {
-  return kind == "TradeComplete" ? kind : kind + "UI";
+  return kind + "UI";
 }
 
 bool GameWindow::Press(const std::string& button, int lot) {
@@ -265,7 +291,11 @@ std::vector<Window*> UI::Stack() const {
   for (const auto& w : windows_)
     if (w->open) stack.push_back(w.get());
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) stack.push_back(end);
+  if (auto* idle = Notifications.idleMining()) stack.push_back(idle);
   if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) stack.push_back(x2);
+  // The store's own dialog lies over the game while it waits for the buyer.
+  if (!StoreConfirm.Awaiting().empty())
+    stack.push_back(const_cast<korvanne::StoreConfirm*>(&StoreConfirm));
   return stack;
 }
 
@@ -301,15 +331,20 @@ void UI::Update(float dt) {
   GameUI.HoldHint.shown = GameUI.shown && !exp.empty() && exp[0] <= 0.0f;
   Toasts.Update(dt);
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) end->X2Ads.Update();
+  if (auto* idle = Notifications.idleMining()) idle->Update(dt);
   Notifications.Prune();
   ResourceMinedForm.Popups();
-  auto closed = [this](const std::unique_ptr<GameWindow>& w) {
+  for (const auto& w : windows_) w->Update(dt);
+  windows_.remove_if([this](const std::unique_ptr<TemplateWindow>& w) {
     if (w->open) return false;
-    for (GameWindow** p : {&_alchemy, &_market, &_raids, &_huntsmans, &_leaderboard})
-      if (*p == w.get()) *p = nullptr;
+    const Window* gone = w.get();
+    if (gone == _alchemy) _alchemy = nullptr;
+    if (gone == _market) _market = nullptr;
+    if (gone == _raids) _raids = nullptr;
+    if (gone == _huntsmans) _huntsmans = nullptr;
+    if (gone == _leaderboard) _leaderboard = nullptr;
     return true;
-  };
-  windows_.remove_if(closed);
+  });
 }
 
 }  // namespace korvanne

@@ -12,9 +12,13 @@
 
 #include "core/Scheduler.h"
 #include "data/Enums.h"
+#include "ui/AlchemyUI.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
+#include "ui/HuntsmansUI.h"
+#include "ui/IdleMining.h"
+#include "ui/MarketUI.h"
 #include "ui/UiTexts.h"
 #include "ui/VillagePanels.h"
 #include "ui/Widgets.h"
@@ -31,7 +35,7 @@ class Notifications {
   void DiscardTutorial() {}
   void FarmEndForm();
   void Complete(const std::vector<float>& resources);  // the double-reward summary
-  void IdleMiningForm() {}                             // the offline-production summary
+  void IdleMiningForm();                               // the offline-production summary
 
   // FarmingEnd.isShow and X2Complete.isShow: true while such a panel is up.
   bool FarmingEndShown = false;
@@ -43,12 +47,17 @@ class Notifications {
   X2Complete* x2Complete() const {
     return x2Complete_.empty() ? nullptr : x2Complete_.back().get();
   }
+  // The welcome-back summary now up; null when none is.
+  IdleMining* idleMining() const {
+    return idleMining_.empty() || !idleMining_.back()->open ? nullptr : idleMining_.back().get();
+  }
   void Prune();  // removes closed panels; once per frame
 
  private:
   GameManager& gm;
   std::list<std::unique_ptr<FarmingEnd>> farmingEnd_;
   std::list<std::unique_ptr<X2Complete>> x2Complete_;
+  std::list<std::unique_ptr<IdleMining>> idleMining_;
 };
 
 class LoadingScreen {
@@ -127,7 +136,8 @@ class VillageUI {
 
 class GameUI {
  public:
-  explicit GameUI(GameManager& gm) : AvailableResources(gm), EnergyView(gm), RageUI(gm), gm(gm) {}
+  explicit GameUI(GameManager& gm)
+      : AvailableResources(gm), EnergyView(gm), RageUI(gm), BuffsPreview(gm), gm(gm) {}
   bool shown = false;
   UiAnimator Animator_CartFull;
   UiAnimator Animator_ChestFull;
@@ -135,6 +145,7 @@ class GameUI {
   korvanne::AvailableResources AvailableResources;
   korvanne::EnergyView EnergyView;
   korvanne::RageUI RageUI;
+  korvanne::BuffsPreview BuffsPreview;  // the potions at work
   std::vector<DamageBarView> DamageBars;
   std::vector<ChestLockView> ChestPanels;
   // Until the first cut ever, a newcomer is told to keep the finger on a tree as it drifts by.
@@ -170,28 +181,15 @@ class SwitchGameMode {
 
 // A window created from a building's template. The windows themselves are drawn from their
 // kind; `setup` is the argument of their Setup call.
-struct GameWindow : public Window {
-  std::string kind;  // "Alchemy", "Market", "Raids", "Huntsmans", "Leaderboard", "TradeComplete"
+struct GameWindow : public TemplateWindow {
+  std::string kind;  // "Raids", "Leaderboard"
   int setup = 0;
-  std::vector<float> resources;  // TradeComplete: what the pack gave
   TextView Title;
-  bool open = true;
-  void Close() { open = false; }
 
-  std::string WindowName() const override;  // "AlchemyUI", "MarketUI", ..., "TradeComplete"
+  std::string WindowName() const override;  // "RaidsUI", "LeaderboardUI"
   std::vector<std::string> WindowTexts() const override { return {Title.text}; }
   std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
   bool Press(const std::string& button, int lot) override;
-  void CloseWindow() override { Close(); }
-};
-
-// The panel that shows what an opened chest held.
-class ChestOpened {
- public:
-  std::vector<float> shown;
-  bool closed = false;
-  void Setup(const std::vector<float>& resources) { shown = resources; }
-  void Close() { closed = true; }
 };
 
 // The window layer.
@@ -205,7 +203,7 @@ class UI {
   korvanne::GameUI GameUI;
   korvanne::MapUI MapUI;
   korvanne::ResourceMinedForm ResourceMinedForm;
-  korvanne::ChestOpened ChestOpened;
+  korvanne::StoreConfirm StoreConfirm;  // the desktop test store's dialog
   korvanne::MiningButtons MiningButtons;
   MiningButtonControll& PlayerExp;
   korvanne::BoostButton BoostButton;
@@ -214,11 +212,12 @@ class UI {
   UiTexts Texts;
 
   // The window instance created last of each kind.
-  GameWindow* _alchemy = nullptr;
-  GameWindow* _market = nullptr;
+  AlchemyUI* _alchemy = nullptr;
+  MarketUI* _market = nullptr;
   GameWindow* _raids = nullptr;
-  GameWindow* _huntsmans = nullptr;
+  HuntsmansUI* _huntsmans = nullptr;
   GameWindow* _leaderboard = nullptr;
+  bool AlchemyShown = false;  // AlchemyUI.isShow: an alchemy window is up
 
   void Initiate();
   void ActivateGameUI();
@@ -236,9 +235,14 @@ class UI {
   void UpdateAlchemy(int id);
   void UpdateAlchemyInfo(int id);
   void TradeSuccesfull(int id, const std::vector<float>& product);
+  // The panel that shows what the opened chests held.
+  void OpenChestOpened(const std::vector<float>& resources, int chests);
 
-  // The open windows, oldest first.
-  const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
+  // Every window created from a template (building windows, a purchase, an opened chest), in
+  // the order they opened; closed ones are dropped at the end of the frame.
+  const std::list<std::unique_ptr<TemplateWindow>>& AllWindows() const { return windows_; }
+  // Those still drawn from their kind alone (title and Close), oldest first.
+  std::vector<GameWindow*> Windows() const;
   // Everything that waits for the player, bottom first: the open building panel, the building
   // windows, the run summary and the doubled reward.
   std::vector<Window*> Stack() const;
@@ -249,8 +253,10 @@ class UI {
 
  private:
   GameWindow* Open(const std::string& kind, int setup);
+  template <typename W, typename... Args>
+  W* OpenWindow(Args&&... args);
   GameManager& gm;
-  std::list<std::unique_ptr<GameWindow>> windows_;
+  std::list<std::unique_ptr<TemplateWindow>> windows_;
   Subscription<> localize_;
 };
 

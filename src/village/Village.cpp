@@ -236,18 +236,19 @@ bool HuntsmansStatic::OpenChest() {
   auto income = economy::HuntsmansIncome(gm, q);
   LastOpened = income;
   gm.ResourcesS.Addresources(income, 1.0f, false);
-  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.UI_.OpenChestOpened(LastOpened, 1);
   gm.Analytics_.OpenChest();
   return true;
 }
 
 bool HuntsmansStatic::OpenAllChests() {
   if (GetSmallestChest() < 0) return false;
+  const int chests = gm.Energy.GetAllChests();
   auto sum = GetherAllChestsResources();
   for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
   LastOpened = sum;
   gm.ResourcesS.Addresources(sum, 1.0f, false);
-  gm.UI_.ChestOpened.Setup(LastOpened);
+  gm.UI_.OpenChestOpened(LastOpened, chests);
   gm.Analytics_.OpenAllChests();
   return true;
 }

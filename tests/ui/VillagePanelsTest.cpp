@@ -161,26 +161,30 @@ TEST_F(VillagePanels, GeneralTabNamesTheBuildingAndOpensItsWindow) {
     const char* window;
     int setup;
   };
-  const Case cases[] = {{Building::Alchemy, "Alchemy", 0},
-                        {Building::Market, "Market", static_cast<int>(PackType::Bank)},
-                        {Building::Raids, "Raids", -1},
-                        {Building::Huntsmans, "Huntsmans", 0},
+  const Case cases[] = {{Building::Alchemy, "AlchemyUI", 0},
+                        {Building::Market, "MarketUI", 0},
+                        {Building::Raids, "RaidsUI", -1},
+                        {Building::Huntsmans, "HuntsmansUI", 0},
                         {Building::Fishery, nullptr, 0}};
   for (const auto& tc : cases) {
     auto& c = clicker(tc.b);
     c.Clicked();
     EXPECT_EQ(c.FormGeneral.Name.text, game->Localization.GetText(20000 + static_cast<int>(tc.b)));
     EXPECT_FALSE(c.FormGeneral.Name.text.empty());
-    const size_t before = game->UI_.Windows().size();
+    const auto& windows = game->UI_.AllWindows();
+    const size_t before = windows.size();
     EXPECT_EQ(c.FormGeneral.OpenBuildingInterface(), tc.window != nullptr);
     if (!tc.window) {
-      EXPECT_EQ(game->UI_.Windows().size(), before);
+      EXPECT_EQ(windows.size(), before);
       continue;
     }
-    ASSERT_EQ(game->UI_.Windows().size(), before + 1);
-    EXPECT_EQ(game->UI_.Windows().back()->kind, tc.window);
-    EXPECT_EQ(game->UI_.Windows().back()->setup, tc.setup);
+    ASSERT_EQ(windows.size(), before + 1);
+    EXPECT_EQ(windows.back()->WindowName(), tc.window);
+    if (auto* placeholder = dynamic_cast<GameWindow*>(windows.back().get())) {
+      EXPECT_EQ(placeholder->setup, tc.setup);
+    }
   }
+  EXPECT_EQ(game->UI_._market->type, PackType::Bank);  // the bank tab first
   // The alchemy panel shows the potion its next level brings.
   auto& alchemy = clicker(Building::Alchemy);
   alchemy.Clicked();

@@ -35,8 +35,15 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::VillagePanels(c, gm);
   views::ResourceAdd(c, gm);
   views::GameWindows(c, gm);
+  views::HuntsmansUI(c, gm);
+  views::AlchemyUI(c, gm);
+  views::MarketUI(c, gm);
+  views::TradeComplete(c, gm);
+  views::ChestOpened(c, gm);
   views::FarmingEnd(c, gm);
+  views::IdleMining(c, gm);
   views::X2Complete(c, gm);
+  views::StoreConfirm(c, gm);
   views::Advert(c, gm);
   views::Toasts(c, gm);
   views::LoadingScreen(c, gm);

@@ -29,8 +29,17 @@ void VillagePanels(Canvas& c, GameManager& gm);
 std::string VillageClickerZone(Building b);
 void ResourceAdd(Canvas& c, GameManager& gm);
 void GameWindows(Canvas& c, GameManager& gm);
+// The village's windows and the panels they open.
+void HuntsmansUI(Canvas& c, GameManager& gm);
+void AlchemyUI(Canvas& c, GameManager& gm);
+void MarketUI(Canvas& c, GameManager& gm);
+void TradeComplete(Canvas& c, GameManager& gm);
+void ChestOpened(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
+void IdleMining(Canvas& c, GameManager& gm);  // the welcome-back summary
 void X2Complete(Canvas& c, GameManager& gm);
+// The desktop test store's confirm dialog.
+void StoreConfirm(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);
 // The desktop test advert's overlay.
 void Advert(Canvas& c, GameManager& gm);

@@ -307,7 +307,7 @@ float App::InterfaceScale(float base) {
 void App::LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();
   // Glyphs for English and Russian texts and the number suffixes.
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x044F, 0x2010, 0x2026, 0};
+  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2026, 0};
   const std::string regular = options_.assetsDir + "/fonts/DejaVuSans.ttf";
   const std::string bold = options_.assetsDir + "/fonts/DejaVuSans-Bold.ttf";
   // Sized for the window the game opened with; other sizes scale the atlas.
@@ -405,6 +405,9 @@ void App::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       views_.hits.Move(ToDrawable(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEWHEEL:
+      views_.hits.Wheel(static_cast<float>(e.wheel.y));
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,21 +13,21 @@
 
 #include "Aim.h"
 #include "Views.h"
-#include "core/GameManager.h"
-#include "farming/Chests.h"
-#include "platform/DateTime.h"
-#include "platform/DesktopPaths.h"
-#include "platform/Hits.h"
-#include "views/Draw.h"
 #include "alchemy/Alchemy.h"
 #include "core/Data.h"
 #include "core/GameControll.h"
+#include "core/GameManager.h"
 #include "core/ResourcesS.h"
+#include "farming/Chests.h"
 #include "farming/Location.h"
 #include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/DesktopPaths.h"
+#include "platform/Hits.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 #include "ui/VillagePanels.h"
+#include "views/Draw.h"
 #include "village/Village.h"
 
 extern char** environ;
@@ -43,7 +44,7 @@ bool HasToast(GameManager& gm, const std::string& text, ToastIcon icon) {
 
 int OpenWindows(GameManager& gm) {
   int n = 0;
-  for (const auto& w : gm.UI_.Windows()) n += w->open ? 1 : 0;
+  for (const auto& w : gm.UI_.AllWindows()) n += w->open ? 1 : 0;
   return n;
 }
 
@@ -140,25 +141,32 @@ bool ClickTest::Key(const std::string& keysym) {
 
 void ClickTest::Reveal(Building b) {
   const std::string marker = views::VillageClickerZone(b);
+  // The way the drags go, and where the camera was when the last one began: a drag that no
+  // longer moves it has reached the village's edge, and the next ones go the other way.
+  auto dir = std::make_shared<float>(1.0f);
+  auto from = std::make_shared<float>(0.0f);
   Add(
       "a drag pans the village to " + marker,
       [this] {
         drags_ = 0;
         return true;
       },
-      [this, marker] {
+      [this, marker, dir, from] {
         if (Drawn(marker) && !holding_) return true;
-        // A finger drag across the middle over six frames; after a few one way, the other way.
+        // A finger drag across the middle over six frames.
         const float w = static_cast<float>(host_.Width()), h = static_cast<float>(host_.Height());
-        const int drag = drags_ / 6, phase = drags_ % 6;
-        const float dir = (drag / 4) % 2 == 0 ? 1.0f : -1.0f;
-        const float x0 = w * (0.5f - 0.25f * dir);
-        if (phase == 0)
+        const float camera = host_.Game().Navigation_.targetPosition.x;
+        const int phase = drags_ % 6;
+        const float x0 = w * (0.5f - 0.25f * *dir);
+        if (phase == 0) {
+          *from = camera;
           Press({x0, h * 0.5f});
-        else if (phase < 5)
-          MoveTo({x0 + w * 0.125f * dir * static_cast<float>(phase), h * 0.5f});
-        else
+        } else if (phase < 5) {
+          MoveTo({x0 + w * 0.125f * *dir * static_cast<float>(phase), h * 0.5f});
+        } else {
           Release();
+          if (std::abs(camera - *from) < 0.01f) *dir = -*dir;
+        }
         ++drags_;
         return false;
       },

@@ -39,7 +39,13 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::GameWindows(c, gm);
   views::RaidsUI(c, gm);
   views::LeaderboardUI(c, gm);
+  views::HuntsmansUI(c, gm);
+  views::AlchemyUI(c, gm);
+  views::MarketUI(c, gm);
+  views::TradeComplete(c, gm);
+  views::ChestOpened(c, gm);
   views::FarmingEnd(c, gm);
+  views::IdleMining(c, gm);
   views::X2Complete(c, gm);
   views::Hints(c, gm);
   views::Tutorial(c, gm);
@@ -48,6 +54,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::Message(c, gm);
   views::Settings(c, gm);
   views::RateUs(c, gm);
+  views::StoreConfirm(c, gm);
   views::Advert(c, gm);
   views::Toasts(c, gm);
   views::LoadingScreen(c, gm);

@@ -35,11 +35,20 @@ void ResourceAdd(Canvas& c, GameManager& gm);
 void GameWindows(Canvas& c, GameManager& gm);
 void RaidsUI(Canvas& c, GameManager& gm);
 void LeaderboardUI(Canvas& c, GameManager& gm);
+// The village's windows and the panels they open.
+void HuntsmansUI(Canvas& c, GameManager& gm);
+void AlchemyUI(Canvas& c, GameManager& gm);
+void MarketUI(Canvas& c, GameManager& gm);
+void TradeComplete(Canvas& c, GameManager& gm);
+void ChestOpened(Canvas& c, GameManager& gm);
 void FarmingEnd(Canvas& c, GameManager& gm);
+void IdleMining(Canvas& c, GameManager& gm);  // the welcome-back summary
 void X2Complete(Canvas& c, GameManager& gm);
 // The settings panel (from the village's gear button) and the rating prompt.
 void Settings(Canvas& c, GameManager& gm);
 void RateUs(Canvas& c, GameManager& gm);
+// The desktop test store's confirm dialog.
+void StoreConfirm(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);
 // The preview of a copy to import, and a message that waits for an OK.
 void ImportPreview(Canvas& c, GameManager& gm);

@@ -6,6 +6,7 @@
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "views/Draw.h"
+#include "views/WindowKit.h"
 
 namespace korvanne::render::views {
 
@@ -58,6 +59,24 @@ void Instrument(Canvas& c, const MiningButtonControll& b, ImVec2 a, float bw, co
     TextCentered(c.dl, c.Large(), c.big, m + ImVec2(0, -110 * s), Rgba(1, 0.95f, 0.4f), t.LevelUp);
 }
 
+// The potions at work: under the energy panel, right-aligned, one bottle each with its time.
+void BuffsPreview(Canvas& c, const korvanne::BuffsPreview& row) {
+  if (!row.shown || row.Icons.empty()) return;
+  const float s = c.s, r = 38 * s, step = 150 * s;
+  float x = c.W - 24 * s - step / 2 - static_cast<float>(row.Icons.size() - 1) * step;
+  const float y = 440 * s;  // below the free boost button
+  for (const BuffsPreviewIcon& icon : row.Icons) {
+    const ImVec2 m(x, y);
+    c.dl->AddCircleFilled(m + ImVec2(3 * s, 5 * s), r * 1.35f, kShadow);
+    c.dl->AddCircleFilled(m, r * 1.35f, Rgba(0.15f, 0.12f, 0.18f, 0.9f));
+    c.dl->AddCircle(m, r * 1.35f, PotionColor(icon.icon.icon), 0, 4 * s);
+    PotionIcon(c.dl, m, r, icon.icon.icon, 1.0f);
+    TextCentered(c.dl, c.Regular(), 24 * s, m + ImVec2(0, r * 1.35f + 22 * s), Rgba(1, 1, 1),
+                 icon.Timer.text);
+    x += step;
+  }
+}
+
 }  // namespace
 
 void GameUI(Canvas& c, GameManager& gm) {
@@ -70,6 +89,7 @@ void GameUI(Canvas& c, GameManager& gm) {
              Rgba(0.55f, 0.40f, 0.25f, 0.95f), t.ToVillage, c.Large(), c.big))
     ui.SwitchGameMode.ToVillage();
   Rage(c, g.RageUI, t);
+  BuffsPreview(c, g.BuffsPreview);
 
   // The instrument row; it takes the taps it covers, so mining stops at its edge.
   const MiningButtonControll* buttons[] = {&ui.MiningButtons.Player, &ui.MiningButtons.Axe,

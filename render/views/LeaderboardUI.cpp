@@ -34,9 +34,8 @@ void Line(Canvas& c, ImVec2 a, ImVec2 b, const std::string& row, const std::stri
 void LeaderboardUI(Canvas& c, GameManager& gm) {
   const float s = c.s;
   const UiTexts& t = gm.UI_.Texts;
-  for (const auto& wp : gm.UI_.LeaderboardWindows()) {
+  for (korvanne::LeaderboardUI* wp : gm.UI_.WindowsOf<korvanne::LeaderboardUI>()) {
     korvanne::LeaderboardUI& w = *wp;
-    if (!w.open) continue;
     const std::string name = ControlName(w, "Form");
     Backdrop(c, name + ".Backdrop", 0.45f);
     const ImVec2 a(60 * s, 170 * s), b(c.W - 60 * s, c.H - 130 * s);

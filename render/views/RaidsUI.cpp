@@ -117,12 +117,10 @@ void RaidsUI(Canvas& c, GameManager& gm) {
   const float s = c.s;
   const UiTexts& t = gm.UI_.Texts;
   int n = 0;
-  const auto& windows = gm.UI_.RaidsWindows();
-  int open = 0;
-  for (const auto& w : windows) open += w->open ? 1 : 0;
-  for (const auto& wp : windows) {
+  const auto windows = gm.UI_.WindowsOf<korvanne::RaidsUI>();
+  const int open = static_cast<int>(windows.size());
+  for (korvanne::RaidsUI* wp : windows) {
     korvanne::RaidsUI& w = *wp;
-    if (!w.open) continue;
     const bool was = c.interactive;
     c.interactive = was && ++n == open;
     const std::string name = ControlName(w, "Form");

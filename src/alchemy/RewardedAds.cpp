@@ -1,5 +1,6 @@
 #include "alchemy/RewardedAds.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/Data.h"
@@ -8,6 +9,7 @@
 #include "core/ResourcesS.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
+#include "village/Village.h"
 
 namespace korvanne {
 
@@ -100,6 +102,10 @@ void RewardedAds::OnAdRewarded(const AdReward& /*reward*/) {
       VillageBoost();
       gm.Log().Info(std::string("ADS success - ") + PlacementName(curReward));
       break;
+    case AdsManager::placements::IdleResourcesX2:
+      IdleResourcesIncreased();
+      gm.Log().Info(std::string("ADS success - ") + PlacementName(curReward));
+      break;
     default:
       break;
   }
@@ -121,6 +127,16 @@ void RewardedAds::ResourcesIncreased() {
   gm.ResourcesS.Addresources(tally, 1.0f, true);
   gm.Presentation.Complete(tally);
   gm.ResourcesS.UpdateLastResources();
+}
+
+void RewardedAds::IdleResourcesIncreased() {
+  auto& made = gm.IdleMiningStatic.LastSessionResources;
+  auto tally = made;
+  if (std::none_of(tally.begin(), tally.end(), [](float v) { return v > 0; })) return;
+  gm.ResourcesS.Addresources(tally, 1.0f, true);
+  gm.Presentation.Complete(tally);
+  // Paid out twice now: the summary closes on its refresh and cannot double again.
+  made.assign(made.size(), 0.0f);
 }
 
 void RewardedAds::Poll(float dt) {

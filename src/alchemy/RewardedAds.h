@@ -51,6 +51,8 @@ class RewardedAds {
 
   void VillageBoost();
   void ResourcesIncreased();
+  // The welcome-back summary's doubling: what the workers made while away, paid out again.
+  void IdleResourcesIncreased();
 
   // The advert service's notices, once per frame.
   void Poll(float dt);

@@ -57,8 +57,8 @@ void Presentation::UpdateMininngButtons() {
 void Presentation::UpdateMinngButtons() {
   gm.UI_.UpdateMinngButtons();
 }
-void Presentation::ChestOpened(const std::vector<float>& resources) {
-  gm.UI_.ChestOpened.Setup(resources);
+void Presentation::ChestOpened(const std::vector<float>& resources, int chests) {
+  gm.UI_.OpenChestOpened(resources, chests);
 }
 void Presentation::TradeSuccesfull(int id, const std::vector<float>& product) {
   gm.UI_.TradeSuccesfull(id, product);

@@ -39,7 +39,8 @@ class Presentation {
   void LevelUp(ExperienceKind kind);                       // MiningButtons
   void UpdateMininngButtons();                             // MiningButtons
   void UpdateMinngButtons();                               // UI
-  void ChestOpened(const std::vector<float>& resources);   // ChestOpened.Setup
+  // The panel that shows what `chests` opened chests held.
+  void ChestOpened(const std::vector<float>& resources, int chests);
   void TradeSuccesfull(int id, const std::vector<float>& product);
 
   // Hints and summaries (Notifications, NotificationsControll).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 namespace korvanne {
 
 void Hits::Down(glm::vec2 p) {
@@ -16,6 +18,11 @@ void Hits::Up(glm::vec2 p) {
 
 void Hits::BeginFrame() {
   clicked_.clear();
+  motion_ = framePointer_.x < 0 ? glm::vec2(0.0f) : pointer_ - framePointer_;
+  framePointer_ = pointer_;
+  frameWheel_ = wheel_;
+  wheel_ = 0;
+  auto moved = [this](glm::vec2 p) { return glm::length(p - pressStart_) > Slop; };
   // A press and its release may both arrive between two frames: each is resolved on its own.
   for (const Event& e : events_) {
     const Zone* top = TopAt(e.at);
@@ -23,15 +30,34 @@ void Hits::BeginFrame() {
       pressing_ = true;
       pressed_ = top ? top->name : std::string();
       pressStart_ = e.at;
+      pressInScroll_ = InScrollList(e.at);
+      dragging_ = false;
     } else {
-      if (pressing_ && top && top->button && top->enabled && top->name == pressed_)
+      const bool drag = pressInScroll_ && (dragging_ || moved(e.at));
+      if (pressing_ && !drag && top && top->button && top->enabled && top->name == pressed_)
         clicked_.push_back(pressed_);
       pressing_ = false;
       pressed_.clear();
+      dragging_ = false;
     }
   }
+  if (pressing_ && pressInScroll_ && moved(pointer_)) dragging_ = true;
   events_.clear();
   current_.clear();
+}
+
+bool Hits::InScrollList(glm::vec2 p) const {
+  for (const Zone& z : last_)
+    if (z.scroll && z.rect.Contains(p)) return true;
+  return false;
+}
+
+float Hits::Scroll(const std::string& name, Rect rect, float wheelStep) {
+  current_.push_back({name, rect, false, true, true});
+  float dy = 0;
+  if (dragging_ && rect.Contains(pressStart_)) dy += motion_.y;
+  if (rect.Contains(pointer_)) dy += frameWheel_ * wheelStep;
+  return dy;
 }
 
 void Hits::EndFrame() {
@@ -49,7 +75,7 @@ void Hits::Block(const std::string& name, Rect rect) {
 }
 
 bool Hits::Held(const std::string& name) const {
-  if (!pressing_ || pressed_ != name) return false;
+  if (!pressing_ || pressed_ != name || dragging_) return false;
   const Zone* z = Find(name);
   return z && z->rect.Contains(pointer_);
 }

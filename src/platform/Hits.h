@@ -23,6 +23,7 @@ struct Zone {
   Rect rect;
   bool button = true;  // false: a panel or backdrop that only swallows taps
   bool enabled = true;
+  bool scroll = false;  // a scroll list: a press that begins in it may become a drag
 };
 
 class Hits {
@@ -31,6 +32,7 @@ class Hits {
   void Down(glm::vec2 p);
   void Up(glm::vec2 p);
   void Move(glm::vec2 p) { pointer_ = p; }
+  void Wheel(float notches) { wheel_ += notches; }  // up (away from the player) is positive
 
   // Resolves the queued events against the last frame's zones; call before the views draw.
   void BeginFrame();
@@ -41,6 +43,13 @@ class Hits {
   bool Button(const std::string& name, Rect rect, bool enabled = true);
   // Registers a panel that takes every tap it covers.
   void Block(const std::string& name, Rect rect);
+  // Registers a scroll list, a panel whose controls are drawn over it. A press that begins in
+  // it and moves further than a tap's slop is a drag: it clicks nothing and scrolls the list.
+  // Returns how far the content follows this frame, in pixels (down is positive): the drag's
+  // motion, plus `wheelStep` per wheel notch turned over the list.
+  float Scroll(const std::string& name, Rect rect, float wheelStep);
+  // How far a press may move and still be a tap, in window pixels.
+  static constexpr float Slop = 16.0f;
   // True while the control is pressed and the pointer is still on it (the pressed look).
   bool Held(const std::string& name) const;
 
@@ -76,6 +85,12 @@ class Hits {
   bool pressing_ = false;
   glm::vec2 pointer_{-1.0f};
   glm::vec2 pressStart_{-1.0f};
+  // Scrolling: where the press began, whether it began in a scroll list and became a drag, the
+  // pointer's motion and the wheel turned since the last frame.
+  bool InScrollList(glm::vec2 p) const;
+  bool pressInScroll_ = false, dragging_ = false;
+  glm::vec2 framePointer_{-1.0f}, motion_{0.0f};
+  float wheel_ = 0, frameWheel_ = 0;
 };
 
 }  // namespace korvanne

@@ -26,15 +26,14 @@ void ADSButton::Update() {
         ADSboosted = false;
       }
       break;
-    case P::ResourcesX2: {
+    case P::ResourcesX2:
+    case P::IdleResourcesX2: {  // both double a tally, while doubling is allowed
       const bool ok = gm.RewardedAds.isLoaded() && gm.AdsManager.CanUseX2;
       ADS = ok;
       NoADS = !ok;
       ADSboosted = false;
       break;
     }
-    case P::IdleResourcesX2:
-      break;
   }
   const UiTexts& t = gm.UI_.Texts;
   Label.text = ADSboosted ? t.VillageBoost + " " + BoostedTime.text

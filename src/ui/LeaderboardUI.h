@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/TemplateWindow.h"
 #include "ui/Widgets.h"
 #include "ui/Window.h"
 
@@ -34,16 +35,14 @@ class LeaderboardContainer {
   int count_ = 0;
 };
 
-class LeaderboardUI : public Window {
+class LeaderboardUI : public TemplateWindow {
  public:
   explicit LeaderboardUI(GameManager& gm);
   TextView Title;
   TextView UserPlace, UserName, UserScore;
   LeaderboardContainer Container;
-  bool open = true;
 
   void Setup();
-  void Close() { open = false; }
 
   std::string WindowName() const override { return "LeaderboardUI"; }
   std::vector<std::string> WindowTexts() const override;
@@ -51,7 +50,6 @@ class LeaderboardUI : public Window {
   int WindowLots() const override { return static_cast<int>(Container.Lots.size()); }
   std::vector<std::string> LotTexts(int lot) const override;
   bool Press(const std::string& button, int lot) override;
-  void CloseWindow() override { Close(); }
 
  private:
   GameManager& gm;

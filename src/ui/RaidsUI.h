@@ -10,6 +10,7 @@
 #include "core/Save.h"
 #include "core/Signal.h"
 #include "ui/Counters.h"
+#include "ui/TemplateWindow.h"
 #include "ui/Widgets.h"
 #include "ui/Window.h"
 
@@ -92,7 +93,7 @@ class RaidsContainer {
   GameManager& gm;
 };
 
-class RaidsUI : public Window {
+class RaidsUI : public TemplateWindow {
  public:
   // How long a claimed lot takes to close before it leaves the list.
   static constexpr float ClaimCloseTime = 0.5f;
@@ -100,13 +101,12 @@ class RaidsUI : public Window {
   explicit RaidsUI(GameManager& gm);
   RaidsContainer Container;
   TextView Title;
-  bool open = true;
 
   void Setup() { Setup(-1); }
   void Setup(int id);
-  void Close();
+  void Close() override;
   // Animations; a claimed lot leaves at the end of its closing animation.
-  void Update(float dt);
+  void Update(float dt) override;
 
   std::string WindowName() const override { return "RaidsUI"; }
   std::vector<std::string> WindowTexts() const override;
@@ -115,7 +115,6 @@ class RaidsUI : public Window {
   std::vector<std::string> LotTexts(int lot) const override;
   std::vector<ButtonState> LotButtons(int lot) const override;
   bool Press(const std::string& button, int lot) override;
-  void CloseWindow() override { Close(); }
 
  private:
   GameManager& gm;

@@ -41,6 +41,14 @@ void Notifications::ShowRateUs() {
   rateUs_.push_back(std::make_unique<korvanne::RateUs>(gm));
 }
 
+void Notifications::IdleMiningForm() {
+  Prune();
+  // One summary at a time: the newer absence replaces the older one's.
+  for (auto& p : idleMining_) p->Discard();
+  idleMining_.push_back(std::make_unique<IdleMining>(gm));
+  idleMining_.back()->Initiate();
+}
+
 void Notifications::Prune() {
   farmingEnd_.remove_if([](const auto& p) { return p->destroyed; });
   x2Complete_.remove_if([](const auto& p) { return p->destroyed; });
@@ -48,6 +56,7 @@ void Notifications::Prune() {
   if (_tutorial && _tutorial->destroyed) _tutorial.reset();
   if (startTutorial && startTutorial->destroyed) startTutorial.reset();
   rateUs_.remove_if([](const auto& p) { return p->destroyed; });
+  idleMining_.remove_if([](const auto& p) { return !p->open; });
 }
 
 void LoadingScreen::ShowScreen(float) {
@@ -109,6 +118,7 @@ void GameUI::Show() {
   AvailableResources.UpdateResources();
   EnergyView.Show();
   RageUI.Show();
+  BuffsPreview.Show();
 }
 
 void GameUI::Hide() {
@@ -116,6 +126,7 @@ void GameUI::Hide() {
   AvailableResources.Hide();
   EnergyView.Hide();
   RageUI.Hide();
+  BuffsPreview.Hide();
   DamageBars.clear();
   ChestPanels.clear();
 }
@@ -171,6 +182,7 @@ UI::UI(GameManager& gm)
       MapUI(gm),
       MapControll(gm),
       ResourceMinedForm(gm),
+      StoreConfirm(gm),
       MiningButtons(gm),
       PlayerExp(MiningButtons.Player),
       BoostButton(gm),
@@ -226,53 +238,65 @@ void UI::ActivateMapUI() {
 
 GameWindow* UI::Open(const std::string& kind, int setup) {
   auto w = std::make_unique<GameWindow>();
+  GameWindow* raw = w.get();
   w->kind = kind;
   w->setup = setup;
-  // Building windows carry their building's name; the others their own heading.
-  const int building = kind == "Alchemy"     ? 20010
-                       : kind == "Market"    ? 20011
-                       : kind == "Raids"     ? 20012
-                       : kind == "Huntsmans" ? 20013
-                                             : 0;
-  w->Title.text = building                ? gm.Localization.GetText(building)
-                  : kind == "Leaderboard" ? Texts.Leaderboard
-                                          : Texts.TradeComplete;
+  // The raid camp's window carries its building's name; the leaderboard its own heading.
+  w->Title.text = kind == "Raids" ? gm.Localization.GetText(20012) : Texts.Leaderboard;
   windows_.push_back(std::move(w));
-  return windows_.back().get();
+  return raw;
+}
+
+template <typename W, typename... Args>
+W* UI::OpenWindow(Args&&... args) {
+  auto w = std::make_unique<W>(gm, std::forward<Args>(args)...);
+  W* raw = w.get();
+  windows_.push_back(std::move(w));
+  return raw;
+}
+
+std::vector<GameWindow*> UI::Windows() const {
+  std::vector<GameWindow*> out;
+  for (const auto& w : windows_)
+    if (auto* g = dynamic_cast<GameWindow*>(w.get())) out.push_back(g);
+  return out;
 }
 
 void UI::OpenAlchemy() {
-  _alchemy = Open("Alchemy", 0);
+  _alchemy = OpenWindow<AlchemyUI>(AlchemyShown);
+  _alchemy->Setup(0);
 }
 void UI::OpenMarket() {
-  _market = Open("Market", static_cast<int>(PackType::Bank));
+  _market = OpenWindow<MarketUI>();
+  _market->Setup(PackType::Bank);
 }
 void UI::OpenRaids(int id) {
-  raidsWindows_.push_back(std::make_unique<RaidsUI>(gm));
-  _raids = raidsWindows_.back().get();
+  _raids = OpenWindow<RaidsUI>();
   _raids->Setup(id);
 }
 void UI::OpenHuntsmans() {
-  _huntsmans = Open("Huntsmans", 0);
+  _huntsmans = OpenWindow<HuntsmansUI>();
+  _huntsmans->Setup();
 }
 void UI::OpenLeaderboard() {
-  leaderboards_.push_back(std::make_unique<LeaderboardUI>(gm));
-  _leaderboard = leaderboards_.back().get();
+  _leaderboard = OpenWindow<LeaderboardUI>();
   _leaderboard->Setup();
 }
 void UI::UpdateAlchemy(int id) {
-  if (_alchemy) _alchemy->setup = id;
+  if (_alchemy) _alchemy->Setup(id);
 }
 void UI::UpdateAlchemyInfo(int id) {
-  if (_alchemy) _alchemy->setup = id;
+  if (_alchemy) _alchemy->SetupInfo(id);
 }
 void UI::TradeSuccesfull(int id, const std::vector<float>& product) {
-  GameWindow* w = Open("TradeComplete", id);
-  w->resources = product;
+  OpenWindow<TradeComplete>()->Setup(id, product);
+}
+void UI::OpenChestOpened(const std::vector<float>& resources, int chests) {
+  OpenWindow<ChestOpened>()->Setup(resources, chests);
 }
 
 std::string GameWindow::WindowName() const {
-  return kind == "TradeComplete" ? kind : kind + "UI";
+  return kind + "UI";
 }
 
 bool GameWindow::Press(const std::string& button, int lot) {
@@ -288,12 +312,12 @@ std::vector<Window*> UI::Stack() const {
       stack.push_back(open);
   for (const auto& w : windows_)
     if (w->open) stack.push_back(w.get());
-  for (const auto& w : raidsWindows_)
-    if (w->open) stack.push_back(w.get());
-  for (const auto& w : leaderboards_)
-    if (w->open) stack.push_back(w.get());
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) stack.push_back(end);
+  if (auto* idle = Notifications.idleMining()) stack.push_back(idle);
   if (auto* x2 = Notifications.x2Complete(); x2 && !x2->destroyed) stack.push_back(x2);
+  // The store's own dialog lies over the game while it waits for the buyer.
+  if (!StoreConfirm.Awaiting().empty())
+    stack.push_back(const_cast<korvanne::StoreConfirm*>(&StoreConfirm));
   // Like the windows held by pointer, the panel is pressed through the stack.
   if (Settings.shown) stack.push_back(const_cast<korvanne::Settings*>(&Settings));
   if (auto* rate = Notifications.rateUs(); rate && !rate->destroyed) stack.push_back(rate);
@@ -335,24 +359,18 @@ void UI::Update(float dt) {
   if (TutorialController* tutorial = Notifications.tutorial()) tutorial->LateUpdate(dt);
   for (auto& n : Notifications.notifications) n->age += dt;
   if (auto* end = Notifications.farmingEnd(); end && !end->destroyed) end->X2Ads.Update();
+  if (auto* idle = Notifications.idleMining()) idle->Update(dt);
   Notifications.Prune();
   ResourceMinedForm.Popups();
-  auto closed = [this](const std::unique_ptr<GameWindow>& w) {
+  for (const auto& w : windows_) w->Update(dt);
+  windows_.remove_if([this](const std::unique_ptr<TemplateWindow>& w) {
     if (w->open) return false;
-    for (GameWindow** p : {&_alchemy, &_market, &_huntsmans})
-      if (*p == w.get()) *p = nullptr;
-    return true;
-  };
-  windows_.remove_if(closed);
-  for (auto& w : raidsWindows_) w->Update(dt);
-  raidsWindows_.remove_if([this](const std::unique_ptr<RaidsUI>& w) {
-    if (w->open) return false;
-    if (_raids == w.get()) _raids = nullptr;
-    return true;
-  });
-  leaderboards_.remove_if([this](const std::unique_ptr<LeaderboardUI>& w) {
-    if (w->open) return false;
-    if (_leaderboard == w.get()) _leaderboard = nullptr;
+    const Window* gone = w.get();
+    if (gone == _alchemy) _alchemy = nullptr;
+    if (gone == _market) _market = nullptr;
+    if (gone == _huntsmans) _huntsmans = nullptr;
+    if (gone == _raids) _raids = nullptr;
+    if (gone == _leaderboard) _leaderboard = nullptr;
     return true;
   });
 }

@@ -14,12 +14,16 @@
 #include "core/Scheduler.h"
 #include "core/Signal.h"
 #include "data/Enums.h"
+#include "ui/AlchemyUI.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/FarmingViews.h"
 #include "ui/Hints.h"
+#include "ui/HuntsmansUI.h"
+#include "ui/IdleMining.h"
 #include "ui/LeaderboardUI.h"
 #include "ui/MapViews.h"
+#include "ui/MarketUI.h"
 #include "ui/RaidsUI.h"
 #include "ui/RateUs.h"
 #include "ui/Settings.h"
@@ -47,7 +51,7 @@ class Notifications {
   void DiscardTutorial();
   void FarmEndForm();
   void Complete(const std::vector<float>& resources);  // the double-reward summary
-  void IdleMiningForm() {}                             // the offline-production summary
+  void IdleMiningForm();                               // the offline-production summary
   void ShowRateUs();                                   // the rating prompt
 
   // FarmingEnd.isShow and X2Complete.isShow: true while such a panel is up.
@@ -61,6 +65,10 @@ class Notifications {
     return x2Complete_.empty() ? nullptr : x2Complete_.back().get();
   }
   korvanne::RateUs* rateUs() const { return rateUs_.empty() ? nullptr : rateUs_.back().get(); }
+  // The welcome-back summary now up; null when none is.
+  IdleMining* idleMining() const {
+    return idleMining_.empty() || !idleMining_.back()->open ? nullptr : idleMining_.back().get();
+  }
   void Prune();  // removes closed panels; once per frame
 
   // The hint popups created, oldest first; each removes itself after its display time.
@@ -76,6 +84,7 @@ class Notifications {
   std::list<std::unique_ptr<FarmingEnd>> farmingEnd_;
   std::list<std::unique_ptr<X2Complete>> x2Complete_;
   std::list<std::unique_ptr<korvanne::RateUs>> rateUs_;
+  std::list<std::unique_ptr<IdleMining>> idleMining_;
 };
 
 class LoadingScreen {
@@ -141,7 +150,8 @@ class VillageUI {
 
 class GameUI {
  public:
-  explicit GameUI(GameManager& gm) : AvailableResources(gm), EnergyView(gm), RageUI(gm), gm(gm) {}
+  explicit GameUI(GameManager& gm)
+      : AvailableResources(gm), EnergyView(gm), RageUI(gm), BuffsPreview(gm), gm(gm) {}
   bool shown = false;
   UiAnimator Animator_CartFull;
   UiAnimator Animator_ChestFull;
@@ -149,6 +159,7 @@ class GameUI {
   korvanne::AvailableResources AvailableResources;
   korvanne::EnergyView EnergyView;
   korvanne::RageUI RageUI;
+  korvanne::BuffsPreview BuffsPreview;  // the potions at work
   std::vector<DamageBarView> DamageBars;
   std::vector<ChestLockView> ChestPanels;
   // Until the first cut ever, a newcomer is told to keep the finger on a tree as it drifts by.
@@ -186,28 +197,15 @@ class SwitchGameMode {
 
 // A window created from a building's template. The windows themselves are drawn from their
 // kind; `setup` is the argument of their Setup call.
-struct GameWindow : public Window {
-  std::string kind;  // "Alchemy", "Market", "Raids", "Huntsmans", "Leaderboard", "TradeComplete"
+struct GameWindow : public TemplateWindow {
+  std::string kind;  // "Raids", "Leaderboard"
   int setup = 0;
-  std::vector<float> resources;  // TradeComplete: what the pack gave
   TextView Title;
-  bool open = true;
-  void Close() { open = false; }
 
-  std::string WindowName() const override;  // "AlchemyUI", "MarketUI", ..., "TradeComplete"
+  std::string WindowName() const override;  // "RaidsUI", "LeaderboardUI"
   std::vector<std::string> WindowTexts() const override { return {Title.text}; }
   std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
   bool Press(const std::string& button, int lot) override;
-  void CloseWindow() override { Close(); }
-};
-
-// The panel that shows what an opened chest held.
-class ChestOpened {
- public:
-  std::vector<float> shown;
-  bool closed = false;
-  void Setup(const std::vector<float>& resources) { shown = resources; }
-  void Close() { closed = true; }
 };
 
 // The window layer.
@@ -222,7 +220,7 @@ class UI {
   korvanne::MapUI MapUI;
   korvanne::MapControll MapControll;  // the markers of the map scene
   korvanne::ResourceMinedForm ResourceMinedForm;
-  korvanne::ChestOpened ChestOpened;
+  korvanne::StoreConfirm StoreConfirm;  // the desktop test store's dialog
   korvanne::MiningButtons MiningButtons;
   MiningButtonControll& PlayerExp;
   korvanne::BoostButton BoostButton;
@@ -233,11 +231,12 @@ class UI {
   RecordTransfer Transfer;
 
   // The window instance created last of each kind.
-  GameWindow* _alchemy = nullptr;
-  GameWindow* _market = nullptr;
+  AlchemyUI* _alchemy = nullptr;
+  MarketUI* _market = nullptr;
   RaidsUI* _raids = nullptr;
-  GameWindow* _huntsmans = nullptr;
+  HuntsmansUI* _huntsmans = nullptr;
   LeaderboardUI* _leaderboard = nullptr;
+  bool AlchemyShown = false;  // AlchemyUI.isShow: an alchemy window is up
 
   void Initiate();
   void ActivateGameUI();
@@ -255,12 +254,21 @@ class UI {
   void UpdateAlchemy(int id);
   void UpdateAlchemyInfo(int id);
   void TradeSuccesfull(int id, const std::vector<float>& product);
+  // The panel that shows what the opened chests held.
+  void OpenChestOpened(const std::vector<float>& resources, int chests);
 
-  // The open windows, oldest first.
-  const std::list<std::unique_ptr<GameWindow>>& Windows() const { return windows_; }
-  const std::list<std::unique_ptr<RaidsUI>>& RaidsWindows() const { return raidsWindows_; }
-  const std::list<std::unique_ptr<LeaderboardUI>>& LeaderboardWindows() const {
-    return leaderboards_;
+  // Every window created from a template (building windows, a purchase, an opened chest), in
+  // the order they opened; closed ones are dropped at the end of the frame.
+  const std::list<std::unique_ptr<TemplateWindow>>& AllWindows() const { return windows_; }
+  // Those still drawn from their kind alone (title and Close), oldest first.
+  std::vector<GameWindow*> Windows() const;
+  // The open windows of one kind, oldest first.
+  template <typename W>
+  std::vector<W*> WindowsOf() const {
+    std::vector<W*> out;
+    for (const auto& w : windows_)
+      if (auto* k = dynamic_cast<W*>(w.get()); k && k->open) out.push_back(k);
+    return out;
   }
   // Everything that waits for the player, bottom first: the open building panel, the building
   // windows, the run summary, the doubled reward, the settings panel, the rating prompt, an
@@ -273,10 +281,10 @@ class UI {
 
  private:
   GameWindow* Open(const std::string& kind, int setup);
+  template <typename W, typename... Args>
+  W* OpenWindow(Args&&... args);
   GameManager& gm;
-  std::list<std::unique_ptr<GameWindow>> windows_;
-  std::list<std::unique_ptr<RaidsUI>> raidsWindows_;
-  std::list<std::unique_ptr<LeaderboardUI>> leaderboards_;
+  std::list<std::unique_ptr<TemplateWindow>> windows_;
   Subscription<> localize_;
 };
 

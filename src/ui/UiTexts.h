@@ -31,12 +31,23 @@ struct UiTexts {
       TradeComplete;
   // The raids window, the world map and the leaderboard.
   std::string Send, Claim, OnMap, NextRaidIn, RaidCost, RaidLoot, Missing, You, MapHint, Rivals;
+  // The huntsmen's lodge, the alchemist's lab, the market and the welcome-back summary. "{n}",
+  // "{time}", "{name}" and "{price}" are filled in by the view that shows them.
+  std::string EnergyLabel, CartHolds, NextEnergyIn, LockPicksTitle, OrderLockPick, OrderCosts,
+      ReadyIn, PicksFull, ChestsPerRun, YourChests, OpenOne, OpenAll, QualityN, NoChests,
+      ChestOpenedTitle, ChestsOpenedN;
+  std::string Brew, Drink, BrewingReadyIn, Ingredients, NotEnough, PotionsAtWork, ShelfFull,
+      AlreadyAtWork, NothingToDrink;
+  std::string BankTab, GoodsTab, CoinsN, Buy, StoreUnavailable, TestStore, ConfirmPurchase,
+      PayPrice, Cancel;
+  std::string WelcomeBack, AwayFor, WorkersMade, WhileAway, EnergyRestoredN, RaidsBackN,
+      PotionReadyN, LockPicksMadeN;
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
   std::string SoundOff, SoundOn, ScreenshotSaved, ScreenshotFailed;
   // The player's own copy of the record, and what the record has to tell.
   std::string ExportedTo, Copied, ImportTitle, ImportLevel, ImportSave, ImportExported,
-      ImportOlderKind, ImportUndo, ImportConfirm, Cancel, Imported, CannotUse, UnreadableFile, Ok,
+      ImportOlderKind, ImportUndo, ImportConfirm, Imported, CannotUse, UnreadableFile, Ok,
       NoticeTitle, NoticeFromBackup, NoticeFresh, NoticeNotSaved;
   std::string CopyProblems[7];  // by RecordCopy::Problem (None unused)
   // Resource names by kind.

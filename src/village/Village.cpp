@@ -9,6 +9,7 @@
 #include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "platform/Log.h"
+#include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "services/Analytics.h"
 #include "services/Sound.h"
@@ -243,18 +244,19 @@ bool HuntsmansStatic::OpenChest() {
   auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(q);
   LastOpened = income;
   gm.ResourcesS.Addresources(income, 1.0f, false);
-  gm.Presentation.ChestOpened(LastOpened);
+  gm.Presentation.ChestOpened(LastOpened, 1);
   gm.Analytics_.OpenChest();
   return true;
 }
 
 bool HuntsmansStatic::OpenAllChests() {
   if (GetSmallestChest() < 0) return false;
+  const int chests = gm.Energy.GetAllChests();
   auto sum = GetherAllChestsResources();
   for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
   LastOpened = sum;
   gm.ResourcesS.Addresources(sum, 1.0f, false);
-  gm.Presentation.ChestOpened(LastOpened);
+  gm.Presentation.ChestOpened(LastOpened, chests);
   gm.Analytics_.OpenAllChests();
   return true;
 }

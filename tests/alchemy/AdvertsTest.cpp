@@ -5,7 +5,9 @@
 #include "core/GameControll.h"
 #include "core/ResourcesS.h"
 #include "platform/BuildSettings.h"
+#include "ui/UI.h"
 #include "village/EconomyGame.h"
+#include "village/Village.h"
 
 namespace korvanne {
 namespace {
@@ -66,17 +68,25 @@ TEST_F(Adverts, DoublingPaysTheRunAgainOnce) {
   EXPECT_TRUE(game->AdsManager.CanUseX2);
 }
 
-TEST_F(Adverts, IdlePlacementGrantsNothingButSaves) {
-  const auto resources = save().Resources;
+TEST_F(Adverts, IdlePlacementPaysWhatTheWorkersMadeAwayAgainOnce) {
+  GiveAll(0);
+  game->IdleMiningStatic.LastSessionResources = {30, 0, 4, 0, 0, 0};
   const auto boost = save().VillageBoost;
   const auto revision = save().revision;
   int raised = 0;
   auto t = ra().AdsContainerCount.Subscribe([&] { ++raised; });
   Watch(P::IdleResourcesX2);
-  EXPECT_EQ(save().Resources, resources);
+  EXPECT_EQ(save().Resources, (std::vector<float>{30, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(game->IdleMiningStatic.LastSessionResources, std::vector<float>(6, 0.0f));
+  EXPECT_TRUE(game->UI_.Notifications.X2CompleteShown);
+  EXPECT_TRUE(capture.Contains("ADS success - IdleResourcesX2"));
   EXPECT_LE(save().VillageBoost, boost);
   EXPECT_EQ(save().revision, revision + 1);
   EXPECT_EQ(raised, 1);
+  // Nothing left to double: a second reward grants nothing, but still saves.
+  Watch(P::IdleResourcesX2);
+  EXPECT_EQ(save().Resources, (std::vector<float>{30, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(save().revision, revision + 2);
   ra().AdsContainerCount.Unsubscribe(t);
 }
 

@@ -81,5 +81,61 @@ TEST(HitsTest, OverAWidgetWhereSomethingTappableIsDrawnOrAPressBeganOnOne) {
   EXPECT_FALSE(h.OverWidget());
 }
 
+TEST(HitsTest, InAScrollListATapClicksAndADragScrollsWithoutClicking) {
+  const Rect list{{0, 0}, {100, 200}};
+  const Rect lot{{10, 40}, {90, 80}};
+  Hits h;
+  float scrolled = 0;
+  bool clicked = false;
+  auto draw = [&] {
+    scrolled += h.Scroll("list", list, 30);
+    clicked = clicked || h.Button("lot", lot);
+  };
+  Frame(h, draw);
+  // A tap that wobbles less than the slop is still a tap.
+  h.Down({50, 60});
+  h.Move({50, 60 + Hits::Slop - 1});
+  h.Up({50, 60 + Hits::Slop - 1});
+  Frame(h, draw);
+  EXPECT_TRUE(clicked);
+  EXPECT_FLOAT_EQ(scrolled, 0);
+
+  // Pressed on the lot, dragged down the list and released on the lot again: a drag.
+  clicked = false;
+  h.Down({50, 50});
+  Frame(h, draw);
+  h.Move({50, 90});
+  Frame(h, draw);
+  EXPECT_FALSE(h.Held("lot"));  // no pressed look while dragging
+  h.Move({50, 60});
+  Frame(h, draw);
+  h.Up({50, 60});
+  Frame(h, draw);
+  EXPECT_FALSE(clicked);
+  EXPECT_FLOAT_EQ(scrolled, 10);  // the content followed the finger: +40, then -30
+
+  // The wheel scrolls the list under the pointer, a step per notch; elsewhere nothing.
+  scrolled = 0;
+  h.Move({50, 100});
+  h.Wheel(-2);
+  Frame(h, draw);
+  EXPECT_FLOAT_EQ(scrolled, -60);
+  h.Move({150, 100});
+  h.Wheel(-2);
+  Frame(h, draw);
+  EXPECT_FLOAT_EQ(scrolled, -60);
+}
+
+TEST(HitsTest, ADragOutsideAScrollListKeepsItsTap) {
+  // Only a press that began in a scroll list becomes a drag: elsewhere the rule is unchanged.
+  Hits h;
+  Frame(h, [&] { h.Button("b", kButton); });
+  h.Down({12, 12});
+  h.Up({48, 28});
+  bool clicked = false;
+  Frame(h, [&] { clicked = h.Button("b", kButton); });
+  EXPECT_TRUE(clicked);
+}
+
 }  // namespace
 }  // namespace korvanne

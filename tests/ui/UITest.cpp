@@ -172,17 +172,17 @@ TEST_F(UITest, DoubledCountUpIsASmoothstepRoundedToEven) {
 
 TEST_F(UITest, OpeningAWindowTwiceMakesTwoAndEscapeClosesTheNewest) {
   ui.OpenMarket();
-  GameWindow* first = ui._market;
+  MarketUI* first = ui._market;
   ui.OpenMarket();
-  EXPECT_EQ(ui.Windows().size(), 2u);
+  EXPECT_EQ(ui.AllWindows().size(), 2u);
   EXPECT_NE(ui._market, first);
-  EXPECT_EQ(ui._market->setup, static_cast<int>(PackType::Bank));
+  EXPECT_EQ(ui._market->type, PackType::Bank);
   ui.OpenRaids(3);
   EXPECT_EQ(ui._raids->Container.curPos, 3);
   EXPECT_TRUE(ui.CloseTop());
   Frames(1);
   EXPECT_EQ(ui._raids, nullptr);
-  EXPECT_EQ(ui.Windows().size(), 2u);
+  EXPECT_EQ(ui.AllWindows().size(), 2u);
   EXPECT_TRUE(ui.CloseTop());
   EXPECT_TRUE(ui.CloseTop());
   Frames(1);

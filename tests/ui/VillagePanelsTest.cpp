@@ -184,8 +184,8 @@ TEST_F(VillagePanels, GeneralTabNamesTheBuildingAndOpensItsWindow) {
     }
     ASSERT_EQ(game->UI_.Stack().size(), before + 1);
     EXPECT_EQ(game->UI_.Stack().back()->WindowName(), tc.window);
-    game->UI_.Stack().back()->CloseWindow();
   }
+  EXPECT_EQ(game->UI_._market->type, PackType::Bank);  // the bank tab first
   // The alchemy panel shows the potion its next level brings.
   auto& alchemy = clicker(Building::Alchemy);
   alchemy.Clicked();

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "ui/UI.h"
 #include "core/Data.h"
+#include "platform/Clock.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
 
@@ -132,6 +133,15 @@ bool NotificationsControll::Check(const std::string& id) {
 
 void NotificationsControll::Watched(const std::string& id) {
   gm.Data._save.Notifications.push_back(id);
+}
+
+void NotificationsControll::CheckRateUs() {
+  const auto& answered = gm.Data._save.Notifications;
+  if (WatchedRate || gm.Clock().RealtimeSinceStartup() < 600.0 ||
+      std::find(answered.begin(), answered.end(), "WatchedRate") != answered.end())
+    return;
+  WatchedRate = true;
+  gm.UI_.Notifications.ShowRateUs();
 }
 
 std::string NotificationsControll::GetText(int id) const {

@@ -306,7 +306,10 @@ class NotificationsControll {
   void CheckNotification(int lvl, ExperienceKind experience);
   // The hint that the kind's cap building needs an upgrade.
   void LimitNotification(ExperienceKind experience);
-  void CheckRateUs() {}  // the rating prompt's check when a run summary closes
+  // Offers the rating prompt when a summary closes: once a run, after ten minutes of play, and
+  // never again once the player has answered it.
+  void CheckRateUs();
+  bool WatchedRate = false;  // offered during this run; not stored
   // False when the key is already recorded; otherwise records it and returns true.
   bool Check(const std::string& id);
   void Watched(const std::string& id);

@@ -180,3 +180,47 @@ TEST_F(HintsTest, LoadingAStoredRecordRemovesTheTutorialAndItsPages) {
 
 }  // namespace
 }  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+TEST(RateUsOffer, OnceARunAfterTenMinutesUntilAnswered) {
+  auto prefs = std::make_unique<MemoryPreferences>();
+  IPreferences& store = *prefs;
+  auto offered = [](GameManager& gm) {
+    auto* p = gm.UI_.Notifications.rateUs();
+    return p && !p->destroyed;
+  };
+  {
+    test::TestGame t({.shared = &store});
+    GameManager& gm = t.Boot();
+    gm.NotificationsControll.CheckRateUs();
+    EXPECT_FALSE(offered(gm));  // too early in the run
+    t.clock.Advance(600);
+    gm.NotificationsControll.CheckRateUs();
+    ASSERT_TRUE(offered(gm));
+    gm.UI_.Notifications.rateUs()->Later();
+    t.Frames(1, 0.1f);
+    gm.NotificationsControll.CheckRateUs();
+    EXPECT_FALSE(offered(gm));  // once a run
+    gm.OnApplicationPause(true);
+  }
+  {
+    test::TestGame t({.shared = &store});  // the next launch asks again after "later"
+    GameManager& gm = t.Boot();
+    t.clock.Advance(601);
+    gm.NotificationsControll.CheckRateUs();
+    ASSERT_TRUE(offered(gm));
+    gm.UI_.Notifications.rateUs()->SelectStar(3);
+    gm.UI_.Notifications.rateUs()->Rate();
+    gm.OnApplicationPause(true);
+  }
+  test::TestGame t({.shared = &store});  // answered: never again for this record
+  GameManager& gm = t.Boot();
+  t.clock.Advance(601);
+  gm.NotificationsControll.CheckRateUs();
+  EXPECT_FALSE(offered(gm));
+}
+
+}  // namespace
+}  // namespace korvanne

@@ -406,7 +406,8 @@ TEST_F(WelcomeBack, TheDoublingAdvertPaysTheProductionAgainOnce) {
   ASSERT_TRUE(adverts.Answer(true));
   Frames(1, 0.1f);
   EXPECT_NEAR(save().Resources[0], wood + made[0], 0.01f * made[0] + 1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"X2Complete"}));  // the summary closed itself
+  // The summary closed itself; closing it, two hours into the run, offered the rating prompt.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"X2Complete", "RateUs"}));
   EXPECT_EQ(game->IdleMiningStatic.LastSessionResources, std::vector<float>(6, 0.0f));
 
   // With the doubling used in this run, the next summary offers none.

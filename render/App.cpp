@@ -26,6 +26,7 @@
 #include "Views.h"
 #include "core/GameControll.h"
 #include "core/GameManager.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
 #include "platform/DesktopPlatform.h"
@@ -78,6 +79,20 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   return true;
 }
 
+// The desktop's clipboard, through SDL.
+class SdlClipboard final : public IClipboard {
+ public:
+  bool SetText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+  std::optional<std::string> GetText() override {
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string out = text;
+    SDL_free(text);
+    return out;
+  }
+};
+
 class App final : public SmokeHost {
  public:
   explicit App(const Options& o) : options_(o) {}
@@ -127,7 +142,6 @@ class App final : public SmokeHost {
   // The interface size and the display it is drawn on, from the settings.
   float InterfaceScale(float base);
   std::string NextScreenshotPath() const;
-  void CopyRecord();
   // A window point (origin top-left) in drawable pixels, as the views lay out.
   glm::vec2 ToDrawable(int x, int y) const;
   void FollowSettings();
@@ -138,6 +152,7 @@ class App final : public SmokeHost {
   // Platform
   SystemClock clock_;
   std::unique_ptr<DesktopPlatform> platform_;  // outlives the game
+  SdlClipboard clipboard_;
   std::unique_ptr<GameManager> game_;
   std::unique_ptr<SdlAudioDevice> audio_;
   // Window
@@ -188,7 +203,9 @@ bool App::InitPlatform(std::string& error) {
     return false;
   }
   for (const auto& problem : platform_->Problems()) std::cerr << "korvanne: " << problem << "\n";
-  game_ = std::make_unique<GameManager>(platform_->Get());
+  Platform services = platform_->Get();
+  services.clipboard = &clipboard_;
+  game_ = std::make_unique<GameManager>(services);
   return true;
 }
 
@@ -437,15 +454,10 @@ void App::HandleEvent(const SDL_Event& e) {
           pendingShot_ = NextScreenshotPath();
           break;
         case SDLK_c:  // the player's own copy of the record, as text to paste anywhere
-          if (e.key.keysym.mod & KMOD_CTRL) CopyRecord();
+          if (e.key.keysym.mod & KMOD_CTRL) ui.Transfer.CopyToClipboard();
           break;
         case SDLK_v:  // a copy pasted from anywhere: its preview, or why it cannot be used
-          if (e.key.keysym.mod & KMOD_CTRL) {
-            if (char* text = SDL_GetClipboardText()) {
-              ui.Transfer.OfferText(text);
-              SDL_free(text);
-            }
-          }
+          if (e.key.keysym.mod & KMOD_CTRL) ui.Transfer.PasteFromClipboard();
           break;
         default:
           break;
@@ -500,15 +512,6 @@ void App::Frame(float dt) {
   ImGui::Render();
   glViewport(0, 0, width_, height_);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-void App::CopyRecord() {
-  UI& ui = game_->UI_;
-  const std::string copy = ui.Transfer.ExportText();
-  if (SDL_SetClipboardText(copy.c_str()) == 0)
-    ui.Toasts.Show(ui.Texts.Copied);
-  else
-    platform_->Log().Error(std::string("The clipboard took nothing: ") + SDL_GetError());
 }
 
 glm::vec2 App::ToDrawable(int x, int y) const {

@@ -206,6 +206,7 @@ void ClickTest::Build() {
   BuildMapAndRaids();
   BuildVillageWindows();
   BuildSettings();
+  BuildRecord();
 }
 
 bool ClickTest::ClickWindow(const Window& w, const std::string& button, int lot) {

@@ -45,6 +45,7 @@ class ClickTest {
   void BuildMapAndRaids();     // ClickTestMap.cpp
   void BuildVillageWindows();  // ClickTestWindows.cpp
   void BuildSettings();        // ClickTestSettings.cpp
+  void BuildRecord();          // ClickTestRecord.cpp
   // Drags the village sideways until the building's marker is on screen.
   void Reveal(Building b);
   // Holds a finger on a tree and follows it until something is cut.

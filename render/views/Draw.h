@@ -47,6 +47,8 @@ void X2Complete(Canvas& c, GameManager& gm);
 // The settings panel (from the village's gear button) and the rating prompt.
 void Settings(Canvas& c, GameManager& gm);
 void RateUs(Canvas& c, GameManager& gm);
+// "Your record": copies, the clipboard and the backups.
+void RecordUI(Canvas& c, GameManager& gm);
 // The desktop test store's confirm dialog.
 void StoreConfirm(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);

@@ -10,30 +10,6 @@ namespace korvanne::render::views {
 
 namespace {
 
-// A window's button inside a scroll list: only the part the list shows takes taps.
-void ListButton(Canvas& c, Window& w, const std::string& button, int lot, ImVec2 pos, ImVec2 size,
-                ImVec2 clipA, ImVec2 clipB, ImU32 color, const std::string& label) {
-  ButtonState state;
-  if (!FindButton(w, button, lot, state)) return;
-  const float s = c.s;
-  const ImVec2 lo(std::max(pos.x, clipA.x), std::max(pos.y, clipA.y));
-  const ImVec2 hi(std::min(pos.x + size.x, clipB.x), std::min(pos.y + size.y, clipB.y));
-  if (hi.y - lo.y < 8 * s || hi.x - lo.x < 8 * s) return;  // scrolled out of sight
-  const bool enabled = state.look != Look::Inactive;
-  const std::string name = ControlName(w, button, lot);
-  const bool clicked = c.interactive && c.hits->Button(name, RectOf(lo, hi - lo), enabled);
-  const bool held = enabled && c.interactive && c.hits->Held(name);
-  const ImVec2 off = held ? ImVec2(0, 3 * s) : ImVec2(0, 0);
-  c.dl->AddRectFilled(pos + ImVec2(0, 6 * s), pos + size + ImVec2(0, 6 * s), Rgba(0, 0, 0, 0.3f),
-                      22 * s);
-  c.dl->AddRectFilled(pos + off, pos + size + off, enabled ? color : Rgba(0.4f, 0.4f, 0.4f, 0.9f),
-                      22 * s);
-  c.dl->AddRect(pos + off, pos + size + off, Rgba(1, 1, 1, 0.55f), 22 * s, 0, 3 * s);
-  TextCentered(c.dl, c.Large(), c.big, pos + size * 0.5f + off,
-               Rgba(1, 1, 1, enabled ? 1.0f : 0.8f), label);
-  if (clicked) w.Press(button, lot);
-}
-
 void Tab(Canvas& c, korvanne::MarketUI& w, const std::string& button, bool current, ImVec2 pos,
          ImVec2 size, const std::string& label) {
   // The shown tab's button stands out; the other one switches.

@@ -64,9 +64,12 @@ void Settings(Canvas& c, GameManager& gm) {
   if (st.ScaleHint.shown)
     TextCentered(c.dl, c.Regular(), 28 * s, a + ImVec2(size.x / 2, size.y - 175 * s),
                  Rgba(1, 0.7f, 0.5f), st.ScaleHint.text);
-  WindowButton(c, st, "PushBack", -1, a + ImVec2(size.x / 2 - 200 * s, size.y - 140 * s),
-               ImVec2(400 * s, 110 * s), Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Done, c.Large(),
-               c.big);
+  // At the foot: the record's own window, and done.
+  const ImVec2 foot(390 * s, 110 * s);
+  WindowButton(c, st, "Record", -1, a + ImVec2(50 * s, size.y - 140 * s), foot,
+               Rgba(0.30f, 0.45f, 0.65f, 0.95f), t.RecordButton, c.Large(), 38 * s);
+  WindowButton(c, st, "PushBack", -1, a + ImVec2(size.x - 50 * s - foot.x, size.y - 140 * s), foot,
+               Rgba(0.30f, 0.62f, 0.25f, 0.95f), t.Done, c.Large(), c.big);
 }
 
 }  // namespace korvanne::render::views

@@ -49,6 +49,11 @@ float CostRows(Canvas& c, const ResourcesShow& list, ImVec2 topLeft, float width
 float ScrollList(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, float content,
                  float& offset, float& position);
 
+// A window's button inside a scroll list between clipA and clipB: only the part the list shows
+// takes taps.
+void ListButton(Canvas& c, Window& w, const std::string& button, int lot, ImVec2 pos, ImVec2 size,
+                ImVec2 clipA, ImVec2 clipB, ImU32 color, const std::string& label);
+
 ImU32 PotionColor(int potion);
 // A bottle filled to `fill` (0..1) with the potion's colour.
 void PotionIcon(ImDrawList* dl, ImVec2 c, float r, int potion, float fill);

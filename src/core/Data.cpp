@@ -130,6 +130,10 @@ void Data::SetNotice(NoticeKind kind, const std::string& text, const BackupInfo&
   gm.Log().Warning(text);
 }
 
+std::optional<std::string> Data::BackupText(int number) const {
+  return backups_.Text(gm.Prefs(), number);
+}
+
 bool Data::RestoreBackup(int number, std::string& error) {
   auto list = backups_.List();
   if (number < 1 || static_cast<size_t>(number) > list.size()) {

@@ -38,6 +38,8 @@ class Data {
 
   // Earlier stored texts, newest first (see SaveBackups).
   std::vector<BackupInfo> Backups() const { return backups_.List(); }
+  // The stored text of backup number (1 = newest); nothing when it is missing.
+  std::optional<std::string> BackupText(int number) const;
   // Takes backup number (1 = newest) as the record, as a merge does but whatever its revision,
   // and saves it; the text it replaces becomes a backup in turn. False with the reason in error.
   bool RestoreBackup(int number, std::string& error);

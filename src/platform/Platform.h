@@ -17,6 +17,7 @@ class IAdvertService;
 class IStoreService;
 class INotificationService;
 class IUrlOpener;
+class IClipboard;
 
 struct Platform {
   IClock* clock = nullptr;
@@ -33,6 +34,7 @@ struct Platform {
   INotificationService* notifications = nullptr;
   IUrlOpener* urlOpener = nullptr;  // the store page; nothing opens without one
   std::string systemLanguage;       // the system's locale name ("ru_RU.UTF-8"); empty: unknown
+  IClipboard* clipboard = nullptr;  // the desktop's; a clipboard in memory when null
 };
 
 }  // namespace korvanne

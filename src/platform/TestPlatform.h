@@ -84,6 +84,7 @@ class TestPlatform {
     p.store = plugged.store;
     p.notifications = plugged.notifications;
     p.urlOpener = plugged.urlOpener;
+    p.clipboard = plugged.clipboard;
     p.systemLanguage = systemLanguage;
     return p;
   }
@@ -105,6 +106,7 @@ class TestPlatform {
     IStoreService* store = nullptr;
     INotificationService* notifications = nullptr;
     IUrlOpener* urlOpener = nullptr;
+    IClipboard* clipboard = nullptr;
   } plugged;
 
  private:

@@ -194,7 +194,7 @@ std::vector<std::string> Settings::WindowTexts() const {
 }
 
 std::vector<ButtonState> Settings::WindowButtons() const {
-  return {{"PushBack", Look::Active}};
+  return {{"Record", Look::Active}, {"PushBack", Look::Active}};
 }
 
 std::vector<std::string> Settings::LotTexts(int lot) const {
@@ -235,6 +235,8 @@ bool Settings::Press(const std::string& button, int lot) {
     return false;
   if (lot < 0) {
     PushBack();
+    // The record's window takes the panel's place.
+    if (button == "Record") gm.UI_.OpenRecord();
     return true;
   }
   const bool push = button == "Push", forward = button == "Next";

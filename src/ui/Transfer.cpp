@@ -26,20 +26,23 @@ bool MessageWindow::Press(const std::string& button, int lot) {
   return true;
 }
 
-ImportPreview::ImportPreview(GameManager& gm, RecordCopy::Preview preview)
-    : Copy(std::move(preview)), gm(gm) {
+ImportPreview::ImportPreview(GameManager& gm, RecordCopy::Preview preview, int backup)
+    : Copy(std::move(preview)), Backup(backup), gm(gm) {
   const UiTexts& t = gm.UI_.Texts;
+  Title = backup ? t.RestoreTitle : t.ImportTitle;
   Lines.push_back(Fill(t.ImportLevel, "{n}", std::to_string(Copy.PlayerLevel())));
   Lines.push_back(Fill(t.ImportSave, "{n}", std::to_string(Copy.Revision())));
   for (size_t i = 0; i < Copy.record.Resources.size() && i < 6; ++i)
-    Lines.push_back(t.Resources[i] + " " + CountSteps::Convert(Copy.record.Resources[i]));
-  Lines.push_back(Copy.exported ? Fill(t.ImportExported, "{time}", Copy.exported->ToIso())
-                                : t.ImportOlderKind);
+    Lines.push_back(t.Resources[i] + " " +
+                    CountSteps::Convert(Copy.record.Resources[i], t.Numbers));
+  if (!backup)
+    Lines.push_back(Copy.exported ? Fill(t.ImportExported, "{time}", Copy.exported->ToIso())
+                                  : t.ImportOlderKind);
   Lines.push_back(t.ImportUndo);
 }
 
 std::vector<std::string> ImportPreview::WindowTexts() const {
-  std::vector<std::string> texts = {gm.UI_.Texts.ImportTitle};
+  std::vector<std::string> texts = {Title};
   texts.insert(texts.end(), Lines.begin(), Lines.end());
   return texts;
 }
@@ -47,9 +50,18 @@ std::vector<std::string> ImportPreview::WindowTexts() const {
 bool ImportPreview::Press(const std::string& button, int lot) {
   if (!open || lot >= 0 || (button != "Confirm" && button != "Cancel")) return false;
   open = false;
-  if (button == "Confirm") {
+  if (button != "Confirm") return true;
+  if (!Backup) {
     gm.Data.ImportRecord(Copy.record);
     gm.UI_.Toasts.Show(gm.UI_.Texts.Imported);
+    return true;
+  }
+  std::string error;
+  if (gm.Data.RestoreBackup(Backup, error)) {
+    gm.UI_.Toasts.Show(gm.UI_.Texts.Restored);
+  } else {
+    gm.Log().Error("Backup not restored: " + error);
+    gm.UI_.Transfer.ShowMessage(gm.UI_.Texts.CannotUse, {error});
   }
   return true;
 }
@@ -65,18 +77,24 @@ std::string RecordTransfer::ExportText() {
   return RecordCopy::Wrap(gm.Data.ToText(), gm.Clock().UtcNow(), KORVANNE_VERSION);
 }
 
+std::string RecordTransfer::DatedPathIn(const std::string& dir) const {
+  // A second copy the same day gets a number.
+  std::error_code ec;
+  const std::string name = RecordCopy::DefaultFileName(gm.Clock().UtcNow());
+  const std::string stem = name.substr(0, name.size() - 5);
+  std::string target = dir + "/" + name;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n)
+    target = dir + "/" + stem + "-" + std::to_string(n) + ".json";
+  return target;
+}
+
 std::optional<std::string> RecordTransfer::ExportToFile(const std::string& path) {
   std::string target = path;
-  std::error_code ec;
   if (target.empty()) {
-    // A dated name in the documents folder; a second copy the same day gets a number.
     const std::string dir = UserDir("DOCUMENTS", "Documents");
+    std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::string name = RecordCopy::DefaultFileName(gm.Clock().UtcNow());
-    const std::string stem = name.substr(0, name.size() - 5);
-    target = dir + "/" + name;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n)
-      target = dir + "/" + stem + "-" + std::to_string(n) + ".json";
+    target = DatedPathIn(dir);
   }
   const std::string text = ExportText();
   std::string error;
@@ -88,6 +106,40 @@ std::optional<std::string> RecordTransfer::ExportToFile(const std::string& path)
   gm.Log().Info("Record exported to " + target);
   gm.UI_.Toasts.Show(Fill(gm.UI_.Texts.ExportedTo, "{path}", target));
   return target;
+}
+
+IClipboard& RecordTransfer::Clipboard() {
+  IClipboard* desktop = gm.PlatformServices().clipboard;
+  return desktop ? *desktop : ownClipboard_;
+}
+
+bool RecordTransfer::CopyToClipboard() {
+  if (!Clipboard().SetText(ExportText())) {
+    gm.Log().Error("The clipboard took no copy of the record");
+    return false;
+  }
+  gm.UI_.Toasts.Show(gm.UI_.Texts.Copied);
+  return true;
+}
+
+bool RecordTransfer::PasteFromClipboard() {
+  return OfferText(Clipboard().GetText().value_or(""));
+}
+
+bool RecordTransfer::OfferBackup(int number) {
+  std::optional<std::string> text;
+  for (const BackupInfo& b : gm.Data.Backups())
+    if (b.Number == number) text = gm.Data.BackupText(number);
+  RecordCopy::Result r = text ? RecordCopy::Read(*text) : RecordCopy::Result{};
+  if (!text) r.problem = RecordCopy::Problem::Empty;
+  if (!r.preview) {
+    gm.Log().Warning("Backup " + std::to_string(number) + " cannot be read: " + r.detail);
+    ShowMessage(gm.UI_.Texts.CannotUse, {gm.UI_.Texts.CopyProblems[static_cast<int>(r.problem)]});
+    return false;
+  }
+  message_.reset();
+  preview_ = std::make_unique<ImportPreview>(gm, *r.preview, number);
+  return true;
 }
 
 bool RecordTransfer::OfferFile(const std::string& path) {

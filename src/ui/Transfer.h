@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/RecordCopy.h"
+#include "platform/Clipboard.h"
 #include "ui/Window.h"
 
 namespace korvanne {
@@ -30,11 +31,14 @@ class MessageWindow : public Window {
   void CloseWindow() override { open = false; }
 };
 
-// What a copy holds, shown before it replaces the record.
+// What a copy (or a backup) holds, shown before it replaces the record.
 class ImportPreview : public Window {
  public:
-  ImportPreview(GameManager& gm, RecordCopy::Preview preview);
+  // backup: the backup's number when this restores one, else 0 (an imported copy).
+  ImportPreview(GameManager& gm, RecordCopy::Preview preview, int backup = 0);
   RecordCopy::Preview Copy;
+  int Backup = 0;
+  std::string Title;
   std::vector<std::string> Lines;  // level, save count, resources, export time
   bool open = true;
 
@@ -57,8 +61,16 @@ class RecordTransfer {
   // Saves, then writes the copy to path; an empty path is a dated name in the documents folder
   // that never replaces a file. The path written, or nullopt (the player is told why).
   std::optional<std::string> ExportToFile(const std::string& path = {});
+  // A dated name for a copy in dir that no file has yet: korvanne-record-2026-12-23(-2).json.
+  std::string DatedPathIn(const std::string& dir) const;
   // Saves, then the copy as text, for the clipboard.
   std::string ExportText();
+  // The copy to the clipboard (says so in a toast), and a copy pasted from it.
+  bool CopyToClipboard();
+  bool PasteFromClipboard();
+  // The preview of backup number (1 = newest) before it is restored; false when it cannot be
+  // read (the player is told).
+  bool OfferBackup(int number);
   // Reads a copy and opens its preview, or a message saying why it cannot be used. True when
   // the preview opened.
   bool OfferFile(const std::string& path);
@@ -73,7 +85,9 @@ class RecordTransfer {
 
  private:
   bool Offer(const RecordCopy::Result& result);
+  IClipboard& Clipboard();
   GameManager& gm;
+  MemoryClipboard ownClipboard_;
   std::unique_ptr<ImportPreview> preview_;
   std::unique_ptr<MessageWindow> message_;
   int toldNotice_ = 0;

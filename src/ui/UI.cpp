@@ -282,6 +282,10 @@ void UI::OpenLeaderboard() {
   _leaderboard = OpenWindow<LeaderboardUI>();
   _leaderboard->Setup();
 }
+void UI::OpenRecord() {
+  _record = OpenWindow<RecordUI>();
+  _record->Setup();
+}
 void UI::UpdateAlchemy(int id) {
   if (_alchemy) _alchemy->Setup(id);
 }
@@ -371,6 +375,7 @@ void UI::Update(float dt) {
     if (gone == _huntsmans) _huntsmans = nullptr;
     if (gone == _raids) _raids = nullptr;
     if (gone == _leaderboard) _leaderboard = nullptr;
+    if (gone == _record) _record = nullptr;
     return true;
   });
 }

@@ -26,6 +26,7 @@
 #include "ui/MarketUI.h"
 #include "ui/RaidsUI.h"
 #include "ui/RateUs.h"
+#include "ui/RecordUI.h"
 #include "ui/Settings.h"
 #include "ui/Transfer.h"
 #include "ui/Tutorial.h"
@@ -236,6 +237,7 @@ class UI {
   RaidsUI* _raids = nullptr;
   HuntsmansUI* _huntsmans = nullptr;
   LeaderboardUI* _leaderboard = nullptr;
+  RecordUI* _record = nullptr;
   bool AlchemyShown = false;  // AlchemyUI.isShow: an alchemy window is up
 
   void Initiate();
@@ -251,6 +253,8 @@ class UI {
   void OpenRaids(int id);
   void OpenHuntsmans();
   void OpenLeaderboard();
+  // "Your record": copies, the clipboard and the backups (from the settings panel).
+  void OpenRecord();
   void UpdateAlchemy(int id);
   void UpdateAlchemyInfo(int id);
   void TradeSuccesfull(int id, const std::vector<float>& product);

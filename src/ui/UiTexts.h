@@ -50,6 +50,12 @@ struct UiTexts {
       ImportOlderKind, ImportUndo, ImportConfirm, Imported, CannotUse, UnreadableFile, Ok,
       NoticeTitle, NoticeFromBackup, NoticeFresh, NoticeNotSaved;
   std::string CopyProblems[7];  // by RecordCopy::Problem (None unused)
+  // "Your record": copies, the clipboard and the backups. "{folder}", "{file}", "{time}", "{n}"
+  // (a save number) and "{l}" (a level) are filled in by the window.
+  std::string RecordButton, RecordTitle, RecordSummary, SaveCopyIn, CopyToClipboard,
+      PasteFromClipboard, LoadFile, BackupLine, BackupLostMerge, FolderDocuments, FolderDesktop,
+      FolderDownloads, ExportButton, CopyButton, PasteButton, ImportButton, RestoreButton,
+      RestoreTitle, Restored;
   // Resource names by kind.
   std::string Resources[6];
   // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are

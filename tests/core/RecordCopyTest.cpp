@@ -1,6 +1,7 @@
 // The player's own copy of the record: a round trip keeps everything but the save count, bad
 // copies are refused with their reason and change nothing, and an import can be undone.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "core/RecordCopy.h"
 #include "online/Online.h"
 #include "online/OnlineGame.h"
+#include "platform/Clipboard.h"
 #include "platform/GameServices.h"
 #include "support/TestGame.h"
+#include "ui/RecordUI.h"
 #include "ui/Transfer.h"
 #include "ui/UI.h"
 
@@ -211,6 +214,68 @@ TEST(RecordCopy, AnImportGoesAboveTheCloudCopyAndToTheCloud) {
       SaveFromText(std::string(cloud.Commits.back().begin(), cloud.Commits.back().end()));
   EXPECT_EQ(sent.revision, g.save().revision);
   EXPECT_EQ(sent.Levels[0], 12);
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// "Your record" as the settings panel opens it: save a copy in a folder, the clipboard, load
+// it back through its preview, and restore the backup the load made.
+TEST(RecordWindow, SavesLoadsAndRestoresThroughItsLots) {
+  const auto dir = std::filesystem::temp_directory_path() / "korvanne-record-window";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("XDG_DOCUMENTS_DIR", dir.c_str(), 1);
+  test::TestGame t;
+  MemoryClipboard clipboard;
+  t.plugged.clipboard = &clipboard;
+  t.Make();
+  GameManager& gm = t.Boot();
+  gm.UI_.Settings.shown = true;
+  ASSERT_TRUE(gm.UI_.Settings.Press("Record", -1));
+  RecordUI* w = gm.UI_._record;
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(gm.UI_.Settings.shown);  // the record's window takes the panel's place
+  auto press = [&](RecordUI::LotKind kind) {
+    for (int i = 0; i < w->WindowLots(); ++i)
+      if (w->Lots[static_cast<size_t>(i)].kind == kind)
+        return w->Press(RecordUI::ButtonOf(kind), i);
+    return false;
+  };
+  t.save().Resources[0] = 50;
+  ASSERT_TRUE(press(RecordUI::LotKind::Export));
+  EXPECT_EQ(CopiesFound(gm, 5).size(), 1u);
+  ASSERT_TRUE(press(RecordUI::LotKind::Copy));
+  ASSERT_TRUE(clipboard.GetText().has_value());
+  ASSERT_TRUE(press(RecordUI::LotKind::Paste));
+  ASSERT_NE(gm.UI_.Transfer.Preview(), nullptr);
+  ASSERT_TRUE(gm.UI_.Transfer.Preview()->Press("Cancel", -1));
+  // Played on since the copy; loading it brings the 50 wood back.
+  t.save().Resources[0] = 900;
+  gm.Data.SaveData();
+  ASSERT_TRUE(press(RecordUI::LotKind::Import));
+  ASSERT_TRUE(gm.UI_.Transfer.Preview()->Press("Confirm", -1));
+  EXPECT_FLOAT_EQ(t.save().Resources[0], 50);
+  // The backup with the 900 wood is there to restore, shown first.
+  w->Setup();
+  int lot = -1;
+  for (int i = 0; i < w->WindowLots(); ++i) {
+    const auto& l = w->Lots[static_cast<size_t>(i)];
+    if (l.kind != RecordUI::LotKind::Restore) continue;
+    for (const BackupInfo& b : gm.Data.Backups())
+      if (b.Number == l.backup && !b.Resources.empty() && b.Resources[0] == 900) lot = i;
+  }
+  ASSERT_GE(lot, 0);
+  ASSERT_TRUE(w->Press("Restore", lot));
+  ASSERT_NE(gm.UI_.Transfer.Preview(), nullptr);
+  EXPECT_GT(gm.UI_.Transfer.Preview()->Backup, 0);
+  ASSERT_TRUE(gm.UI_.Transfer.Preview()->Press("Confirm", -1));
+  EXPECT_FLOAT_EQ(t.save().Resources[0], 900);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ if ! timeout 20 xvfb-run -a -s "$screen" true >/dev/null 2>&1; then
   exit 77
 fi
 rm -rf "$out"
-mkdir -p "$out/pictures"
+mkdir -p "$out/pictures" "$out/documents"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # Screenshots taken with F12 land here, not in the tester's own pictures.
 export XDG_PICTURES_DIR="$out/pictures"
+# Copies of the record are saved and looked for here.
+export XDG_DOCUMENTS_DIR="$out/documents" XDG_DESKTOP_DIR="$out/desktop" XDG_DOWNLOAD_DIR="$out/downloads"
 # A first start in English whatever the tester's language; the store page the rating prompt
 # opens goes to a browser that does nothing.
 unset LANGUAGE LC_ALL LC_MESSAGES XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION

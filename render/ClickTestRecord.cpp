@@ -1,0 +1,134 @@
+// The click test's steps for the player's own copy of the record: saving a copy in a folder,
+// the clipboard, loading a copy back with its preview, and restoring a backup.
+#include <filesystem>
+
+#include "ClickTest.h"
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "core/ResourcesS.h"
+#include "core/Save.h"
+#include "platform/DesktopPaths.h"
+#include "ui/RecordUI.h"
+#include "ui/Transfer.h"
+#include "ui/UI.h"
+
+namespace korvanne::render {
+
+namespace {
+
+size_t CopiesIn(const std::string& dir) {
+  std::error_code ec;
+  size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator(dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    n += it->path().filename().string().rfind("korvanne-record", 0) == 0 ? 1 : 0;
+  return n;
+}
+
+// The first lot of a kind in the open record window; -1 when there is none.
+int LotOf(UI& ui, RecordUI::LotKind kind) {
+  if (!ui._record) return -1;
+  for (size_t i = 0; i < ui._record->Lots.size(); ++i)
+    if (ui._record->Lots[i].kind == kind) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void ClickTest::BuildRecord() {
+  GameManager& gm = host_.Game();
+  UI& ui = gm.UI_;
+  using K = RecordUI::LotKind;
+  const std::string documents = UserDir("DOCUMENTS", "Documents");
+  auto lot = [this, &ui](K kind) {
+    const int i = LotOf(ui, kind);
+    return i >= 0 && ui._record && ClickWindow(*ui._record, RecordUI::ButtonOf(kind), i);
+  };
+
+  Add(
+      "the gear opens the settings for the record", [this] { return Click("VillageUI.Settings"); },
+      [&ui] { return ui.Settings.shown; });
+  Add(
+      "the record button opens the record's window", [this] { return Click("Settings.Record"); },
+      [&ui] { return ui._record && ui._record->open && !ui.Settings.shown; }, 30, "60_record.png");
+  auto before = std::make_shared<size_t>(0);
+  auto saved = std::make_shared<Save>();
+  Add(
+      "save a copy in the documents folder",
+      [lot, before, documents] {
+        *before = CopiesIn(documents);
+        return lot(K::Export);
+      },
+      [documents, before, &gm, saved] {
+        if (CopiesIn(documents) != *before + 1) return false;
+        *saved = gm.Data._save;  // the record as the copy holds it
+        return true;
+      });
+  Add(
+      "copy it to the clipboard", [lot] { return lot(K::Copy); },
+      [&gm] {
+        auto text = gm.PlatformServices().clipboard ? gm.PlatformServices().clipboard->GetText()
+                                                    : std::nullopt;
+        return text && text->find("korvanne-record") != std::string::npos;
+      });
+  Add(
+      "paste shows what the copy holds", [lot] { return lot(K::Paste); },
+      [&ui] { return ui.Transfer.Preview() != nullptr; }, 30, "61_paste_preview.png");
+  Add(
+      "cancel keeps the record",
+      [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Cancel"); },
+      [&ui] { return ui.Transfer.Preview() == nullptr; });
+  // Play on a little, so the copy differs from the record it goes back into.
+  auto played = std::make_shared<int64_t>(0);
+  Add(
+      "the copy in the documents folder shows in the list",
+      [&gm, played] {
+        gm.ResourcesS.AddResource(0, 777);
+        gm.Data.SaveData();
+        *played = gm.Data._save.revision;
+        return true;
+      },
+      [&ui] {
+        if (ui._record) ui._record->Setup();
+        return LotOf(ui, K::Import) >= 0;
+      });
+  Add(
+      "loading it shows what it holds", [lot] { return lot(K::Import); },
+      [&ui] { return ui.Transfer.Preview() != nullptr; }, 30, "62_import_preview.png");
+  Add(
+      "confirming loads it above the present save count",
+      [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Confirm"); },
+      [&gm, &ui, saved, played] {
+        return ui.Transfer.Preview() == nullptr && gm.Data._save.revision > *played &&
+               gm.Data._save.Resources[0] == saved->Resources[0];
+      });
+  Add(
+      "the record before the load is a backup, and restoring it shows it first",
+      [this, &ui, &gm, played] {
+        if (!ui._record) return false;
+        ui._record->Setup();
+        // The newest backup from before the load holds the 777 wood played since the copy.
+        for (size_t i = 0; i < ui._record->Lots.size(); ++i) {
+          const auto& l = ui._record->Lots[i];
+          if (l.kind != K::Restore) continue;
+          for (const BackupInfo& b : gm.Data.Backups())
+            if (b.Number == l.backup && b.Revision == *played)
+              return ClickWindow(*ui._record, "Restore", static_cast<int>(i));
+        }
+        return false;
+      },
+      [&ui] { return ui.Transfer.Preview() != nullptr && ui.Transfer.Preview()->Backup > 0; }, 30,
+      "63_restore_preview.png");
+  Add(
+      "confirming brings the record back",
+      [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Confirm"); },
+      [&gm, &ui, saved] {
+        return ui.Transfer.Preview() == nullptr &&
+               gm.Data._save.Resources[0] == saved->Resources[0] + 777;
+      });
+  Add(
+      "the record's window closes", [this, &ui] { return ClickWindow(*ui._record, "Close"); },
+      [&ui] { return ui._record == nullptr; });
+}
+
+}  // namespace korvanne::render

@@ -1,0 +1,156 @@
+#include "ui/RecordUI.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "core/RecordCopy.h"
+#include "platform/Clock.h"
+#include "platform/DesktopPaths.h"
+#include "ui/Counters.h"
+#include "ui/Transfer.h"
+#include "ui/UI.h"
+#include "ui/UiTexts.h"
+
+namespace korvanne {
+
+std::vector<std::pair<std::string, std::string>> CopyFolders(GameManager& gm) {
+  const UiTexts& t = gm.UI_.Texts;
+  const std::pair<const char*, std::string> kinds[] = {{"DOCUMENTS", t.FolderDocuments},
+                                                       {"DESKTOP", t.FolderDesktop},
+                                                       {"DOWNLOAD", t.FolderDownloads}};
+  const char* fallback[] = {"Documents", "Desktop", "Downloads"};
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string dir = UserDir(kinds[i].first, fallback[i]);
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec) &&
+        std::none_of(out.begin(), out.end(), [&](const auto& f) { return f.second == dir; }))
+      out.emplace_back(kinds[i].second, dir);
+  }
+  // The documents folder is where a copy goes by default, so it is offered even before it exists.
+  if (out.empty() || out.front().second != UserDir("DOCUMENTS", "Documents"))
+    out.insert(out.begin(), {t.FolderDocuments, UserDir("DOCUMENTS", "Documents")});
+  return out;
+}
+
+std::vector<std::string> CopiesFound(GameManager& gm, size_t limit) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  for (const auto& [name, dir] : CopyFolders(gm)) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+      const std::string file = it->path().filename().string();
+      if (file.rfind("korvanne-record", 0) != 0 || it->path().extension() != ".json") continue;
+      std::error_code e2;
+      if (!it->is_regular_file(e2)) continue;
+      found.emplace_back(it->last_write_time(e2), it->path().string());
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a > b; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < found.size() && i < limit; ++i) out.push_back(found[i].second);
+  return out;
+}
+
+RecordUI::RecordUI(GameManager& gm) : gm(gm) {}
+
+const char* RecordUI::ButtonOf(LotKind kind) {
+  switch (kind) {
+    case LotKind::Export:
+      return "Export";
+    case LotKind::Copy:
+      return "Copy";
+    case LotKind::Paste:
+      return "Paste";
+    case LotKind::Import:
+      return "Import";
+    case LotKind::Restore:
+      return "Restore";
+  }
+  return "";
+}
+
+namespace {
+
+// A time as a player reads it: on their own clock, to the minute ("2026-12-24 00:31").
+std::string Shown(GameManager& gm, DateTime utc) {
+  const double offset = gm.Clock().LocalNow().SecondsSince(gm.Clock().UtcNow());
+  const std::string iso = utc.AddSeconds(offset).ToIso();  // 2026-12-24T00:31:22Z
+  return iso.substr(0, 10) + " " + iso.substr(11, 5);
+}
+
+}  // namespace
+
+void RecordUI::Setup() {
+  const UiTexts& t = gm.UI_.Texts;
+  const Save& s = gm.Data._save;
+  Title = t.RecordTitle;
+  Summary = Fill(Fill(t.RecordSummary, "{n}", std::to_string(s.revision)), "{l}",
+                 std::to_string(s.Levels.empty() ? 0 : s.Levels[0]));
+  Lots.clear();
+  for (const auto& [name, dir] : CopyFolders(gm))
+    Lots.push_back({LotKind::Export, Fill(t.SaveCopyIn, "{folder}", name), dir, 0});
+  Lots.push_back({LotKind::Copy, t.CopyToClipboard, {}, 0});
+  Lots.push_back({LotKind::Paste, t.PasteFromClipboard, {}, 0});
+  for (const std::string& file : CopiesFound(gm, 5))
+    Lots.push_back({LotKind::Import,
+                    Fill(t.LoadFile, "{file}", std::filesystem::path(file).filename().string()),
+                    file, 0});
+  for (const BackupInfo& b : gm.Data.Backups()) {
+    std::string text = Fill(
+        Fill(Fill(t.BackupLine, "{time}", Shown(gm, b.Time)), "{n}", std::to_string(b.Revision)),
+        "{l}", std::to_string(b.PlayerLevel));
+    for (size_t k = 0; k < b.Resources.size() && k < 6; ++k)
+      if (b.Resources[k] >= 1)
+        text += ", " + t.Resources[k] + " " + CountSteps::Convert(b.Resources[k], t.Numbers);
+    if (b.Kind == SaveBackups::LostMergeKind) text += " " + t.BackupLostMerge;
+    Lots.push_back({LotKind::Restore, text, {}, b.Number});
+  }
+}
+
+std::vector<std::string> RecordUI::LotTexts(int lot) const {
+  if (lot < 0 || lot >= WindowLots()) return {};
+  return {Lots[static_cast<size_t>(lot)].text};
+}
+
+std::vector<ButtonState> RecordUI::LotButtons(int lot) const {
+  if (lot < 0 || lot >= WindowLots()) return {};
+  return {{ButtonOf(Lots[static_cast<size_t>(lot)].kind), Look::Active}};
+}
+
+bool RecordUI::Press(const std::string& button, int lot) {
+  ButtonState state;
+  if (!open || !FindButton(*this, button, lot, state)) return false;
+  if (lot < 0) {
+    Close();
+    return true;
+  }
+  const Lot l = Lots[static_cast<size_t>(lot)];
+  RecordTransfer& transfer = gm.UI_.Transfer;
+  switch (l.kind) {
+    case LotKind::Export: {
+      std::error_code ec;
+      std::filesystem::create_directories(l.path, ec);
+      transfer.ExportToFile(transfer.DatedPathIn(l.path));
+      break;
+    }
+    case LotKind::Copy:
+      transfer.CopyToClipboard();
+      break;
+    case LotKind::Paste:
+      transfer.PasteFromClipboard();
+      break;
+    case LotKind::Import:
+      transfer.OfferFile(l.path);
+      break;
+    case LotKind::Restore:
+      transfer.OfferBackup(l.backup);
+      break;
+  }
+  Setup();
+  return true;
+}
+
+}  // namespace korvanne

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/ResourcesS.h"
 #include "core/Save.h"
+#include "platform/Clipboard.h"
 #include "platform/DesktopPaths.h"
 #include "ui/RecordUI.h"
 #include "ui/Transfer.h"
@@ -78,6 +79,18 @@ void ClickTest::BuildRecord() {
       "cancel keeps the record",
       [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Cancel"); },
       [&ui] { return ui.Transfer.Preview() == nullptr; });
+  Add(
+      "pasting something else says why it cannot be used",
+      [&gm, lot] {
+        if (gm.PlatformServices().clipboard) gm.PlatformServices().clipboard->SetText("hello");
+        return lot(K::Paste);
+      },
+      [&ui] { return ui.Transfer.Message() != nullptr && ui.Transfer.Preview() == nullptr; }, 30,
+      "61_not_a_copy.png");
+  Add(
+      "the message's button closes it",
+      [this, &ui] { return ui.Transfer.Message() && ClickWindow(*ui.Transfer.Message(), "Close"); },
+      [&ui] { return ui.Transfer.Message() == nullptr; });
   // Play on a little, so the copy differs from the record it goes back into.
   auto played = std::make_shared<int64_t>(0);
   Add(

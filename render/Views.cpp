@@ -36,7 +36,6 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::GameUI(c, gm);
   views::VillagePanels(c, gm);
   views::ResourceAdd(c, gm);
-  views::GameWindows(c, gm);
   views::RaidsUI(c, gm);
   views::LeaderboardUI(c, gm);
   views::HuntsmansUI(c, gm);

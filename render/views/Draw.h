@@ -32,7 +32,6 @@ void VillagePanels(Canvas& c, GameManager& gm);
 // The name a building's marker is drawn under ("VillageClicker.Sawmill").
 std::string VillageClickerZone(Building b);
 void ResourceAdd(Canvas& c, GameManager& gm);
-void GameWindows(Canvas& c, GameManager& gm);
 void RaidsUI(Canvas& c, GameManager& gm);
 void LeaderboardUI(Canvas& c, GameManager& gm);
 // The village's windows and the panels they open.

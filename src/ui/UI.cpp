@@ -236,30 +236,12 @@ void UI::ActivateMapUI() {
   MapControll.Show();
 }
 
-GameWindow* UI::Open(const std::string& kind, int setup) {
-  auto w = std::make_unique<GameWindow>();
-  GameWindow* raw = w.get();
-  w->kind = kind;
-  w->setup = setup;
-  // The raid camp's window carries its building's name; the leaderboard its own heading.
-  w->Title.text = kind == "Raids" ? gm.Localization.GetText(20012) : Texts.Leaderboard;
-  windows_.push_back(std::move(w));
-  return raw;
-}
-
 template <typename W, typename... Args>
 W* UI::OpenWindow(Args&&... args) {
   auto w = std::make_unique<W>(gm, std::forward<Args>(args)...);
   W* raw = w.get();
   windows_.push_back(std::move(w));
   return raw;
-}
-
-std::vector<GameWindow*> UI::Windows() const {
-  std::vector<GameWindow*> out;
-  for (const auto& w : windows_)
-    if (auto* g = dynamic_cast<GameWindow*>(w.get())) out.push_back(g);
-  return out;
 }
 
 void UI::OpenAlchemy() {
@@ -297,16 +279,6 @@ void UI::TradeSuccesfull(int id, const std::vector<float>& product) {
 }
 void UI::OpenChestOpened(const std::vector<float>& resources, int chests) {
   OpenWindow<ChestOpened>()->Setup(resources, chests);
-}
-
-std::string GameWindow::WindowName() const {
-  return kind + "UI";
-}
-
-bool GameWindow::Press(const std::string& button, int lot) {
-  if (!open || button != "Close" || lot >= 0) return false;
-  Close();
-  return true;
 }
 
 std::vector<Window*> UI::Stack() const {

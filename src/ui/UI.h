@@ -196,19 +196,6 @@ class SwitchGameMode {
   GameManager& gm;
 };
 
-// A window created from a building's template. The windows themselves are drawn from their
-// kind; `setup` is the argument of their Setup call.
-struct GameWindow : public TemplateWindow {
-  std::string kind;  // "Raids", "Leaderboard"
-  int setup = 0;
-  TextView Title;
-
-  std::string WindowName() const override;  // "RaidsUI", "LeaderboardUI"
-  std::vector<std::string> WindowTexts() const override { return {Title.text}; }
-  std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
-  bool Press(const std::string& button, int lot) override;
-};
-
 // The window layer.
 class UI {
  public:
@@ -264,8 +251,6 @@ class UI {
   // Every window created from a template (building windows, a purchase, an opened chest), in
   // the order they opened; closed ones are dropped at the end of the frame.
   const std::list<std::unique_ptr<TemplateWindow>>& AllWindows() const { return windows_; }
-  // Those still drawn from their kind alone (title and Close), oldest first.
-  std::vector<GameWindow*> Windows() const;
   // The open windows of one kind, oldest first.
   template <typename W>
   std::vector<W*> WindowsOf() const {
@@ -284,7 +269,6 @@ class UI {
   void Update(float dt);
 
  private:
-  GameWindow* Open(const std::string& kind, int setup);
   template <typename W, typename... Args>
   W* OpenWindow(Args&&... args);
   GameManager& gm;

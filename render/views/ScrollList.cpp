@@ -2,19 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace korvanne::render {
-
-namespace {
-
-struct Drag {
-  bool on = false;
-  float start = 1;  // the position when the finger came down
-};
-std::map<std::string, Drag> drags;
-
-}  // namespace
 
 ScrollArea BeginScroll(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, float contentHeight,
                        float position) {
@@ -28,34 +17,13 @@ ScrollArea BeginScroll(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, f
   float pos = kept;
   bool acted = false;
   if (c.interactive) {
-    c.hits->Block(name, {{a.x, a.y}, {b.x, b.y}});
-    const glm::vec2 p = c.hits->Pointer();
-    const bool inside = p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y;
-    const float wheel = ImGui::GetIO().MouseWheel;
-    if (inside && wheel != 0 && range > 0) {
-      pos += wheel * 160 * c.s / range;
+    // The tap registry tells how far a drag that began in the list, or the wheel over it, has
+    // moved the content this frame (down positive: the top comes into view).
+    const float dy = c.hits->Scroll(name, {{a.x, a.y}, {b.x, b.y}}, 160 * c.s);
+    if (dy != 0 && range > 0) {
+      pos = std::clamp(pos + dy / range, 0.0f, 1.0f);
       acted = true;
     }
-    Drag& d = drags[name];
-    const glm::vec2 from = c.hits->PressStart();
-    const bool began =
-        c.hits->Pressing() && from.x >= a.x && from.x < b.x && from.y >= a.y && from.y < b.y;
-    if (!began) {
-      d.on = false;
-      d.start = pos;
-    } else {
-      const float dy = p.y - from.y;
-      if (!d.on && std::fabs(dy) > 14 * c.s) {
-        d.on = true;
-        c.hits->Capture(name);
-      }
-      // Content follows the finger: dragging down brings the top into view.
-      if (d.on && range > 0) {
-        pos = d.start + dy / range;
-        acted = true;
-      }
-    }
-    pos = range > 0 ? std::clamp(pos, 0.0f, 1.0f) : 1.0f;
   }
   area.moved = acted && std::fabs(pos - kept) > 1e-6f;
   area.position = pos;

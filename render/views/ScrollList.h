@@ -17,9 +17,9 @@ struct ScrollArea {
   bool Touches(float y0, float y1) const { return y1 > a.y && y0 < b.y; }
 };
 
-// Registers the list's zone (before its rows, so their buttons take taps over it), clips what
-// follows to the area and handles wheel and drag. A drag that moves past a few pixels takes
-// the press over, so it never ends as a click on a row's button. End with EndScroll.
+// Registers the list's scroll zone (before its rows, so their buttons take taps over it), clips
+// what follows to the area and follows the wheel and a drag that began in it; a drag never ends
+// as a click on a row's button (see Hits::Scroll). End with EndScroll.
 ScrollArea BeginScroll(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, float contentHeight,
                        float position);
 void EndScroll(Canvas& c, const ScrollArea& area, float contentHeight);

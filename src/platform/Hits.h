@@ -66,11 +66,6 @@ class Hits {
   bool Pressing() const { return pressing_; }
   const std::string& PressedZone() const { return pressed_; }
   glm::vec2 PressStart() const { return pressStart_; }
-  // The press under way now belongs to `name` (a list or slider being dragged): its release
-  // clicks nothing, and the pointer stays over a widget until then.
-  void Capture(const std::string& name) {
-    if (pressing_) pressed_ = name;
-  }
   glm::vec2 Pointer() const { return pointer_; }
 
  private:

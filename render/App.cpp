@@ -609,7 +609,11 @@ int App::Run() {
       if (!clicks->BeforeFrame()) break;
       dt = ClickTest::FrameTime;
     }
-    if (benchFrames > 0 && frame == 1) game_->UI_.Preloader.Click();
+    if (benchFrames > 0 && frame == 1) {
+      game_->UI_.Preloader.Click();
+      // The figures are of a run as a returning player plays it, not under the start pages.
+      game_->UI_.Notifications.DiscardTutorial();
+    }
     if (benchFrames > 0 && frame == 12) game_->UI_.SwitchGameMode.StartGame();
     // The figures are of the run as played: timing starts once the loading screen has gone and
     // the run has begun (or after 600 frames, should no run start), so the fade and the first

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -154,6 +155,62 @@ void MeshData::Append(const MeshData& other, const glm::mat4& m) {
       const Vertex& vx = other.vertices[i + k];
       vertices.push_back({Apply(m, vx.position), glm::normalize(nm * vx.normal), vx.color});
     }
+}
+
+std::vector<Vertex> Subdivided(const std::vector<Vertex>& in, float maxEdge) {
+  std::vector<Vertex> out;
+  out.reserve(in.size());
+  for (size_t i = 0; i + 2 < in.size(); i += 3) {
+    const Vertex &a = in[i], &b = in[i + 1], &c = in[i + 2];
+    const float longest =
+        std::sqrt(std::max({glm::dot(b.position - a.position, b.position - a.position),
+                            glm::dot(c.position - b.position, c.position - b.position),
+                            glm::dot(a.position - c.position, a.position - c.position)}));
+    // At most 64 a side: a runaway face must not become millions.
+    const int n = std::clamp(static_cast<int>(std::ceil(longest / maxEdge)), 1, 64);
+    if (n == 1) {
+      out.insert(out.end(), {a, b, c});
+      continue;
+    }
+    // A grid of n x n triangles over the face, wound as the face is.
+    auto at = [&](int u, int v) {
+      const float fu = static_cast<float>(u) / n, fv = static_cast<float>(v) / n, fw = 1 - fu - fv;
+      return Vertex{a.position * fw + b.position * fu + c.position * fv, a.normal,
+                    a.color * fw + b.color * fu + c.color * fv};
+    };
+    for (int v = 0; v < n; ++v)
+      for (int u = 0; u + v < n; ++u) {
+        out.insert(out.end(), {at(u, v), at(u + 1, v), at(u, v + 1)});
+        if (u + v + 1 < n) out.insert(out.end(), {at(u + 1, v), at(u + 1, v + 1), at(u, v + 1)});
+      }
+  }
+  return out;
+}
+
+IndexedMesh Indexed(const std::vector<Vertex>& triangles) {
+  struct Hash {
+    size_t operator()(const Vertex& v) const {
+      size_t h = 1469598103934665603ull;
+      const auto* p = reinterpret_cast<const unsigned char*>(&v);
+      for (size_t i = 0; i < sizeof(Vertex); ++i) h = (h ^ p[i]) * 1099511628211ull;
+      return h;
+    }
+  };
+  struct Same {
+    bool operator()(const Vertex& a, const Vertex& b) const {
+      return a.position == b.position && a.normal == b.normal && a.color == b.color;
+    }
+  };
+  IndexedMesh out;
+  out.indices.reserve(triangles.size());
+  std::unordered_map<Vertex, uint32_t, Hash, Same> seen;
+  seen.reserve(triangles.size());
+  for (const Vertex& v : triangles) {
+    auto [it, added] = seen.try_emplace(v, static_cast<uint32_t>(out.vertices.size()));
+    if (added) out.vertices.push_back(v);
+    out.indices.push_back(it->second);
+  }
+  return out;
 }
 
 }  // namespace korvanne::render

@@ -6,6 +6,7 @@
 // stored clockwise in right-handed terms, which is counter-clockwise on screen: the renderer culls
 // back faces with OpenGL's default front face. Builders name corners counter-clockwise seen from
 // outside (the face normal is cross(b - a, c - a)); Triangle stores them in screen order.
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -68,5 +69,16 @@ void MeshData::Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& he
       Triangle(a, d, c, cb);
     }
 }
+
+// Every face with an edge longer than maxEdge cut into a grid of smaller faces with the same
+// winding, normal and (interpolated) colours.
+std::vector<Vertex> Subdivided(const std::vector<Vertex>& triangles, float maxEdge);
+
+// The same triangles with each distinct vertex stored once.
+struct IndexedMesh {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+};
+IndexedMesh Indexed(const std::vector<Vertex>& triangles);
 
 }  // namespace korvanne::render

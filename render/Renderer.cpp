@@ -29,8 +29,9 @@ void main() {
 )";
 
 // Plain objects: every face is flat, so lighting is the same at each of its pixels and is done
-// here, and so are the fog and the cloud shadow: the models' faces are small against the fog's
-// depth and the clouds' soft edges. The fragment stage only writes the colour.
+// here, and so are the fog and the cloud shadow: faces are small against the fog's depth and
+// the clouds' soft edges (large ones are cut up). The fragment stage only writes the colour: in
+// the software rasteriser any work per pixel costs about as much as all the rest of the frame.
 const char* kPlainVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -69,8 +70,8 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Water and very large faces: everything per pixel.
-const char* kFragment = R"(#version 330 core
+// Water: deep in the troughs, lighter on the ripples, with the sun's glint; all per pixel.
+const char* kWaterFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
@@ -82,31 +83,23 @@ uniform vec3 uLight;
 uniform vec4 uCloudsST;
 uniform vec3 uWaterMid;
 uniform vec3 uWaterDeep;
-uniform int uSurface;
 uniform float uTime;
 uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
   vec3 l = normalize(-uLight);
-  vec3 base = vColor * uTint.rgb;
-  if (uSurface == 1) {
-    // Water: deep in the troughs, lighter on the ripples.
-    float r = sin(vWorld.x * 0.9 + uTime * 1.3) * sin(vWorld.z * 0.7 - uTime * 1.1);
-    base = mix(uWaterDeep, uWaterMid, 0.55 + 0.35 * r);
-    n = normalize(vec3(0.08 * r, 1.0, 0.05 * r));
-  }
+  float r = sin(vWorld.x * 0.9 + uTime * 1.3) * sin(vWorld.z * 0.7 - uTime * 1.1);
+  vec3 base = mix(uWaterDeep, uWaterMid, 0.55 + 0.35 * r);
+  vec3 n = normalize(vec3(0.08 * r, 1.0, 0.05 * r));
   float diffuse = max(dot(n, l), 0.0);
   float sky = 0.5 + 0.5 * n.y;
   vec3 ambient = mix(vec3(0.30, 0.27, 0.25), vec3(0.46, 0.52, 0.60), sky);
   float cloud = texture(uClouds, vWorld.xz * uCloudsST.xy + uCloudsST.zw).r;
   float shadow = 1.0 - 0.28 * smoothstep(0.52, 0.72, cloud);
   vec3 lit = base * (ambient + vec3(1.0, 0.94, 0.82) * diffuse * 0.72 * shadow);
-  if (uSurface == 1) {
-    vec3 v = normalize(uCamera - vWorld);
-    vec3 h = normalize(l + v);
-    lit += vec3(1.0) * pow(max(dot(n, h), 0.0), 60.0) * 0.5;
-  }
+  vec3 v = normalize(uCamera - vWorld);
+  vec3 h = normalize(l + v);
+  lit += vec3(1.0) * pow(max(dot(n, h), 0.0), 60.0) * 0.5;
   float d = distance(uCamera, vWorld);
   float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(lit, uFogColor, fog), uTint.a);
@@ -215,28 +208,32 @@ std::vector<uint8_t> CloudNoise(int size) {
 
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<int>(data.vertices.size())) {
-  std::vector<Vertex> ordered;
-  ordered.reserve(data.vertices.size());
-  auto large = [&](size_t i) {
-    const glm::vec3 a = data.vertices[i].position, b = data.vertices[i + 1].position,
-                    c = data.vertices[i + 2].position;
-    const float k = kLargeFace * kLargeFace;
-    return glm::dot(b - a, b - a) > k || glm::dot(c - b, c - b) > k || glm::dot(a - c, a - c) > k;
-  };
-  for (bool wantLarge : {false, true}) {
-    for (size_t i = 0; i + 2 < data.vertices.size(); i += 3)
-      if (large(i) == wantLarge)
-        ordered.insert(ordered.end(), data.vertices.begin() + static_cast<long>(i),
-                       data.vertices.begin() + static_cast<long>(i) + 3);
-    if (!wantLarge) split_ = static_cast<int>(ordered.size());
+GpuMesh::GpuMesh(const MeshData& data, bool subdivide) {
+  const std::vector<Vertex> ordered =
+      subdivide ? Subdivided(data.vertices, kLargeFace) : data.vertices;
+  count_ = static_cast<int>(ordered.size());
+  if (!ordered.empty()) {
+    glm::vec3 lo = ordered[0].position, hi = lo;
+    for (const Vertex& v : ordered) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    center_ = (lo + hi) * 0.5f;
+    for (const Vertex& v : ordered) radius_ = std::max(radius_, glm::distance(center_, v.position));
   }
+  // Indexed: the software rasteriser then runs the vertex stage once per shared corner.
+  const IndexedMesh mesh = Indexed(ordered);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(Vertex)),
-               ordered.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -252,42 +249,35 @@ GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<int>(data.vertices.s
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
     : vao_(std::exchange(o.vao_, 0)),
       vbo_(std::exchange(o.vbo_, 0)),
+      ibo_(std::exchange(o.ibo_, 0)),
       count_(o.count_),
-      split_(o.split_) {}
+      center_(o.center_),
+      radius_(o.radius_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
     this->~GpuMesh();
     vao_ = std::exchange(o.vao_, 0);
     vbo_ = std::exchange(o.vbo_, 0);
+    ibo_ = std::exchange(o.ibo_, 0);
     count_ = o.count_;
-    split_ = o.split_;
+    center_ = o.center_;
+    radius_ = o.radius_;
   }
   return *this;
 }
 
 GpuMesh::~GpuMesh() {
+  if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  vao_ = vbo_ = 0;
+  vao_ = vbo_ = ibo_ = 0;
 }
 
 void GpuMesh::Draw() const {
   if (!count_) return;
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, count_);
-}
-
-void GpuMesh::DrawSmall() const {
-  if (!split_) return;
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, split_);
-}
-
-void GpuMesh::DrawLarge() const {
-  if (count_ == split_) return;
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, split_, count_ - split_);
+  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
 bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::string& error) {
@@ -304,7 +294,6 @@ bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::stri
   p.cloudsST = at("uCloudsST");
   p.waterMid = at("uWaterMid");
   p.waterDeep = at("uWaterDeep");
-  p.surface = at("uSurface");
   p.time = at("uTime");
   p.clouds = at("uClouds");
   return true;
@@ -312,7 +301,7 @@ bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::stri
 
 bool Renderer::Init(std::string& error) {
   if (!LinkProgram(plain_, kPlainVertex, kPlainFragment, error)) return false;
-  if (!LinkProgram(full_, kVertex, kFragment, error)) return false;
+  if (!LinkProgram(water_, kVertex, kWaterFragment, error)) return false;
   skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
   if (!skyProgram_) return false;
   upscaleProgram_ = Link(kUpscaleVertex, kUpscaleFragment, error);
@@ -410,7 +399,7 @@ void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, con
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   blending_ = false;
   const glm::mat4 vp = frame.projection * frame.view;
-  for (const Program* p : {&plain_, &full_}) {
+  for (const Program* p : {&plain_, &water_}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(p->camera, 1, glm::value_ptr(frame.cameraPosition));
@@ -423,7 +412,7 @@ void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, con
     glUniform1f(p->time, g.time);
     glUniform1i(p->clouds, 0);
   }
-  current_ = &full_;
+  current_ = &water_;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cloudTexture_);
 }
@@ -437,21 +426,12 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
       glDisable(GL_BLEND);
     blending_ = blend;
   }
-  auto draw = [&](const Program& p, Surface s, void (GpuMesh::*part)() const) {
-    Use(p);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4fv(p.tint, 1, glm::value_ptr(tint));
-    if (p.surface >= 0) glUniform1i(p.surface, static_cast<int>(s));
-    (mesh.*part)();
-    ++drawCalls_;
-  };
-  if (surface != Surface::Plain) {
-    draw(full_, surface, &GpuMesh::Draw);
-    return;
-  }
-  // Plain objects: small faces per vertex, large ones (roads, squares) per pixel.
-  if (mesh.HasSmall()) draw(plain_, Surface::Plain, &GpuMesh::DrawSmall);
-  if (mesh.HasLarge()) draw(full_, Surface::Far, &GpuMesh::DrawLarge);
+  const Program& p = surface == Surface::Water ? water_ : plain_;
+  Use(p);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4fv(p.tint, 1, glm::value_ptr(tint));
+  mesh.Draw();
+  ++drawCalls_;
 }
 
 void Renderer::EndScene() {
@@ -474,11 +454,11 @@ void Renderer::EndScene() {
   glDisable(GL_BLEND);
   blending_ = false;
   glUseProgram(upscaleProgram_);
-  current_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, colorTex_);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glDepthMask(GL_TRUE);
 }

@@ -18,25 +18,27 @@ namespace korvanne::render {
 class GpuMesh {
  public:
   GpuMesh() = default;
-  explicit GpuMesh(const MeshData& data);
+  // Faces with an edge longer than kLargeFace are cut into a grid of smaller ones, so fog and
+  // cloud shadow, worked out per vertex, do not show their corners.
+  explicit GpuMesh(const MeshData& data, bool subdivide = true);
   GpuMesh(GpuMesh&& o) noexcept;
   GpuMesh& operator=(GpuMesh&& o) noexcept;
   GpuMesh(const GpuMesh&) = delete;
   ~GpuMesh();
   void Draw() const;
-  // The triangles come in two runs: small faces first, then those with an edge longer than
-  // kLargeFace, whose fog and cloud shadow would show their corners if done per vertex.
-  static constexpr float kLargeFace = 3.0f;
-  void DrawSmall() const;
-  void DrawLarge() const;
-  bool HasSmall() const { return split_ > 0; }
-  bool HasLarge() const { return count_ > split_; }
+  // Six units: fog changes little across it, and the clouds' shadows are wider.
+  static constexpr float kLargeFace = 6.0f;
   int VertexCount() const { return count_; }
   bool Empty() const { return count_ == 0; }
+  // A sphere around every vertex, in the mesh's own space.
+  glm::vec3 Center() const { return center_; }
+  float Radius() const { return radius_; }
 
  private:
-  GLuint vao_ = 0, vbo_ = 0;
-  int count_ = 0, split_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  int count_ = 0;  // indices drawn
+  glm::vec3 center_{0.0f};
+  float radius_ = 0.0f;
 };
 
 // What the environment feeds the shaders ("_Clouds_ST", "_WaterMid", "_WaterDeep").
@@ -58,8 +60,8 @@ struct FrameSettings {
 };
 
 // What a draw is: plain objects are lit per vertex (flat faces light the same at every pixel);
-// water and faces too large for per-vertex fog are shaded per pixel.
-enum class Surface { Plain = 0, Water = 1, Far = 2 };
+// water, with its ripples and glints, is shaded per pixel.
+enum class Surface { Plain = 0, Water = 1 };
 
 class Renderer {
  public:
@@ -93,12 +95,12 @@ class Renderer {
   struct Program {
     GLuint id = 0;
     GLint viewProj = -1, model = -1, tint = -1, camera = -1, fog = -1, fogColor = -1, light = -1,
-          cloudsST = -1, waterMid = -1, waterDeep = -1, surface = -1, time = -1, clouds = -1;
+          cloudsST = -1, waterMid = -1, waterDeep = -1, time = -1, clouds = -1;
   };
   bool LinkProgram(Program& p, const char* vs, const char* fs, std::string& error);
   void Use(const Program& p);
   void ResizeTarget(int width, int height);
-  Program plain_, full_;
+  Program plain_, water_;
   const Program* current_ = nullptr;
   bool blending_ = false;
   GLuint skyProgram_ = 0, upscaleProgram_ = 0, cloudTexture_ = 0, skyVao_ = 0;

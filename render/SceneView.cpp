@@ -58,6 +58,24 @@ bool SkyVisible(const glm::mat4& cameraWorld, float fovY, float aspect) {
   return false;
 }
 
+// A flat disc of radius kMeadowHalf from rings that widen with the distance from the middle.
+MeshData MeadowRings() {
+  constexpr int kSides = 48;
+  const glm::vec3 green(0.36f, 0.58f, 0.27f);
+  MeshData m;
+  auto at = [](float r, int side) {
+    const float a = 6.2831853f * static_cast<float>(side) / kSides;
+    return glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+  };
+  for (float r0 = 0.0f, r1 = 1.5f; r0 < kMeadowHalf; r0 = r1, r1 = std::min(r1 * 1.3f, kMeadowHalf))
+    for (int i = 0; i < kSides; ++i)
+      if (r0 > 0)
+        m.Quad(at(r0, i), at(r0, i + 1), at(r1, i + 1), at(r1, i), green);
+      else
+        m.Triangle(at(0, 0), at(r1, i + 1), at(r1, i), green);
+  return m;
+}
+
 }  // namespace
 
 glm::vec3 SceneView::BuildingSpot(int building) {
@@ -103,6 +121,15 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
                               static_cast<float>(width) / static_cast<float>(std::max(height, 1)),
                               cam->nearClipPlane, cam->farClipPlane);
   }
+  {
+    // The view's six planes, pointing inwards and normalised, from the combined matrix.
+    const glm::mat4 m = glm::transpose(frame_.projection * frame_.view);
+    for (int i = 0; i < 3; ++i) {
+      planes_[2 * i] = m[3] + m[i];
+      planes_[2 * i + 1] = m[3] - m[i];
+    }
+    for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
+  }
   frame_.fogStart = gm.Scene.fogStartDistance;
   frame_.fogEnd = gm.Scene.fogEndDistance;
 
@@ -132,17 +159,10 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
   for (auto it = queue_.begin(); it != translucent; ++it)
     renderer_.Draw(*it->mesh, it->model, it->tint, it->surface);
   // The far meadow and the sky go after the opaque things so the depth test spares the covered
-  // pixels; the meadow's faces are huge, so its fog is worked out per pixel.
-  if (horizon_.Empty()) {
-    MeshData m;
-    m.Quad({-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, glm::vec3(0.36f, 0.58f, 0.27f));
-    horizon_ = GpuMesh(m);
-  }
-  renderer_.Draw(horizon_,
-                 glm::translate(glm::mat4(1.0f),
-                                {frame_.cameraPosition.x, kMeadowY, frame_.cameraPosition.z}) *
-                     glm::scale(glm::mat4(1.0f), glm::vec3(kMeadowHalf, 1.0f, kMeadowHalf)),
-                 glm::vec4(1.0f), Surface::Far);
+  // pixels. The meadow is rings around the camera, finer near it, so its fog is right per vertex.
+  if (horizon_.Empty()) horizon_ = GpuMesh(MeadowRings(), false);
+  renderer_.Draw(horizon_, glm::translate(glm::mat4(1.0f), {frame_.cameraPosition.x, kMeadowY,
+                                                            frame_.cameraPosition.z}));
   if (skyVisible_) renderer_.DrawSky(frame_);
   for (auto it = translucent; it != queue_.end(); ++it)
     renderer_.Draw(*it->mesh, it->model, it->tint, it->surface);
@@ -245,6 +265,15 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
 void SceneView::Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
                       Surface surface) {
   if (mesh.Empty()) return;
+  // Whatever lies wholly outside the view is not sent: the software rasteriser would still
+  // transform and clip every one of its vertices.
+  const glm::vec4 center = model * glm::vec4(mesh.Center(), 1.0f);
+  const float stretch = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+  const float radius = mesh.Radius() * stretch;
+  for (const glm::vec4& plane : planes_)
+    if (glm::dot(plane, center) < -radius) return;
   // Distance along the view, from the object's origin: enough to order whole objects.
   const float depth = (frame_.view * model[3]).z;
   queue_.push_back({&mesh, model, tint, surface, depth});

@@ -61,6 +61,7 @@ class SceneView {
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;
   std::vector<Item> queue_;
+  glm::vec4 planes_[6];
   uint64_t frameNo_ = 0;
   bool skyVisible_ = true;
   float time_ = 0;

@@ -10,20 +10,14 @@ namespace korvanne::render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kWaterVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  vColor = aColor;
   gl_Position = uViewProj * w;
 }
 )";
@@ -73,8 +67,6 @@ void main() { fragColor = vColor; }
 // Water: deep in the troughs, lighter on the ripples, with the sun's glint; all per pixel.
 const char* kWaterFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColor;
 uniform vec4 uTint;
 uniform vec3 uCamera;
 uniform vec2 uFog;
@@ -106,7 +98,9 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
+// One triangle over the whole screen, at the far end of the depth range (the sky sits behind
+// everything; the upscale runs without the depth test).
+const char* kScreenVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
@@ -123,17 +117,8 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 1.0); }
 )";
 
-// The scaled scene onto the window: one triangle over the screen, the target sampled linearly.
+// The scaled scene onto the window over the same screen triangle, the target sampled linearly.
 // (A scaling framebuffer blit takes a slow path in the software rasteriser.)
-const char* kUpscaleVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* kUpscaleFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -209,20 +194,21 @@ std::vector<uint8_t> CloudNoise(int size) {
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data, bool subdivide) {
-  const std::vector<Vertex> ordered =
-      subdivide ? Subdivided(data.vertices, kLargeFace) : data.vertices;
-  count_ = static_cast<int>(ordered.size());
-  if (!ordered.empty()) {
-    glm::vec3 lo = ordered[0].position, hi = lo;
-    for (const Vertex& v : ordered) {
+  const std::vector<Vertex> cut =
+      subdivide ? Subdivided(data.vertices, kLargeFace) : std::vector<Vertex>{};
+  // Indexed: the software rasteriser then runs the vertex stage once per shared corner.
+  const IndexedMesh mesh = Indexed(subdivide ? cut : data.vertices);
+  count_ = static_cast<int>(mesh.indices.size());
+  if (!mesh.vertices.empty()) {
+    glm::vec3 lo = mesh.vertices[0].position, hi = lo;
+    for (const Vertex& v : mesh.vertices) {
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
     }
     center_ = (lo + hi) * 0.5f;
-    for (const Vertex& v : ordered) radius_ = std::max(radius_, glm::distance(center_, v.position));
+    for (const Vertex& v : mesh.vertices)
+      radius_ = std::max(radius_, glm::distance(center_, v.position));
   }
-  // Indexed: the software rasteriser then runs the vertex stage once per shared corner.
-  const IndexedMesh mesh = Indexed(ordered);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -301,10 +287,10 @@ bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::stri
 
 bool Renderer::Init(std::string& error) {
   if (!LinkProgram(plain_, kPlainVertex, kPlainFragment, error)) return false;
-  if (!LinkProgram(water_, kVertex, kWaterFragment, error)) return false;
-  skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
+  if (!LinkProgram(water_, kWaterVertex, kWaterFragment, error)) return false;
+  skyProgram_ = Link(kScreenVertex, kSkyFragment, error);
   if (!skyProgram_) return false;
-  upscaleProgram_ = Link(kUpscaleVertex, kUpscaleFragment, error);
+  upscaleProgram_ = Link(kScreenVertex, kUpscaleFragment, error);
   if (!upscaleProgram_) return false;
   glUseProgram(upscaleProgram_);
   glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 1);

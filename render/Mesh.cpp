@@ -213,4 +213,60 @@ IndexedMesh Indexed(const std::vector<Vertex>& triangles) {
   return out;
 }
 
+std::vector<Chunk> Chunked(std::vector<Vertex>& triangles, float cell) {
+  struct Tri {
+    int64_t key;
+    size_t at;
+  };
+  std::vector<Tri> order;
+  order.reserve(triangles.size() / 3);
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const glm::vec3 mid =
+        (triangles[i].position + triangles[i + 1].position + triangles[i + 2].position) / 3.0f;
+    const auto cx = static_cast<int64_t>(std::floor(mid.x / cell));
+    const auto cz = static_cast<int64_t>(std::floor(mid.z / cell));
+    order.push_back({(cx << 32) ^ (cz & 0xffffffff), i});
+  }
+  // Stable: within a square the triangles keep the order they were built in.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Tri& a, const Tri& b) { return a.key < b.key; });
+  std::vector<Vertex> sorted;
+  sorted.reserve(triangles.size());
+  std::vector<Chunk> chunks;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || order[k].key != order[k - 1].key) {
+      chunks.emplace_back();
+      chunks.back().first = static_cast<uint32_t>(sorted.size());
+    }
+    for (size_t j = 0; j < 3; ++j) sorted.push_back(triangles[order[k].at + j]);
+    chunks.back().count += 3;
+  }
+  triangles = std::move(sorted);
+  for (Chunk& c : chunks) {
+    glm::vec3 lo = triangles[c.first].position, hi = lo;
+    for (uint32_t i = c.first; i < c.first + c.count; ++i) {
+      lo = glm::min(lo, triangles[i].position);
+      hi = glm::max(hi, triangles[i].position);
+    }
+    c.center = (lo + hi) * 0.5f;
+    for (uint32_t i = c.first; i < c.first + c.count; ++i)
+      c.radius = std::max(c.radius, glm::distance(c.center, triangles[i].position));
+  }
+  return chunks;
+}
+
+bool OutOfView(const glm::mat4& clipFromMesh, glm::vec3 center, float radius) {
+  // The view's planes in the mesh's space, from the rows of the combined matrix; a sphere is out
+  // when it lies wholly on the outer side of one of them.
+  const glm::mat4 t = glm::transpose(clipFromMesh);
+  const glm::vec4 c(center, 1.0f);
+  for (int i = 0; i < 3; ++i)
+    for (float sign : {1.0f, -1.0f}) {
+      const glm::vec4 plane = t[3] + sign * t[i];
+      const float len = glm::length(glm::vec3(plane));
+      if (len > 0 && glm::dot(plane, c) < -radius * len) return true;
+    }
+  return false;
+}
+
 }  // namespace korvanne::render

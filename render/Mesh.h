@@ -81,4 +81,19 @@ struct IndexedMesh {
 };
 IndexedMesh Indexed(const std::vector<Vertex>& triangles);
 
+// A run of triangles that lie together, with a sphere around them: a large mesh is drawn in
+// such pieces so the pieces out of view are skipped.
+struct Chunk {
+  uint32_t first = 0, count = 0;  // vertices of the run, three per triangle
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+};
+// Reorders `triangles` into runs by the square of side `cell` (on x and z) each triangle's middle
+// lies in, and returns the runs.
+std::vector<Chunk> Chunked(std::vector<Vertex>& triangles, float cell);
+
+// Whether a sphere lies wholly outside the view of `clipFromMesh` (projection * view * model),
+// with the sphere given in the mesh's own space.
+bool OutOfView(const glm::mat4& clipFromMesh, glm::vec3 center, float radius);
+
 }  // namespace korvanne::render

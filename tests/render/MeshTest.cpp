@@ -2,7 +2,12 @@
 // colours stay what they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "../render/Mesh.h"
 
@@ -61,6 +66,62 @@ TEST(MeshTest, IndexingSharesCornersAndKeepsEveryTriangle) {
   // the 9 on the diagonal shared. The box's faces share only within a face (each keeps its own
   // normal): 4 corners each.
   EXPECT_EQ(mesh.vertices.size(), 45u + 45u - 9u + 6u * 4u);
+}
+
+TEST(MeshTest, ChunksHoldEveryTriangleOnceInsideTheirSpheres) {
+  MeshData m;
+  m.Terrain(80, 48, 20, {10, 0, -5}, [](float x, float z, glm::vec3* c) {
+    if (c) *c = {0.3f, 0.6f, 0.2f};
+    return 0.2f * std::sin(x) * std::cos(z);
+  });
+  m.Box(Place({30, 1, 10}, glm::vec3(2)), {0.5f, 0.5f, 0.5f});
+  std::vector<Vertex> tris = m.vertices;
+  const std::vector<Chunk> chunks = Chunked(tris, 16.0f);
+  // 80 x 48 over squares of 16, offset: 6 by 4 squares with a middle in them.
+  EXPECT_EQ(chunks.size(), 24u);
+  auto key = [](const Vertex* t) {
+    return std::make_tuple(t[0].position.x, t[0].position.y, t[0].position.z, t[1].position.x,
+                           t[1].position.z, t[2].position.x, t[2].position.z);
+  };
+  std::vector<decltype(key(nullptr))> before, after;
+  for (size_t i = 0; i < m.vertices.size(); i += 3) before.push_back(key(&m.vertices[i]));
+  uint32_t next = 0;
+  for (const Chunk& c : chunks) {
+    EXPECT_EQ(c.first, next);  // the runs follow each other with no gap
+    next += c.count;
+    for (uint32_t i = c.first; i < c.first + c.count; ++i)
+      EXPECT_LE(glm::distance(tris[i].position, c.center), c.radius + 1e-4f);
+  }
+  EXPECT_EQ(next, tris.size());
+  for (size_t i = 0; i < tris.size(); i += 3) after.push_back(key(&tris[i]));
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(before, after);
+}
+
+TEST(MeshTest, OutOfViewTellsSpheresWhollyOutsideTheView) {
+  // The scene's camera: left-handed, looking along +z, 60 degrees high, portrait.
+  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 500.0f);
+  struct Case {
+    glm::vec3 center;
+    float radius;
+    bool out;
+  } cases[] = {
+      {{0, 0, 20}, 1, false},    // ahead
+      {{0, 0, -5}, 1, true},     // behind
+      {{40, 0, 20}, 1, true},    // far to the right of a narrow view
+      {{40, 0, 20}, 40, false},  // ... but large enough to reach in
+      {{0, 30, 20}, 1, true},    // above
+      {{0, 0, 600}, 5, true},    // past the far plane
+      {{0, 0, 0.5f}, 0.3f, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OutOfView(proj, c.center, c.radius), c.out)
+        << c.center.x << " " << c.center.y << " " << c.center.z << " r " << c.radius;
+  // In a mesh's own space under a stretching placement: x times 10 puts x = 4 at 40.
+  const glm::mat4 stretch = glm::scale(glm::mat4(1.0f), {10, 1, 1});
+  EXPECT_TRUE(OutOfView(proj * stretch, {4, 0, 20}, 0.1f));
+  EXPECT_FALSE(OutOfView(proj * stretch, {0.5f, 0, 20}, 0.1f));
 }
 
 }  // namespace

@@ -218,9 +218,8 @@ bool App::InitWindow(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Low graphics draws the scene into a target of its own and needs no depth buffer here.
-  const bool windowDepth = platform_->Prefs().GetInt("Graphic", 0) >= 1;
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
+  // The full-size scene goes straight into the window, so it has a depth buffer.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Korvanne", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -240,7 +239,10 @@ bool App::InitWindow(std::string& error) {
   // Vsync where the driver has it; the loop's own cap holds the chosen rate either way.
   SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
-  renderer_.SetWindowDepth(windowDepth);
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  renderer_.SetWindowDepth(depthBits > 0);
   scene_ = std::make_unique<SceneView>(renderer_);
 
   IMGUI_CHECKVERSION();
@@ -639,8 +641,9 @@ int App::Run() {
     if (renderScale_.Dynamic() || benchFrames > 0) glFinish();
     const double workMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Over budget: the scene may take half of a frame at the chosen rate.
-    renderScale_.Update(workMs, 500.0 / targetFps_);
+    // Over budget: the drawing may take three quarters of a frame at the chosen rate, the rest
+    // is for presenting it. The loading screen's frames, which build the shaders, do not count.
+    if (!game_->UI_.Preloader.Form) renderScale_.Update(workMs, 750.0 / targetFps_);
     SDL_GL_SwapWindow(window_);
     {  // what the F3 overlay shows: the frame's own work, and the rate frames come at
       const double work =

@@ -126,44 +126,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) return 0;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader does not link: ") + log;
-    return 0;
-  }
-  return p;
-}
-
 // Tileable value noise with a few octaves: the "_Clouds" texture.
 std::vector<uint8_t> CloudNoise(int size) {
   auto hash = [](int x, int y) {
@@ -191,11 +153,58 @@ std::vector<uint8_t> CloudNoise(int size) {
   return out;
 }
 
+GLuint Compile(GLenum type, const char* src, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
 }  // namespace
 
+GLuint LinkShaders(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader does not link: ") + log;
+    return 0;
+  }
+  return p;
+}
+
 GpuMesh::GpuMesh(const MeshData& data, bool subdivide) {
-  const std::vector<Vertex> cut =
+  std::vector<Vertex> cut =
       subdivide ? Subdivided(data.vertices, kLargeFace) : std::vector<Vertex>{};
+  if (subdivide && !cut.empty()) {
+    glm::vec3 lo = cut[0].position, hi = lo;
+    for (const Vertex& v : cut) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    // A ground that reaches well out of a portrait view is drawn piece by piece.
+    if (std::max(hi.x - lo.x, hi.z - lo.z) > 2 * kChunk) chunks_ = Chunked(cut, kChunk);
+  }
   // Indexed: the software rasteriser then runs the vertex stage once per shared corner.
   const IndexedMesh mesh = Indexed(subdivide ? cut : data.vertices);
   count_ = static_cast<int>(mesh.indices.size());
@@ -238,7 +247,8 @@ GpuMesh::GpuMesh(GpuMesh&& o) noexcept
       ibo_(std::exchange(o.ibo_, 0)),
       count_(o.count_),
       center_(o.center_),
-      radius_(o.radius_) {}
+      radius_(o.radius_),
+      chunks_(std::move(o.chunks_)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
@@ -249,6 +259,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     count_ = o.count_;
     center_ = o.center_;
     radius_ = o.radius_;
+    chunks_ = std::move(o.chunks_);
   }
   return *this;
 }
@@ -266,8 +277,30 @@ void GpuMesh::Draw() const {
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::Draw(const glm::mat4& clipFromMesh) const {
+  if (chunks_.empty()) {
+    Draw();
+    return;
+  }
+  glBindVertexArray(vao_);
+  // Neighbouring pieces in view go as one draw.
+  for (size_t i = 0; i < chunks_.size();) {
+    if (OutOfView(clipFromMesh, chunks_[i].center, chunks_[i].radius)) {
+      ++i;
+      continue;
+    }
+    const uint32_t first = chunks_[i].first;
+    uint32_t count = 0;
+    for (; i < chunks_.size() && !OutOfView(clipFromMesh, chunks_[i].center, chunks_[i].radius);
+         ++i)
+      count += chunks_[i].count;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+  }
+}
+
 bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::string& error) {
-  p.id = Link(vs, fs, error);
+  p.id = LinkShaders(vs, fs, error);
   if (!p.id) return false;
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.viewProj = at("uViewProj");
@@ -288,9 +321,9 @@ bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::stri
 bool Renderer::Init(std::string& error) {
   if (!LinkProgram(plain_, kPlainVertex, kPlainFragment, error)) return false;
   if (!LinkProgram(water_, kWaterVertex, kWaterFragment, error)) return false;
-  skyProgram_ = Link(kScreenVertex, kSkyFragment, error);
+  skyProgram_ = LinkShaders(kScreenVertex, kSkyFragment, error);
   if (!skyProgram_) return false;
-  upscaleProgram_ = Link(kScreenVertex, kUpscaleFragment, error);
+  upscaleProgram_ = LinkShaders(kScreenVertex, kUpscaleFragment, error);
   if (!upscaleProgram_) return false;
   glUseProgram(upscaleProgram_);
   glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 1);
@@ -311,19 +344,27 @@ bool Renderer::Init(std::string& error) {
   return true;
 }
 
-void Renderer::ResizeTarget(int width, int height) {
-  if (fbo_ && width == targetW_ && height == targetH_) return;
-  if (!fbo_) {
-    glGenFramebuffers(1, &fbo_);
-    glGenTextures(1, &colorTex_);
-    glGenRenderbuffers(1, &depthRb_);
-  }
+void Renderer::ResizeTarget(int width, int height, bool depth) {
+  if (colorTex_ && width == targetW_ && height == targetH_ && (fbo_ != 0) == depth) return;
+  if (!colorTex_) glGenTextures(1, &colorTex_);
   targetW_ = width;
   targetH_ = height;
   glBindTexture(GL_TEXTURE_2D, colorTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (!depth) {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    fbo_ = depthRb_ = 0;
+    return;
+  }
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &depthRb_);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -362,17 +403,21 @@ void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, con
   windowW_ = width;
   windowH_ = height;
   scale = std::clamp(scale, 0.25f, 1.0f);
-  // Full size goes straight into a window that has a depth buffer; otherwise into the target,
-  // copied or scaled up at the end.
+  // A window with a depth buffer takes the scene itself: at full size that is all; a smaller
+  // scene goes into its corner and is copied out to be scaled up, so it needs only a colour
+  // texture. Without one, the scene goes into a target with a depth buffer of its own.
   direct_ = windowDepth_ && scale >= 0.999f;
   sceneW_ = direct_ ? width : std::max(1, static_cast<int>(std::lround(width * scale)));
   sceneH_ = direct_ ? height : std::max(1, static_cast<int>(std::lround(height * scale)));
-  if (!direct_) ResizeTarget(sceneW_, sceneH_);
-  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : fbo_);
+  if (!direct_) ResizeTarget(sceneW_, sceneH_, !windowDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_ && !direct_ ? fbo_ : 0);
   glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   glClearColor(frame.fogColor.r, frame.fogColor.g, frame.fogColor.b, 1.0f);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, sceneW_, sceneH_);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (cull_)
@@ -385,6 +430,7 @@ void Renderer::BeginFrame(int width, int height, const FrameSettings& frame, con
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   blending_ = false;
   const glm::mat4 vp = frame.projection * frame.view;
+  viewProj_ = vp;
   for (const Program* p : {&plain_, &water_}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
@@ -416,14 +462,17 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
   Use(p);
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4fv(p.tint, 1, glm::value_ptr(tint));
-  mesh.Draw();
+  mesh.Draw(viewProj_ * model);
   ++drawCalls_;
 }
 
 void Renderer::EndScene() {
   glDisable(GL_CULL_FACE);
   if (direct_) return;
-  if (sceneW_ == windowW_ && sceneH_ == windowH_) {
+  if (!fbo_) {  // drawn in the window's corner: out into the texture
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, sceneW_, sceneH_);
+  } else if (sceneW_ == windowW_ && sceneH_ == windowH_) {
     // Same size: a plain copy, which drivers do without a shader.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -15,6 +15,9 @@
 
 namespace korvanne::render {
 
+// A program from a vertex and a fragment shader; 0 and the driver's message when they fail.
+GLuint LinkShaders(const char* vs, const char* fs, std::string& error);
+
 class GpuMesh {
  public:
   GpuMesh() = default;
@@ -26,8 +29,13 @@ class GpuMesh {
   GpuMesh(const GpuMesh&) = delete;
   ~GpuMesh();
   void Draw() const;
+  // Only the pieces of a large mesh that reach into the view of `clipFromMesh`.
+  void Draw(const glm::mat4& clipFromMesh) const;
   // Six units: fog changes little across it, and the clouds' shadows are wider.
   static constexpr float kLargeFace = 6.0f;
+  // The side of a large mesh's pieces: small against a view of the farm, large enough that a
+  // piece is a few hundred triangles.
+  static constexpr float kChunk = 16.0f;
   int VertexCount() const { return count_; }
   bool Empty() const { return count_ == 0; }
   // A sphere around every vertex, in the mesh's own space.
@@ -39,6 +47,7 @@ class GpuMesh {
   int count_ = 0;  // indices drawn
   glm::vec3 center_{0.0f};
   float radius_ = 0.0f;
+  std::vector<Chunk> chunks_;  // empty: drawn whole
 };
 
 // What the environment feeds the shaders ("_Clouds_ST", "_WaterMid", "_WaterDeep").
@@ -82,8 +91,8 @@ class Renderer {
   // Reads the back buffer as top-down RGB rows.
   static std::vector<uint8_t> ReadPixels(int width, int height);
   int DrawCalls() const { return drawCalls_; }
-  // Whether the window's framebuffer has a depth buffer: without one (it costs 8 MB at
-  // 1080 x 1920 in a software driver) even a full-size scene goes through the target.
+  // Whether the window's framebuffer has a depth buffer: without one even a full-size scene goes
+  // through the target.
   void SetWindowDepth(bool has) { windowDepth_ = has; }
   // On by default; the model check draws with it off to see what culling hides.
   void SetBackFaceCulling(bool on) { cull_ = on; }
@@ -99,7 +108,7 @@ class Renderer {
   };
   bool LinkProgram(Program& p, const char* vs, const char* fs, std::string& error);
   void Use(const Program& p);
-  void ResizeTarget(int width, int height);
+  void ResizeTarget(int width, int height, bool depth);
   Program plain_, water_;
   const Program* current_ = nullptr;
   bool blending_ = false;
@@ -112,6 +121,7 @@ class Renderer {
   int windowW_ = 0, windowH_ = 0, sceneW_ = 0, sceneH_ = 0;
   int drawCalls_ = 0;
   bool cull_ = true;
+  glm::mat4 viewProj_{1.0f};
 };
 
 }  // namespace korvanne::render

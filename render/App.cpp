@@ -1,7 +1,6 @@
 #include "App.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <stb_image.h>
@@ -23,6 +22,7 @@
 #include "Renderer.h"
 #include "SceneView.h"
 #include "Smoke.h"
+#include "UiRenderer.h"
 #include "Views.h"
 #include "core/GameControll.h"
 #include "core/GameManager.h"
@@ -161,6 +161,7 @@ class App final : public SmokeHost {
   bool imgui_ = false;
   int width_ = 0, height_ = 0;
   Renderer renderer_;
+  UiRenderer ui_;
   std::unique_ptr<SceneView> scene_;
   Views views_;
   ViewFonts fonts_;
@@ -250,13 +251,10 @@ bool App::InitWindow(std::string& error) {
   ImGui::GetIO().IniFilename = nullptr;  // nothing to remember between runs
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
   imgui_ = true;
+  if (!ui_.Init(error)) return false;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
-  // The backend's shaders now, over the small built-in atlas it insists on building; the game's
-  // fonts then go up as one alpha-only texture.
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  // The game's fonts go up as one alpha-only texture.
   ImGui::GetIO().Fonts->Clear();
   LoadFonts();
   UploadFontAtlas();
@@ -276,6 +274,8 @@ void App::UploadFontAtlas() {
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
+  // Only as tall as the glyphs need, not the next power of two.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -287,7 +287,10 @@ void App::UploadFontAtlas() {
   const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+  ui_.SetFontTexture(fontTexture_);
   io.Fonts->ClearTexData();
+  // The glyphs are baked: the font files' data (2 MB) is not needed again.
+  io.Fonts->ClearInputData();
 }
 
 void App::FollowSettings() {
@@ -360,7 +363,7 @@ void App::Shutdown() {
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
   fontTexture_ = 0;
   if (imgui_) {
-    ImGui_ImplOpenGL3_Shutdown();
+    ui_.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     imgui_ = false;
@@ -473,7 +476,6 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::Frame(float dt) {
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   io.FontGlobalScale = static_cast<float>(height_) / fontBaseHeight_;
@@ -512,8 +514,7 @@ void App::Frame(float dt) {
       std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f));
   views_.Draw(gm, width_, height_, scale, fonts_);
   ImGui::Render();
-  glViewport(0, 0, width_, height_);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ui_.Render(*ImGui::GetDrawData(), width_, height_);
 }
 
 glm::vec2 App::ToDrawable(int x, int y) const {

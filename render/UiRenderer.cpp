@@ -79,6 +79,11 @@ void UiRenderer::Shutdown() {
   if (solid_) glDeleteProgram(solid_);
   if (textured_) glDeleteProgram(textured_);
   ibo_ = vbo_ = vao_ = solid_ = textured_ = 0;
+  if (ImGui::GetCurrentContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.BackendRendererName = nullptr;
+    io.BackendFlags &= ~ImGuiBackendFlags_RendererHasVtxOffset;
+  }
 }
 
 void UiRenderer::Render(const ImDrawData& data, int width, int height) {

@@ -13,7 +13,12 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
 #include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "Audio.h"
 #include "ClickTest.h"
@@ -63,6 +68,20 @@ void SetWindowIcon(SDL_Window* window, const std::string& path, Log& log) {
     SDL_FreeSurface(icon);
   }
   stbi_image_free(pixels);
+}
+
+// Software GL (llvmpipe) runs one raster thread per core it may use. The display server copies
+// every frame on those same cores, and a raster thread it holds up stalls the frame's last tiles;
+// one thread more than cores keeps the others busy meanwhile. Other drivers ignore the variable,
+// and a value the player set stays.
+void RasterThreadsForSoftwareGl() {
+#ifdef __linux__
+  if (std::getenv("LP_NUM_THREADS")) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set) + 1).c_str(), 0);
+#endif
 }
 
 }  // namespace
@@ -211,6 +230,7 @@ bool App::InitPlatform(std::string& error) {
 }
 
 bool App::InitWindow(std::string& error) {
+  RasterThreadsForSoftwareGl();  // before the driver is loaded with the window
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;

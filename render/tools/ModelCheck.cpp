@@ -1,6 +1,7 @@
 // Draws every model the scene names and every building at every level from several sides, once
 // with back faces culled and once without. A face wound the wrong way shows as a hole in the
 // culled picture, so the two must agree; the culled pictures go to a contact sheet for a look.
+// Each model is also drawn at half size, both ways a half-size scene can reach the window.
 //
 //   korvanne-model-check ASSETS_DIR OUT_DIR
 #include <SDL.h>
@@ -58,7 +59,7 @@ struct Subject {
 };
 
 std::vector<uint8_t> DrawView(Renderer& r, const Subject& s, const GpuMesh* parts, int view,
-                              bool cull) {
+                              bool cull, float scale = 1.0f) {
   glm::vec3 lo(1e9f), hi(-1e9f);
   for (const MeshData* m : {&s.meshes.body, &s.meshes.water, &s.meshes.lid, &s.meshes.stump})
     for (const auto& v : m->vertices) {
@@ -92,7 +93,7 @@ std::vector<uint8_t> DrawView(Renderer& r, const Subject& s, const GpuMesh* part
   f.fogStart = 1e4f;
   f.fogEnd = 2e4f;
   r.SetBackFaceCulling(cull);
-  r.BeginFrame(kSize, kSize, f, ShaderGlobals{});
+  r.BeginFrame(kSize, kSize, f, ShaderGlobals{}, scale);
   r.Draw(parts[0], glm::mat4(1.0f));
   r.Draw(parts[1], glm::mat4(1.0f), glm::vec4(1.0f), Surface::Water);
   r.Draw(parts[2], glm::mat4(1.0f));
@@ -100,6 +101,25 @@ std::vector<uint8_t> DrawView(Renderer& r, const Subject& s, const GpuMesh* part
   r.EndScene();
   glFinish();
   return Renderer::ReadPixels(kSize, kSize);
+}
+
+// The half-size scene (drawn in the window's corner and scaled up, or through a target of its own
+// when the window has no depth buffer) must show what the full size shows: only along edges may
+// pixels differ. Returns the most pixels apart of the two ways.
+int ScaledApart(Renderer& r, const Subject& s, const GpuMesh* parts, int view) {
+  const auto full = DrawView(r, s, parts, view, true);
+  int worst = 0;
+  for (bool windowDepth : {true, false}) {
+    r.SetWindowDepth(windowDepth);
+    const auto half = DrawView(r, s, parts, view, true, 0.5f);
+    int apart = 0;
+    for (size_t c = 0; c + 2 < full.size(); c += 3)
+      apart += std::max({std::abs(full[c] - half[c]), std::abs(full[c + 1] - half[c + 1]),
+                         std::abs(full[c + 2] - half[c + 2])}) > 64;
+    worst = std::max(worst, apart);
+  }
+  r.SetWindowDepth(true);
+  return worst;
 }
 
 }  // namespace
@@ -199,8 +219,9 @@ int main(int argc, char** argv) {
                                        static_cast<long>(v) * kSize) *
                                           3);
       }
-      const bool bad = worst > 4;
-      failures += bad;
+      const int scaled = ScaledApart(renderer, s, parts, 1);
+      const bool bad = worst > 4, blurred = scaled > kSize * kSize / 8;
+      failures += bad || blurred;
       if (bad) {  // the worst side, both ways, to look at
         std::string e;
         korvanne::render::WritePng(out + "/" + s.name + "_culled.png", kSize, kSize,
@@ -208,8 +229,11 @@ int main(int argc, char** argv) {
         korvanne::render::WritePng(out + "/" + s.name + "_all.png", kSize, kSize,
                                    DrawView(renderer, s, parts, worstView, false), e);
       }
-      std::printf("%-18s %s (most pixels apart: %d, view %d)\n", s.name.c_str(),
-                  bad ? "HOLES" : "ok", worst, worstView);
+      std::printf("%-18s %s (most pixels apart: %d, view %d; at half size: %d)\n", s.name.c_str(),
+                  bad       ? "HOLES"
+                  : blurred ? "HALF SIZE WRONG"
+                            : "ok",
+                  worst, worstView, scaled);
       if (row + 1 == kPerSheet || i + 1 == subjects.size()) writeSheet(i - row, row + 1);
     }
   }

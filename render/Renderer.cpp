@@ -284,19 +284,22 @@ void GpuMesh::Draw(const glm::mat4& clipFromMesh) const {
   }
   glBindVertexArray(vao_);
   // Neighbouring pieces in view go as one draw.
-  for (size_t i = 0; i < chunks_.size();) {
-    if (OutOfView(clipFromMesh, chunks_[i].center, chunks_[i].radius)) {
-      ++i;
+  uint32_t first = 0, count = 0;
+  auto flush = [&] {
+    if (count)
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    count = 0;
+  };
+  for (const Chunk& c : chunks_) {
+    if (OutOfView(clipFromMesh, c.center, c.radius)) {
+      flush();
       continue;
     }
-    const uint32_t first = chunks_[i].first;
-    uint32_t count = 0;
-    for (; i < chunks_.size() && !OutOfView(clipFromMesh, chunks_[i].center, chunks_[i].radius);
-         ++i)
-      count += chunks_[i].count;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    if (!count) first = c.first;
+    count += c.count;
   }
+  flush();
 }
 
 bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::string& error) {

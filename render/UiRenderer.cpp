@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include <imgui.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "Renderer.h"
 
@@ -101,15 +103,12 @@ void UiRenderer::Render(const ImDrawData& data, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
 
   // Pixels with y down from the top left of the display area.
-  const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
-  const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-  const float proj[16] = {
-      2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
-      (t + b) / (b - t), 0, 1};
+  const glm::mat4 proj = glm::ortho(data.DisplayPos.x, data.DisplayPos.x + data.DisplaySize.x,
+                                    data.DisplayPos.y + data.DisplaySize.y, data.DisplayPos.y);
   glUseProgram(solid_);
-  glUniformMatrix4fv(solidProj_, 1, GL_FALSE, proj);
+  glUniformMatrix4fv(solidProj_, 1, GL_FALSE, glm::value_ptr(proj));
   glUseProgram(textured_);
-  glUniformMatrix4fv(texturedProj_, 1, GL_FALSE, proj);
+  glUniformMatrix4fv(texturedProj_, 1, GL_FALSE, glm::value_ptr(proj));
   GLuint program = textured_;
 
   const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;

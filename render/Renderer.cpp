@@ -22,38 +22,45 @@ void main() {
 }
 )";
 
-// Plain objects: every face is flat, so lighting is the same at each of its pixels and is done
-// here, and so are the fog and the cloud shadow: faces are small against the fog's depth and
-// the clouds' soft edges (large ones are cut up). The fragment stage only writes the colour: in
-// the software rasteriser any work per pixel costs about as much as all the rest of the frame.
-const char* kPlainVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform vec4 uTint;
+// The light, the clouds' shadow and the fog, the same on plain objects and on water.
+const char* kSceneLight = R"(
 uniform vec3 uCamera;
 uniform vec2 uFog;
 uniform vec3 uFogColor;
 uniform vec3 uLight;
 uniform vec4 uCloudsST;
 uniform sampler2D uClouds;
+vec2 CloudAt(vec3 world) { return world.xz * uCloudsST.xy + uCloudsST.zw; }
+// Sun and sky on a surface of colour `base` facing `n`, under a cloud of density `cloud`.
+vec3 Lit(vec3 base, vec3 n, float cloud) {
+  float diffuse = max(dot(n, normalize(-uLight)), 0.0);
+  vec3 ambient = mix(vec3(0.30, 0.27, 0.25), vec3(0.46, 0.52, 0.60), 0.5 + 0.5 * n.y);
+  float shadow = 1.0 - 0.28 * smoothstep(0.52, 0.72, cloud);
+  return base * (ambient + vec3(1.0, 0.94, 0.82) * diffuse * 0.72 * shadow);
+}
+vec3 Fogged(vec3 color, vec3 world) {
+  float d = distance(uCamera, world);
+  return mix(color, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
+}
+)";
+
+// Plain objects: every face is flat, so lighting is the same at each of its pixels and is done
+// here, and so are the fog and the cloud shadow: faces are small against the fog's depth and
+// the clouds' soft edges (large ones are cut up). The fragment stage only writes the colour: in
+// the software rasteriser any work per pixel costs about as much as all the rest of the frame.
+const char* kPlainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uTint;
 out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(uModel) * aNormal);
-  vec3 l = normalize(-uLight);
-  vec3 base = aColor * uTint.rgb;
-  float diffuse = max(dot(n, l), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 ambient = mix(vec3(0.30, 0.27, 0.25), vec3(0.46, 0.52, 0.60), sky);
-  float cloud = textureLod(uClouds, w.xz * uCloudsST.xy + uCloudsST.zw, 0.0).r;
-  float shadow = 1.0 - 0.28 * smoothstep(0.52, 0.72, cloud);
-  vec3 lit = base * (ambient + vec3(1.0, 0.94, 0.82) * diffuse * 0.72 * shadow);
-  float d = distance(uCamera, w.xyz);
-  float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  vColor = vec4(mix(lit, uFogColor, fog), uTint.a);
+  float cloud = textureLod(uClouds, CloudAt(w.xyz), 0.0).r;
+  vColor = vec4(Fogged(Lit(aColor * uTint.rgb, n, cloud), w.xyz), uTint.a);
   gl_Position = uViewProj * w;
 }
 )";
@@ -65,36 +72,21 @@ void main() { fragColor = vColor; }
 )";
 
 // Water: deep in the troughs, lighter on the ripples, with the sun's glint; all per pixel.
-const char* kWaterFragment = R"(#version 330 core
+const char* kWaterFragment = R"(
 in vec3 vWorld;
 uniform vec4 uTint;
-uniform vec3 uCamera;
-uniform vec2 uFog;
-uniform vec3 uFogColor;
-uniform vec3 uLight;
-uniform vec4 uCloudsST;
 uniform vec3 uWaterMid;
 uniform vec3 uWaterDeep;
 uniform float uTime;
-uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
-  vec3 l = normalize(-uLight);
   float r = sin(vWorld.x * 0.9 + uTime * 1.3) * sin(vWorld.z * 0.7 - uTime * 1.1);
   vec3 base = mix(uWaterDeep, uWaterMid, 0.55 + 0.35 * r);
   vec3 n = normalize(vec3(0.08 * r, 1.0, 0.05 * r));
-  float diffuse = max(dot(n, l), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 ambient = mix(vec3(0.30, 0.27, 0.25), vec3(0.46, 0.52, 0.60), sky);
-  float cloud = texture(uClouds, vWorld.xz * uCloudsST.xy + uCloudsST.zw).r;
-  float shadow = 1.0 - 0.28 * smoothstep(0.52, 0.72, cloud);
-  vec3 lit = base * (ambient + vec3(1.0, 0.94, 0.82) * diffuse * 0.72 * shadow);
-  vec3 v = normalize(uCamera - vWorld);
-  vec3 h = normalize(l + v);
+  vec3 lit = Lit(base, n, texture(uClouds, CloudAt(vWorld)).r);
+  vec3 h = normalize(normalize(-uLight) + normalize(uCamera - vWorld));
   lit += vec3(1.0) * pow(max(dot(n, h), 0.0), 60.0) * 0.5;
-  float d = distance(uCamera, vWorld);
-  float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), uTint.a);
+  fragColor = vec4(Fogged(lit, vWorld), uTint.a);
 }
 )";
 
@@ -322,8 +314,9 @@ bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::stri
 }
 
 bool Renderer::Init(std::string& error) {
-  if (!LinkProgram(plain_, kPlainVertex, kPlainFragment, error)) return false;
-  if (!LinkProgram(water_, kWaterVertex, kWaterFragment, error)) return false;
+  const std::string lit = std::string("#version 330 core\n") + kSceneLight;
+  if (!LinkProgram(plain_, (lit + kPlainVertex).c_str(), kPlainFragment, error)) return false;
+  if (!LinkProgram(water_, kWaterVertex, (lit + kWaterFragment).c_str(), error)) return false;
   skyProgram_ = LinkShaders(kScreenVertex, kSkyFragment, error);
   if (!skyProgram_) return false;
   upscaleProgram_ = LinkShaders(kScreenVertex, kUpscaleFragment, error);

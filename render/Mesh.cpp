@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -267,6 +269,251 @@ bool OutOfView(const glm::mat4& clipFromMesh, glm::vec3 center, float radius) {
       if (len > 0 && glm::dot(plane, c) < -radius * len) return true;
     }
   return false;
+}
+
+float GroundCover::TopAt(float x, float z) const {
+  const float cx = (x + half.x) / (2 * half.x) * cells, cz = (z + half.y) / (2 * half.y) * cells;
+  const int i = std::clamp(static_cast<int>(std::floor(cx)), 0, cells - 1);
+  const int j = std::clamp(static_cast<int>(std::floor(cz)), 0, cells - 1);
+  const int row = cells + 1;
+  return std::max({heights[j * row + i], heights[j * row + i + 1], heights[(j + 1) * row + i],
+                   heights[(j + 1) * row + i + 1]});
+}
+
+std::pair<float, float> GroundCover::AlongEnd(bool far, float x0, float x1) const {
+  // The end is straight between its corners, so it is highest and lowest at corners within or
+  // next to the span.
+  const auto corner = [&](float x) { return (x + half.x) / (2 * half.x) * cells; };
+  const int i0 = std::clamp(static_cast<int>(std::floor(corner(x0))), 0, cells);
+  const int i1 = std::clamp(static_cast<int>(std::ceil(corner(x1))), 0, cells);
+  const float* row = heights.data() + (far ? cells * (cells + 1) : 0);
+  const auto [lo, hi] = std::minmax_element(row + i0, row + i1 + 1);
+  return {*lo, *hi};
+}
+
+std::optional<CoveredGround> Covering(const glm::mat4& world, const GroundCover& cover,
+                                      float belowY) {
+  if (cover.Empty() ||
+      cover.heights.size() != static_cast<size_t>((cover.cells + 1) * (cover.cells + 1)))
+    return std::nullopt;
+  // Upright: the tile's up is the world's up and its ground axes stay level, so its surface
+  // is a height field over the world's x and z as it is over its own.
+  const float eps = 1e-4f * glm::length(glm::vec3(world[1]));
+  if (world[1].y <= 0 || std::abs(world[1].x) > eps || std::abs(world[1].z) > eps ||
+      std::abs(world[0].y) > eps || std::abs(world[2].y) > eps)
+    return std::nullopt;
+  if (world[3].y + world[1].y * cover.lowest <= belowY) return std::nullopt;
+  return CoveredGround{world, glm::inverse(world), &cover, belowY};
+}
+
+bool CoveredGround::Hides(glm::vec3 eye, std::span<const glm::vec2> corners) const {
+  const GroundCover& c = *cover;
+  const glm::vec3 e(fromWorld * glm::vec4(eye, 1.0f));
+  // Corners cut on a tile's end lie on it, give or take rounding.
+  constexpr float kSeam = 1e-3f;
+  std::array<glm::vec3, 8> p;
+  if (corners.empty() || corners.size() > p.size()) return false;
+  bool inside = true;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    p[i] = glm::vec3(fromWorld * glm::vec4(corners[i].x, belowY, corners[i].y, 1.0f));
+    inside = inside && std::abs(p[i].x) <= c.half.x + kSeam && std::abs(p[i].z) <= c.half.y + kSeam;
+  }
+  const std::span<glm::vec3> patch(p.data(), corners.size());
+  // Where the lines from the eye to the patch cross the end at z = `end`: the span of x they
+  // cross at (every line crosses within the span of the corners' lines) and the range of their
+  // parameter there (at a corner too: it only grows with the corner's distance along z).
+  float x0, x1, k0, k1;
+  auto across = [&](float end) {
+    x0 = k0 = std::numeric_limits<float>::max();
+    x1 = k1 = std::numeric_limits<float>::lowest();
+    for (const glm::vec3& q : patch) {
+      const float k = (end - e.z) / (q.z - e.z);
+      const float x = e.x + (q.x - e.x) * k;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      k0 = std::min(k0, k);
+      k1 = std::max(k1, k);
+    }
+    return x0 >= -c.half.x && x1 <= c.half.x;
+  };
+  const float drop = patch[0].y - e.y;  // the lines fall this far from the eye to the patch
+  if (std::abs(e.x) <= c.half.x && std::abs(e.z) <= c.half.y) {
+    if (e.y <= c.TopAt(e.x, e.z)) return false;
+    // From above the tile to a point under it, a line stays over it (a rectangle) and so meets
+    // the surface on the way.
+    if (inside) return true;
+    // Beyond an end: a line that leaves across the end below the surface met it on the way.
+    for (float end : {-c.half.y, c.half.y}) {
+      if (!std::all_of(patch.begin(), patch.end(),
+                       [&](const glm::vec3& q) { return (q.z - end) * end >= -kSeam * c.half.y; }))
+        continue;
+      return across(end) && e.y + drop * k0 < c.AlongEnd(end > 0, x0, x1).first;
+    }
+    return false;
+  }
+  if (!inside || std::abs(e.z) <= c.half.y) return false;  // beside the tile
+  // From beyond an end: a line that comes in across the end above the surface stays over the
+  // tile to a point under it, and so meets the surface on the way.
+  const float end = std::copysign(c.half.y, e.z);
+  for (glm::vec3& q : patch) q.z = std::clamp(q.z, -c.half.y, c.half.y);
+  return across(end) && e.y + drop * k1 > c.AlongEnd(end > 0, x0, x1).second;
+}
+
+Meadow MeadowRings(float radius, glm::vec3 color) {
+  constexpr int kSides = 48;
+  Meadow m;
+  auto at = [](float r, int side) {
+    const float a = 6.2831853f * static_cast<float>(side) / kSides;
+    return glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+  };
+  auto xz = [](glm::vec3 p) { return glm::vec2(p.x, p.z); };
+  for (float r0 = 0.0f, r1 = 1.5f; r0 < radius; r0 = r1, r1 = std::min(r1 * 1.3f, radius))
+    for (int i = 0; i < kSides; ++i) {
+      MeadowPiece piece;
+      piece.first = static_cast<uint32_t>(m.mesh.vertices.size());
+      const glm::vec3 a = at(r0, i), b = at(r0, i + 1), c = at(r1, i + 1), d = at(r1, i);
+      if (r0 > 0) {
+        m.mesh.Quad(a, b, c, d, color);
+        piece.corners = {xz(a), xz(b), xz(c), xz(d)};
+      } else {
+        m.mesh.Triangle(a, c, d, color);
+        piece.corners = {xz(a), xz(c), xz(d), xz(d)};
+      }
+      piece.count = static_cast<uint32_t>(m.mesh.vertices.size()) - piece.first;
+      m.pieces.push_back(piece);
+    }
+  return m;
+}
+
+namespace {
+
+// The part of a convex polygon on the side of the line through a and b where `inside` lies.
+std::vector<glm::vec2> ClipToSide(std::span<const glm::vec2> poly, glm::vec2 a, glm::vec2 b,
+                                  glm::vec2 inside) {
+  const glm::vec2 n(a.y - b.y, b.x - a.x);
+  const float sign = glm::dot(inside - a, n) >= 0 ? 1.0f : -1.0f;
+  auto side = [&](glm::vec2 p) { return sign * glm::dot(p - a, n); };
+  std::vector<glm::vec2> out;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const glm::vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    const float sp = side(p), sq = side(q);
+    if (sp >= 0) out.push_back(p);
+    if ((sp >= 0) != (sq >= 0)) out.push_back(p + (q - p) * (sp / (sp - sq)));
+  }
+  return out;
+}
+
+// Across the end two tiles share, from an eye over the first: a line to a point under the second
+// crosses that end either below the first's surface (and so met it) or above it, and so above the
+// second's where that is no higher, coming in over the second to meet it on the way.
+bool HiddenAcrossSeam(const CoveredGround& a, const CoveredGround& b, glm::vec3 eye,
+                      std::span<const glm::vec2> patch) {
+  const GroundCover &ca = *a.cover, &cb = *b.cover;
+  const glm::vec3 e(a.fromWorld * glm::vec4(eye, 1.0f));
+  if (std::abs(e.x) > ca.half.x || std::abs(e.z) > ca.half.y || e.y <= ca.TopAt(e.x, e.z))
+    return false;
+  std::array<glm::vec3, 8> p;
+  if (patch.empty() || patch.size() > p.size()) return false;
+  for (size_t i = 0; i < patch.size(); ++i)
+    p[i] = glm::vec3(a.fromWorld * glm::vec4(patch[i].x, a.belowY, patch[i].y, 1.0f));
+  const float end = std::copysign(ca.half.y, p[0].z);
+  constexpr float kSeam = 1e-3f;
+  for (size_t i = 0; i < patch.size(); ++i)
+    if ((p[i].z - end) * end < -kSeam * ca.half.y) return false;  // not all beyond that end
+  // The end must be one of the second tile's, corner for corner.
+  auto world = [&](const CoveredGround& g, glm::vec3 q) {
+    return glm::vec3(g.world * glm::vec4(q, 1));
+  };
+  const glm::vec3 from = world(a, {-ca.half.x, 0, end}), to = world(a, {ca.half.x, 0, end});
+  bool shared = false;
+  for (float s : {-1.0f, 1.0f}) {
+    const glm::vec3 f = world(b, {-cb.half.x, 0, s * cb.half.y}),
+                    t = world(b, {cb.half.x, 0, s * cb.half.y});
+    auto close = [](glm::vec3 u, glm::vec3 v) {
+      return glm::distance(glm::vec2(u.x, u.z), glm::vec2(v.x, v.z)) < kSeam;
+    };
+    shared = shared || (close(f, from) && close(t, to)) || (close(f, to) && close(t, from));
+  }
+  if (!shared) return false;
+  // Where the lines cross the end: the span of the corners' lines, in each tile's own x.
+  float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest();
+  for (size_t i = 0; i < patch.size(); ++i) {
+    const float k = (end - e.z) / (p[i].z - e.z);
+    const float x = e.x + (p[i].x - e.x) * k;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+  }
+  if (x0 < -ca.half.x || x1 > ca.half.x) return false;
+  const glm::vec3 u(b.fromWorld * glm::vec4(world(a, {x0, 0, end}), 1.0f));
+  const glm::vec3 v(b.fromWorld * glm::vec4(world(a, {x1, 0, end}), 1.0f));
+  const bool farB = u.z > 0;
+  // Every point of the patch must lie on the second tile.
+  for (size_t i = 0; i < patch.size(); ++i) {
+    const glm::vec3 q(b.fromWorld * glm::vec4(patch[i].x, b.belowY, patch[i].y, 1.0f));
+    if (std::abs(q.x) > cb.half.x + kSeam || std::abs(q.z) > cb.half.y + kSeam) return false;
+  }
+  return cb.AlongEnd(farB, std::min(u.x, v.x), std::max(u.x, v.x)).second <=
+         ca.AlongEnd(end > 0, x0, x1).first;
+}
+
+}  // namespace
+
+std::vector<std::pair<uint32_t, uint32_t>> MeadowRuns(const Meadow& meadow, glm::vec3 eye, float y,
+                                                      const glm::mat4& clipFromWorld,
+                                                      const std::vector<CoveredGround>& grounds) {
+  std::vector<std::pair<uint32_t, uint32_t>> runs;
+  const glm::vec2 middle(eye.x, eye.z);
+  // Hidden when one tile hides it, or, cut in two, each part is: at a tile's end (the part on
+  // the tile and the part beyond it), or else across its longest side, a few times over.
+  std::function<bool(std::span<const glm::vec2>, int)> hidden =
+      [&](std::span<const glm::vec2> patch, int cuts) {
+        for (const CoveredGround& g : grounds)
+          if (g.Hides(eye, patch)) return true;
+        for (const CoveredGround& g : grounds)
+          for (const CoveredGround& h : grounds)
+            if (&g != &h && HiddenAcrossSeam(g, h, eye, patch)) return true;
+        if (cuts == 0 || patch.size() > 6) return false;
+        auto both = [&](glm::vec2 a, glm::vec2 b, glm::vec2 one,
+                        glm::vec2 other) -> std::optional<bool> {
+          const std::vector<glm::vec2> p = ClipToSide(patch, a, b, one);
+          const std::vector<glm::vec2> q = ClipToSide(patch, a, b, other);
+          if (p.size() < 3 || q.size() < 3) return std::nullopt;
+          return hidden(p, cuts - 1) && hidden(q, cuts - 1);
+        };
+        for (const CoveredGround& g : grounds)
+          for (float end : {-1.0f, 1.0f}) {
+            auto at = [&](float x, float z) {
+              const glm::vec4 w =
+                  g.world * glm::vec4(x * g.cover->half.x, 0, z * g.cover->half.y, 1);
+              return glm::vec2(w.x, w.z);
+            };
+            if (auto r = both(at(-1, end), at(1, end), at(0, 0), at(0, 2 * end))) return *r;
+          }
+        size_t longest = 0;
+        auto length = [&](size_t i) {
+          return glm::distance(patch[i], patch[(i + 1) % patch.size()]);
+        };
+        for (size_t i = 1; i < patch.size(); ++i)
+          if (length(i) > length(longest)) longest = i;
+        const glm::vec2 a = patch[longest], b = patch[(longest + 1) % patch.size()];
+        const glm::vec2 mid = (a + b) * 0.5f, across(a.y - b.y, b.x - a.x);
+        return both(mid, mid + across, a, b).value_or(false);
+      };
+  for (const MeadowPiece& piece : meadow.pieces) {
+    std::array<glm::vec2, 4> corners;
+    glm::vec2 mid(0.0f);
+    for (size_t i = 0; i < corners.size(); ++i) mid += (corners[i] = middle + piece.corners[i]);
+    mid /= 4.0f;
+    float radius = 0;
+    for (glm::vec2 c : corners) radius = std::max(radius, glm::distance(c, mid));
+    if (OutOfView(clipFromWorld, glm::vec3(mid.x, y, mid.y), radius)) continue;
+    if (hidden(corners, 8)) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == piece.first)
+      runs.back().second += piece.count;
+    else
+      runs.emplace_back(piece.first, piece.count);
+  }
+  return runs;
 }
 
 }  // namespace korvanne::render

@@ -6,10 +6,15 @@
 // stored clockwise in right-handed terms, which is counter-clockwise on screen: the renderer culls
 // back faces with OpenGL's default front face. Builders name corners counter-clockwise seen from
 // outside (the face normal is cross(b - a, c - a)); Triangle stores them in screen order.
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace korvanne::render {
@@ -34,9 +39,10 @@ class MeshData {
   void Cone(const glm::mat4& m, glm::vec3 color, int sides = 7);
   void Icosphere(const glm::mat4& m, glm::vec3 color, int subdivisions = 1, float jitter = 0.0f,
                  unsigned seed = 1);
-  // A flat patch on y = 0 of size x by z, cut into n by n cells whose height comes from `height`.
+  // A flat patch on y = 0 of size x by z, cut into n by n cells whose height comes from `height`;
+  // returns the heights of the cells' corners, row after row along x, z rising.
   template <typename F>
-  void Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& heightAndColor);
+  std::vector<float> Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& heightAndColor);
 
   void Append(const MeshData& other, const glm::mat4& m);
   bool Empty() const { return vertices.empty(); }
@@ -52,12 +58,17 @@ glm::mat4 Place(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f),
                 glm::vec3 eulerDegrees = glm::vec3(0.0f));
 
 template <typename F>
-void MeshData::Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& heightAndColor) {
+std::vector<float> MeshData::Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin,
+                                     F&& heightAndColor) {
   auto at = [&](int i, int j) {
     float x = origin.x + sizeX * (static_cast<float>(i) / n - 0.5f);
     float z = origin.z + sizeZ * (static_cast<float>(j) / n - 0.5f);
     return glm::vec3(x, origin.y + heightAndColor(x, z, nullptr), z);
   };
+  std::vector<float> corners;
+  corners.reserve(static_cast<size_t>((n + 1) * (n + 1)));
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) corners.push_back(at(i, j).y);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       glm::vec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
@@ -68,6 +79,7 @@ void MeshData::Terrain(float sizeX, float sizeZ, int n, glm::vec3 origin, F&& he
       Triangle(a, c, b, ca);
       Triangle(a, d, c, cb);
     }
+  return corners;
 }
 
 // Every face with an edge longer than maxEdge cut into a grid of smaller faces with the same
@@ -95,5 +107,55 @@ std::vector<Chunk> Chunked(std::vector<Vertex>& triangles, float cell);
 // Whether a sphere lies wholly outside the view of `clipFromMesh` (projection * view * model),
 // with the sphere given in the mesh's own space.
 bool OutOfView(const glm::mat4& clipFromMesh, glm::vec3 center, float radius);
+
+// What a ground tile promises in its own space: over |x| <= half.x, |z| <= half.y it is one
+// surface without holes that never dips to `lowest`, rising to at most the heights given on a
+// grid of cells x cells over that rectangle (its corners, row after row along x, z rising).
+// Empty: no such promise.
+struct GroundCover {
+  glm::vec2 half{0.0f};
+  float lowest = 0.0f;
+  int cells = 0;
+  std::vector<float> heights;  // (cells + 1) * (cells + 1)
+  bool Empty() const { return cells <= 0; }
+  // The highest the surface gets over the cell the point (x, z) lies on, from its corners.
+  float TopAt(float x, float z) const;
+  // The lowest and the highest along the end z = -half.y (`far` false) or z = half.y between x0
+  // and x1.
+  std::pair<float, float> AlongEnd(bool far, float x0, float x1) const;
+};
+
+// A tile placed in the world, as far as it hides what lies at height `belowY` under it.
+struct CoveredGround {
+  glm::mat4 world{1.0f}, fromWorld{1.0f};
+  const GroundCover* cover = nullptr;
+  float belowY = 0.0f;
+  // Whether the tile hides the whole of a convex patch at `belowY` (its corners' x and z in the
+  // world) from `eye`.
+  bool Hides(glm::vec3 eye, std::span<const glm::vec2> corners) const;
+};
+// None when the tile has no cover, is tilted (its surface is then no height field over the
+// world's ground) or reaches down to `belowY`. `cover` must outlive the result.
+std::optional<CoveredGround> Covering(const glm::mat4& world, const GroundCover& cover,
+                                      float belowY);
+
+// The far meadow: a flat disc of `radius` around the origin, rings that widen outwards, each cut
+// into pieces (quads; triangles about the middle). A piece's vertices are one run of the mesh.
+struct MeadowPiece {
+  uint32_t first = 0, count = 0;
+  std::array<glm::vec2, 4> corners{};  // x and z; a triangle repeats its last corner
+};
+struct Meadow {
+  MeshData mesh;
+  std::vector<MeadowPiece> pieces;
+};
+Meadow MeadowRings(float radius, glm::vec3 color);
+
+// The runs of vertices (first, count) that can show of a meadow laid at height `y` around the
+// eye's x and z and seen through `clipFromWorld`: pieces out of view, hidden from the eye by a
+// tile, or by two tiles end to end (each its own part), are left out.
+std::vector<std::pair<uint32_t, uint32_t>> MeadowRuns(const Meadow& meadow, glm::vec3 eye, float y,
+                                                      const glm::mat4& clipFromWorld,
+                                                      const std::vector<CoveredGround>& grounds);
 
 }  // namespace korvanne::render

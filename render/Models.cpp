@@ -201,11 +201,18 @@ void Ground(ModelMeshes& m, unsigned seed, bool village, bool withLake) {
     float n = 0.5f + 0.5f * std::sin(x * 0.35f + z * 0.22f) * std::sin(z * 0.27f - x * 0.15f);
     return glm::mix(kGrass, kGrassDark, n * 0.45f);
   };
-  m.body.Terrain(80.0f, 50.0f, 32, {0, 0, 0}, [&](float x, float z, vec3* c) {
-    float h = height(x, z);
-    if (c) *c = color(x, z, h);
-    return h;
-  });
+  constexpr float kSizeX = 80.0f, kSizeZ = 50.0f;
+  constexpr int kCells = 32;
+  // The tile hides what lies under it (the far meadow) from a camera above it.
+  m.ground.heights =
+      m.body.Terrain(kSizeX, kSizeZ, kCells, {0, 0, 0}, [&](float x, float z, vec3* c) {
+        float h = height(x, z);
+        if (c) *c = color(x, z, h);
+        return h;
+      });
+  m.ground.half = {kSizeX / 2, kSizeZ / 2};
+  m.ground.cells = kCells;
+  m.ground.lowest = *std::min_element(m.ground.heights.begin(), m.ground.heights.end());
   if (!village) {  // the dirt track along the valley, a smooth ribbon over the flat middle
     const int steps = 40;
     for (int i = 0; i < steps; ++i) {
@@ -500,6 +507,7 @@ const Model& ModelLibrary::Get(const std::string& id) {
   model->lidPivotZ = meshes.lidPivotZ;
   model->height = meshes.height;
   model->known = meshes.known;
+  model->ground = meshes.ground;
   return *models_.emplace(id, std::move(model)).first->second;
 }
 

@@ -19,7 +19,8 @@ struct Model {
   GpuMesh stump;  // elements: what stays on the ground after the cut
   float lidPivotY = 0.0f, lidPivotZ = 0.0f;
   float height = 2.0f;
-  bool known = true;  // false: a placeholder for an id this library does not describe
+  bool known = true;   // false: a placeholder for an id this library does not describe
+  GroundCover ground;  // ground tiles: where they hide what lies under them
 };
 
 struct ModelMeshes {
@@ -27,6 +28,7 @@ struct ModelMeshes {
   float lidPivotY = 0.0f, lidPivotZ = 0.0f;
   float height = 2.0f;
   bool known = true;
+  GroundCover ground;
 };
 
 // Builds the meshes of a model id; headless, no GL.

@@ -185,7 +185,7 @@ GLuint LinkShaders(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
-GpuMesh::GpuMesh(const MeshData& data, bool subdivide) {
+GpuMesh::GpuMesh(const MeshData& data, bool subdivide, bool selectable) {
   std::vector<Vertex> cut =
       subdivide ? Subdivided(data.vertices, kLargeFace) : std::vector<Vertex>{};
   if (subdivide && !cut.empty()) {
@@ -198,7 +198,7 @@ GpuMesh::GpuMesh(const MeshData& data, bool subdivide) {
     if (std::max(hi.x - lo.x, hi.z - lo.z) > 2 * kChunk) chunks_ = Chunked(cut, kChunk);
   }
   // Indexed: the software rasteriser then runs the vertex stage once per shared corner.
-  const IndexedMesh mesh = Indexed(subdivide ? cut : data.vertices);
+  IndexedMesh mesh = Indexed(subdivide ? cut : data.vertices);
   count_ = static_cast<int>(mesh.indices.size());
   if (!mesh.vertices.empty()) {
     glm::vec3 lo = mesh.vertices[0].position, hi = lo;
@@ -231,6 +231,24 @@ GpuMesh::GpuMesh(const MeshData& data, bool subdivide) {
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
+  if (selectable && !subdivide) indices_ = std::move(mesh.indices);
+}
+
+void GpuMesh::Select(const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+  if (indices_.empty()) return;
+  std::vector<uint32_t> picked;
+  for (auto [first, count] : runs) {
+    if (first >= indices_.size()) continue;
+    const auto end = std::min<size_t>(indices_.size(), size_t{first} + count);
+    picked.insert(picked.end(), indices_.begin() + first,
+                  indices_.begin() + static_cast<long>(end));
+  }
+  count_ = static_cast<int>(picked.size());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(picked.size() * sizeof(uint32_t)),
+               picked.data(), GL_DYNAMIC_DRAW);
+  glBindVertexArray(0);
 }
 
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
@@ -240,11 +258,12 @@ GpuMesh::GpuMesh(GpuMesh&& o) noexcept
       count_(o.count_),
       center_(o.center_),
       radius_(o.radius_),
-      chunks_(std::move(o.chunks_)) {}
+      chunks_(std::move(o.chunks_)),
+      indices_(std::move(o.indices_)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
-    this->~GpuMesh();
+    Release();
     vao_ = std::exchange(o.vao_, 0);
     vbo_ = std::exchange(o.vbo_, 0);
     ibo_ = std::exchange(o.ibo_, 0);
@@ -252,11 +271,17 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     center_ = o.center_;
     radius_ = o.radius_;
     chunks_ = std::move(o.chunks_);
+    indices_ = std::move(o.indices_);
   }
   return *this;
 }
 
 GpuMesh::~GpuMesh() {
+  Release();
+}
+
+// The GL objects only: the members stay alive for a move to fill.
+void GpuMesh::Release() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);

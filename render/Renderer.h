@@ -3,6 +3,7 @@
 // water, the look of the whole 3D scene, at the window's size or a fraction of it.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -23,7 +24,7 @@ class GpuMesh {
   GpuMesh() = default;
   // Faces with an edge longer than kLargeFace are cut into a grid of smaller ones, so fog and
   // cloud shadow, worked out per vertex, do not show their corners.
-  explicit GpuMesh(const MeshData& data, bool subdivide = true);
+  explicit GpuMesh(const MeshData& data, bool subdivide = true, bool selectable = false);
   GpuMesh(GpuMesh&& o) noexcept;
   GpuMesh& operator=(GpuMesh&& o) noexcept;
   GpuMesh(const GpuMesh&) = delete;
@@ -36,6 +37,9 @@ class GpuMesh {
   // The side of a large mesh's pieces: small against a view of the farm, large enough that a
   // piece is a few hundred triangles.
   static constexpr float kChunk = 16.0f;
+  // A selectable mesh draws only these runs (first, count) of its vertices as they were given,
+  // until the next call; an empty list draws nothing.
+  void Select(const std::vector<std::pair<uint32_t, uint32_t>>& runs);
   int VertexCount() const { return count_; }
   bool Empty() const { return count_ == 0; }
   // A sphere around every vertex, in the mesh's own space.
@@ -43,11 +47,13 @@ class GpuMesh {
   float Radius() const { return radius_; }
 
  private:
+  void Release();
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   int count_ = 0;  // indices drawn
   glm::vec3 center_{0.0f};
   float radius_ = 0.0f;
-  std::vector<Chunk> chunks_;  // empty: drawn whole
+  std::vector<Chunk> chunks_;      // empty: drawn whole
+  std::vector<uint32_t> indices_;  // a selectable mesh's own, one per vertex given
 };
 
 // What the environment feeds the shaders ("_Clouds_ST", "_WaterMid", "_WaterDeep").

@@ -58,24 +58,6 @@ bool SkyVisible(const glm::mat4& cameraWorld, float fovY, float aspect) {
   return false;
 }
 
-// A flat disc of radius kMeadowHalf from rings that widen with the distance from the middle.
-MeshData MeadowRings() {
-  constexpr int kSides = 48;
-  const glm::vec3 green(0.36f, 0.58f, 0.27f);
-  MeshData m;
-  auto at = [](float r, int side) {
-    const float a = 6.2831853f * static_cast<float>(side) / kSides;
-    return glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a));
-  };
-  for (float r0 = 0.0f, r1 = 1.5f; r0 < kMeadowHalf; r0 = r1, r1 = std::min(r1 * 1.3f, kMeadowHalf))
-    for (int i = 0; i < kSides; ++i)
-      if (r0 > 0)
-        m.Quad(at(r0, i), at(r0, i + 1), at(r1, i + 1), at(r1, i), green);
-      else
-        m.Triangle(at(0, 0), at(r1, i + 1), at(r1, i), green);
-  return m;
-}
-
 }  // namespace
 
 glm::vec3 SceneView::BuildingSpot(int building) {
@@ -145,6 +127,7 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
 
   renderer_.BeginFrame(width, height, frame_, g, scale);
   queue_.clear();
+  grounds_.clear();
   for (SceneObject* root : gm.Scene.Roots()) DrawObject(gm, *root, dt);
   // Opaque nearest first, so the depth test rejects what lies behind before it is shaded; water
   // after the solid things on its banks; translucent ones last, farthest first, over the rest.
@@ -160,7 +143,19 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
     renderer_.Draw(*it->mesh, it->model, it->tint, it->surface);
   // The far meadow and the sky go after the opaque things so the depth test spares the covered
   // pixels. The meadow is rings around the camera, finer near it, so its fog is right per vertex.
-  if (horizon_.Empty()) horizon_ = GpuMesh(MeadowRings(), false);
+  // What of it the ground tiles hide from the camera is left out: it would still be depth-tested,
+  // across most of the screen.
+  if (meadow_.pieces.empty()) {
+    meadow_ = MeadowRings(kMeadowHalf, glm::vec3(0.36f, 0.58f, 0.27f));
+    horizon_ = GpuMesh(meadow_.mesh, false, true);
+    meadowRuns_ = {{0, static_cast<uint32_t>(meadow_.mesh.vertices.size())}};  // all of it
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> runs = MeadowRuns(
+      meadow_, frame_.cameraPosition, kMeadowY, frame_.projection * frame_.view, grounds_);
+  if (runs != meadowRuns_) {
+    horizon_.Select(runs);
+    meadowRuns_ = std::move(runs);
+  }
   renderer_.Draw(horizon_, glm::translate(glm::mat4(1.0f), {frame_.cameraPosition.x, kMeadowY,
                                                             frame_.cameraPosition.z}));
   if (skyVisible_) renderer_.DrawSky(frame_);
@@ -248,7 +243,8 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
           tint = glm::vec4(0.55f, 0.5f, 0.5f, 1.0f);
         }
       }
-      Queue(model.body, world, tint);
+      if (Queue(model.body, world, tint) && tint.a >= 1.0f)
+        if (auto covered = Covering(world, model.ground, kMeadowY)) grounds_.push_back(*covered);
       if (!model.lid.Empty()) {
         glm::mat4 hinge = glm::translate(glm::mat4(1.0f), {0, model.lidPivotY, model.lidPivotZ}) *
                           glm::rotate(glm::mat4(1.0f), glm::radians(-lidAngle), {1, 0, 0});
@@ -262,9 +258,9 @@ void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
   for (SceneObject* child : obj.Children()) DrawObject(gm, *child, dt);
 }
 
-void SceneView::Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
+bool SceneView::Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint,
                       Surface surface) {
-  if (mesh.Empty()) return;
+  if (mesh.Empty()) return false;
   // Whatever lies wholly outside the view is not sent: the software rasteriser would still
   // transform and clip every one of its vertices.
   const glm::vec4 center = model * glm::vec4(mesh.Center(), 1.0f);
@@ -273,10 +269,11 @@ void SceneView::Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tin
                                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
   const float radius = mesh.Radius() * stretch;
   for (const glm::vec4& plane : planes_)
-    if (glm::dot(plane, center) < -radius) return;
+    if (glm::dot(plane, center) < -radius) return false;
   // Distance along the view, from the object's origin: enough to order whole objects.
   const float depth = (frame_.view * model[3]).z;
   queue_.push_back({&mesh, model, tint, surface, depth});
+  return true;
 }
 
 void SceneView::DrawVillage(GameManager& gm, const glm::mat4& world) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -48,7 +49,8 @@ class SceneView {
   };
   void DrawObject(GameManager& gm, SceneObject& obj, float dt);
   // Draws are gathered, then issued in an order that spares the software rasteriser.
-  void Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f),
+  // False when the mesh is empty or out of view, and so not queued.
+  bool Queue(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f),
              Surface surface = Surface::Plain);
   void DrawVillage(GameManager& gm, const glm::mat4& world);
   // What stands at the map's places, built once from the map layout.
@@ -58,6 +60,9 @@ class SceneView {
   GpuMesh mapPlaces_, mapPools_;
   bool mapBuilt_ = false;
   GpuMesh horizon_;  // far meadow under everything, so the strip never ends in sky
+  Meadow meadow_;
+  std::vector<std::pair<uint32_t, uint32_t>> meadowRuns_;  // the meadow's vertices drawn
+  std::vector<CoveredGround> grounds_;  // this frame's tiles in view that hide the meadow
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;
   std::vector<Item> queue_;

@@ -271,6 +271,47 @@ bool OutOfView(const glm::mat4& clipFromMesh, glm::vec3 center, float radius) {
   return false;
 }
 
+namespace {
+
+// Corners cut on a tile's end lie on it, give or take rounding.
+constexpr float kSeam = 1e-3f;
+
+// A patch's corners in a tile's own space, at the level the tile hides; false when there are
+// none or too many. `inside`: all of them over the tile.
+bool InTile(const CoveredGround& g, std::span<const glm::vec2> corners,
+            std::array<glm::vec3, 8>& out, bool& inside) {
+  if (corners.empty() || corners.size() > out.size()) return false;
+  inside = true;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    out[i] = glm::vec3(g.fromWorld * glm::vec4(corners[i].x, g.belowY, corners[i].y, 1.0f));
+    inside = inside && std::abs(out[i].x) <= g.cover->half.x + kSeam &&
+             std::abs(out[i].z) <= g.cover->half.y + kSeam;
+  }
+  return true;
+}
+
+// Where the lines from the eye `e` to a patch cross the tile's end at z = `end`: the span of x
+// they cross at (every line crosses within the span of the corners' lines) and the range of
+// their parameter there (at a corner too: it only grows with the corner's distance along z).
+struct Crossing {
+  float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest();
+  float k0 = std::numeric_limits<float>::max(), k1 = std::numeric_limits<float>::lowest();
+};
+Crossing CrossEnd(glm::vec3 e, std::span<const glm::vec3> patch, float end) {
+  Crossing c;
+  for (const glm::vec3& q : patch) {
+    const float k = (end - e.z) / (q.z - e.z);
+    const float x = e.x + (q.x - e.x) * k;
+    c.x0 = std::min(c.x0, x);
+    c.x1 = std::max(c.x1, x);
+    c.k0 = std::min(c.k0, k);
+    c.k1 = std::max(c.k1, k);
+  }
+  return c;
+}
+
+}  // namespace
+
 float GroundCover::TopAt(float x, float z) const {
   const float cx = (x + half.x) / (2 * half.x) * cells, cz = (z + half.y) / (2 * half.y) * cells;
   const int i = std::clamp(static_cast<int>(std::floor(cx)), 0, cells - 1);
@@ -309,33 +350,10 @@ std::optional<CoveredGround> Covering(const glm::mat4& world, const GroundCover&
 bool CoveredGround::Hides(glm::vec3 eye, std::span<const glm::vec2> corners) const {
   const GroundCover& c = *cover;
   const glm::vec3 e(fromWorld * glm::vec4(eye, 1.0f));
-  // Corners cut on a tile's end lie on it, give or take rounding.
-  constexpr float kSeam = 1e-3f;
   std::array<glm::vec3, 8> p;
-  if (corners.empty() || corners.size() > p.size()) return false;
-  bool inside = true;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    p[i] = glm::vec3(fromWorld * glm::vec4(corners[i].x, belowY, corners[i].y, 1.0f));
-    inside = inside && std::abs(p[i].x) <= c.half.x + kSeam && std::abs(p[i].z) <= c.half.y + kSeam;
-  }
+  bool inside = false;
+  if (!InTile(*this, corners, p, inside)) return false;
   const std::span<glm::vec3> patch(p.data(), corners.size());
-  // Where the lines from the eye to the patch cross the end at z = `end`: the span of x they
-  // cross at (every line crosses within the span of the corners' lines) and the range of their
-  // parameter there (at a corner too: it only grows with the corner's distance along z).
-  float x0, x1, k0, k1;
-  auto across = [&](float end) {
-    x0 = k0 = std::numeric_limits<float>::max();
-    x1 = k1 = std::numeric_limits<float>::lowest();
-    for (const glm::vec3& q : patch) {
-      const float k = (end - e.z) / (q.z - e.z);
-      const float x = e.x + (q.x - e.x) * k;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      k0 = std::min(k0, k);
-      k1 = std::max(k1, k);
-    }
-    return x0 >= -c.half.x && x1 <= c.half.x;
-  };
   const float drop = patch[0].y - e.y;  // the lines fall this far from the eye to the patch
   if (std::abs(e.x) <= c.half.x && std::abs(e.z) <= c.half.y) {
     if (e.y <= c.TopAt(e.x, e.z)) return false;
@@ -347,7 +365,9 @@ bool CoveredGround::Hides(glm::vec3 eye, std::span<const glm::vec2> corners) con
       if (!std::all_of(patch.begin(), patch.end(),
                        [&](const glm::vec3& q) { return (q.z - end) * end >= -kSeam * c.half.y; }))
         continue;
-      return across(end) && e.y + drop * k0 < c.AlongEnd(end > 0, x0, x1).first;
+      const Crossing x = CrossEnd(e, patch, end);
+      return x.x0 >= -c.half.x && x.x1 <= c.half.x &&
+             e.y + drop * x.k0 < c.AlongEnd(end > 0, x.x0, x.x1).first;
     }
     return false;
   }
@@ -356,7 +376,9 @@ bool CoveredGround::Hides(glm::vec3 eye, std::span<const glm::vec2> corners) con
   // tile to a point under it, and so meets the surface on the way.
   const float end = std::copysign(c.half.y, e.z);
   for (glm::vec3& q : patch) q.z = std::clamp(q.z, -c.half.y, c.half.y);
-  return across(end) && e.y + drop * k1 > c.AlongEnd(end > 0, x0, x1).second;
+  const Crossing x = CrossEnd(e, patch, end);
+  return x.x0 >= -c.half.x && x.x1 <= c.half.x &&
+         e.y + drop * x.k1 > c.AlongEnd(end > 0, x.x0, x.x1).second;
 }
 
 Meadow MeadowRings(float radius, glm::vec3 color) {
@@ -412,14 +434,13 @@ bool HiddenAcrossSeam(const CoveredGround& a, const CoveredGround& b, glm::vec3 
   const glm::vec3 e(a.fromWorld * glm::vec4(eye, 1.0f));
   if (std::abs(e.x) > ca.half.x || std::abs(e.z) > ca.half.y || e.y <= ca.TopAt(e.x, e.z))
     return false;
-  std::array<glm::vec3, 8> p;
-  if (patch.empty() || patch.size() > p.size()) return false;
-  for (size_t i = 0; i < patch.size(); ++i)
-    p[i] = glm::vec3(a.fromWorld * glm::vec4(patch[i].x, a.belowY, patch[i].y, 1.0f));
+  std::array<glm::vec3, 8> p, onB;
+  bool inA = false, inB = false;
+  if (!InTile(a, patch, p, inA) || !InTile(b, patch, onB, inB) || !inB) return false;
+  const std::span<const glm::vec3> points(p.data(), patch.size());
   const float end = std::copysign(ca.half.y, p[0].z);
-  constexpr float kSeam = 1e-3f;
-  for (size_t i = 0; i < patch.size(); ++i)
-    if ((p[i].z - end) * end < -kSeam * ca.half.y) return false;  // not all beyond that end
+  for (const glm::vec3& q : points)
+    if ((q.z - end) * end < -kSeam * ca.half.y) return false;  // not all beyond that end
   // The end must be one of the second tile's, corner for corner.
   auto world = [&](const CoveredGround& g, glm::vec3 q) {
     return glm::vec3(g.world * glm::vec4(q, 1));
@@ -435,25 +456,13 @@ bool HiddenAcrossSeam(const CoveredGround& a, const CoveredGround& b, glm::vec3 
     shared = shared || (close(f, from) && close(t, to)) || (close(f, to) && close(t, from));
   }
   if (!shared) return false;
-  // Where the lines cross the end: the span of the corners' lines, in each tile's own x.
-  float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest();
-  for (size_t i = 0; i < patch.size(); ++i) {
-    const float k = (end - e.z) / (p[i].z - e.z);
-    const float x = e.x + (p[i].x - e.x) * k;
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-  }
-  if (x0 < -ca.half.x || x1 > ca.half.x) return false;
-  const glm::vec3 u(b.fromWorld * glm::vec4(world(a, {x0, 0, end}), 1.0f));
-  const glm::vec3 v(b.fromWorld * glm::vec4(world(a, {x1, 0, end}), 1.0f));
-  const bool farB = u.z > 0;
-  // Every point of the patch must lie on the second tile.
-  for (size_t i = 0; i < patch.size(); ++i) {
-    const glm::vec3 q(b.fromWorld * glm::vec4(patch[i].x, b.belowY, patch[i].y, 1.0f));
-    if (std::abs(q.x) > cb.half.x + kSeam || std::abs(q.z) > cb.half.y + kSeam) return false;
-  }
-  return cb.AlongEnd(farB, std::min(u.x, v.x), std::max(u.x, v.x)).second <=
-         ca.AlongEnd(end > 0, x0, x1).first;
+  // Where the lines cross the end, in each tile's own x.
+  const Crossing x = CrossEnd(e, points, end);
+  if (x.x0 < -ca.half.x || x.x1 > ca.half.x) return false;
+  const glm::vec3 u(b.fromWorld * glm::vec4(world(a, {x.x0, 0, end}), 1.0f));
+  const glm::vec3 v(b.fromWorld * glm::vec4(world(a, {x.x1, 0, end}), 1.0f));
+  return cb.AlongEnd(u.z > 0, std::min(u.x, v.x), std::max(u.x, v.x)).second <=
+         ca.AlongEnd(end > 0, x.x0, x.x1).first;
 }
 
 }  // namespace

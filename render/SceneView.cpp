@@ -150,11 +150,18 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
     horizon_ = GpuMesh(meadow_.mesh, false, true);
     meadowRuns_ = {{0, static_cast<uint32_t>(meadow_.mesh.vertices.size())}};  // all of it
   }
-  std::vector<std::pair<uint32_t, uint32_t>> runs = MeadowRuns(
-      meadow_, frame_.cameraPosition, kMeadowY, frame_.projection * frame_.view, grounds_);
-  if (runs != meadowRuns_) {
-    horizon_.Select(runs);
-    meadowRuns_ = std::move(runs);
+  // Worked out again only when the view or the tiles change.
+  std::vector<std::pair<glm::mat4, const GroundCover*>> seen = {
+      {frame_.projection * frame_.view, nullptr}};
+  for (const CoveredGround& g : grounds_) seen.emplace_back(g.world, g.cover);
+  if (seen != meadowSeen_) {
+    std::vector<std::pair<uint32_t, uint32_t>> runs =
+        MeadowRuns(meadow_, frame_.cameraPosition, kMeadowY, seen[0].first, grounds_);
+    if (runs != meadowRuns_) {
+      horizon_.Select(runs);
+      meadowRuns_ = std::move(runs);
+    }
+    meadowSeen_ = std::move(seen);
   }
   renderer_.Draw(horizon_, glm::translate(glm::mat4(1.0f), {frame_.cameraPosition.x, kMeadowY,
                                                             frame_.cameraPosition.z}));

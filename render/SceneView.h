@@ -62,6 +62,8 @@ class SceneView {
   GpuMesh horizon_;  // far meadow under everything, so the strip never ends in sky
   Meadow meadow_;
   std::vector<std::pair<uint32_t, uint32_t>> meadowRuns_;  // the meadow's vertices drawn
+  // For them: the view, then the tiles that hide the meadow and their covers.
+  std::vector<std::pair<glm::mat4, const GroundCover*>> meadowSeen_;
   std::vector<CoveredGround> grounds_;  // this frame's tiles in view that hide the meadow
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;

@@ -149,6 +149,7 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
     meadow_ = MeadowRings(kMeadowHalf, glm::vec3(0.36f, 0.58f, 0.27f));
     horizon_ = GpuMesh(meadow_.mesh, false, true);
     meadowRuns_ = {{0, static_cast<uint32_t>(meadow_.mesh.vertices.size())}};  // all of it
+    meadow_.mesh = MeshData();  // on the GPU now; the pieces are what the choice needs
   }
   // Worked out again only when the view or the tiles change.
   std::vector<std::pair<glm::mat4, const GroundCover*>> seen = {

@@ -69,6 +69,10 @@ class ClickTest {
   bool Drawn(const std::string& control) const;
   // Presses a button of a window by its name, as `press` does in the console, with a real click.
   bool ClickWindow(const Window& w, const std::string& button, int lot = -1);
+  // False when the window is not up (a step before failed), rather than a crash.
+  bool ClickWindow(const Window* w, const std::string& button, int lot = -1) {
+    return w && ClickWindow(*w, button, lot);
+  }
 
   SmokeHost& host_;
   std::string dir_;

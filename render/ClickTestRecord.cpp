@@ -43,7 +43,7 @@ void ClickTest::BuildRecord() {
   const std::string documents = UserDir("DOCUMENTS", "Documents");
   auto lot = [this, &ui](K kind) {
     const int i = LotOf(ui, kind);
-    return i >= 0 && ui._record && ClickWindow(*ui._record, RecordUI::ButtonOf(kind), i);
+    return i >= 0 && ClickWindow(ui._record, RecordUI::ButtonOf(kind), i);
   };
 
   Add(
@@ -77,7 +77,7 @@ void ClickTest::BuildRecord() {
       [&ui] { return ui.Transfer.Preview() != nullptr; }, 30, "61_paste_preview.png");
   Add(
       "cancel keeps the record",
-      [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Cancel"); },
+      [this, &ui] { return ClickWindow(ui.Transfer.Preview(), "Cancel"); },
       [&ui] { return ui.Transfer.Preview() == nullptr; });
   Add(
       "pasting something else says why it cannot be used",
@@ -89,7 +89,7 @@ void ClickTest::BuildRecord() {
       "61_not_a_copy.png");
   Add(
       "the message's button closes it",
-      [this, &ui] { return ui.Transfer.Message() && ClickWindow(*ui.Transfer.Message(), "Close"); },
+      [this, &ui] { return ClickWindow(ui.Transfer.Message(), "Close"); },
       [&ui] { return ui.Transfer.Message() == nullptr; });
   // Play on a little, so the copy differs from the record it goes back into.
   auto played = std::make_shared<int64_t>(0);
@@ -110,7 +110,7 @@ void ClickTest::BuildRecord() {
       [&ui] { return ui.Transfer.Preview() != nullptr; }, 30, "62_import_preview.png");
   Add(
       "confirming loads it above the present save count",
-      [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Confirm"); },
+      [this, &ui] { return ClickWindow(ui.Transfer.Preview(), "Confirm"); },
       [&gm, &ui, saved, played] {
         return ui.Transfer.Preview() == nullptr && gm.Data._save.revision > *played &&
                gm.Data._save.Resources[0] == saved->Resources[0];
@@ -134,13 +134,13 @@ void ClickTest::BuildRecord() {
       "63_restore_preview.png");
   Add(
       "confirming brings the record back",
-      [this, &ui] { return ClickWindow(*ui.Transfer.Preview(), "Confirm"); },
+      [this, &ui] { return ClickWindow(ui.Transfer.Preview(), "Confirm"); },
       [&gm, &ui, saved] {
         return ui.Transfer.Preview() == nullptr &&
                gm.Data._save.Resources[0] == saved->Resources[0] + 777;
       });
   Add(
-      "the record's window closes", [this, &ui] { return ClickWindow(*ui._record, "Close"); },
+      "the record's window closes", [this, &ui] { return ClickWindow(ui._record, "Close"); },
       [&ui] { return ui._record == nullptr; });
 }
 

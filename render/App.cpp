@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,40 @@ void RasterThreadsForSoftwareGl() {
   setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set) + 1).c_str(), 0);
 #endif
 }
+
+// What the scene and the interface draw in a frame: triangles sent and fragments that reach the
+// target. The bench reports them after its timed frames, where the queries cannot weigh on the
+// times, so a slow frame can be told from a busy one.
+class PassCounts {
+ public:
+  enum Pass { kScene = 0, kInterface = 1 };
+  PassCounts() { glGenQueries(4, queries_); }
+  ~PassCounts() { glDeleteQueries(4, queries_); }
+  PassCounts(const PassCounts&) = delete;
+  PassCounts& operator=(const PassCounts&) = delete;
+
+  void Begin(Pass pass) {
+    glBeginQuery(GL_PRIMITIVES_GENERATED, queries_[2 * pass]);
+    glBeginQuery(GL_SAMPLES_PASSED, queries_[2 * pass + 1]);
+  }
+  void End(Pass pass) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    for (int i = 0; i < 2; ++i) {
+      GLuint64 value = 0;
+      glGetQueryObjectui64v(queries_[2 * pass + i], GL_QUERY_RESULT, &value);
+      sums_[2 * pass + i] += static_cast<double>(value);
+    }
+    if (pass == kInterface) ++frames_;
+  }
+  double Triangles(Pass pass) const { return frames_ ? sums_[2 * pass] / frames_ : 0.0; }
+  double Samples(Pass pass) const { return frames_ ? sums_[2 * pass + 1] / frames_ : 0.0; }
+
+ private:
+  GLuint queries_[4] = {};
+  double sums_[4] = {};
+  int frames_ = 0;
+};
 
 }  // namespace
 
@@ -194,6 +229,7 @@ class App final : public SmokeHost {
   bool scripted_ = false, scriptedHeld_ = false;
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
+  PassCounts* counts_ = nullptr;  // set while the bench counts what frames draw
   // Graphics and frame rate from the settings.
   RenderScale renderScale_;
   int targetFps_ = 30;
@@ -528,13 +564,17 @@ void App::Frame(float dt) {
   gm.Update(dt);
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
+  if (counts_) counts_->Begin(PassCounts::kScene);
   scene_->Draw(gm, width_, height_, dt, renderScale_.Scale());
+  if (counts_) counts_->End(PassCounts::kScene);
   // The interface is laid out on a 1080-wide portrait canvas, at the chosen interface size.
   const float scale = InterfaceScale(
       std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f));
   views_.Draw(gm, width_, height_, scale, fonts_);
   ImGui::Render();
+  if (counts_) counts_->Begin(PassCounts::kInterface);
   ui_.Render(*ImGui::GetDrawData(), width_, height_);
+  if (counts_) counts_->End(PassCounts::kInterface);
 }
 
 glm::vec2 App::ToDrawable(int x, int y) const {
@@ -702,6 +742,17 @@ int App::Run() {
       return Figures{pct(0.5), pct(0.95), pct(0.99)};
     };
     const Figures game = figures(frameMs);
+    // A few more frames of the same run, counted.
+    PassCounts counts;
+    counts_ = &counts;
+    for (int i = 0; i < 30; ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      Frame(1.0f / 60.0f);
+      SDL_GL_SwapWindow(window_);
+    }
+    counts_ = nullptr;
     const Figures floor = figures(FloorFrames(benchFrames));
     std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", frameMs.size(),
                 width_, height_, game.median, game.p95, game.p99);
@@ -712,6 +763,18 @@ int App::Run() {
                 ratio(game.median, floor.median), ratio(game.p95, floor.p95),
                 ratio(game.p99, floor.p99), renderScale_.Scale(),
                 renderScale_.Dynamic() ? "dynamic" : "fixed");
+    // Samples per pixel of each pass's own target: depth-tested for the scene (a pixel drawn over
+    // counts again), blended for the interface.
+    const double scale = renderScale_.Scale();
+    const double scenePixels =
+        std::max(1.0, std::round(width_ * scale) * std::round(height_ * scale));
+    const double windowPixels = std::max(1.0, static_cast<double>(width_) * height_);
+    std::printf(
+        "drawn per frame: scene %.0f triangles, %.2f samples per pixel; interface %.0f "
+        "triangles, %.2f samples per pixel\n",
+        counts.Triangles(PassCounts::kScene), counts.Samples(PassCounts::kScene) / scenePixels,
+        counts.Triangles(PassCounts::kInterface),
+        counts.Samples(PassCounts::kInterface) / windowPixels);
   }
   const int code = smoke ? smoke->ExitCode() : clicks ? clicks->ExitCode() : 0;
   Shutdown();

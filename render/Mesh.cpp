@@ -245,16 +245,29 @@ std::vector<Chunk> Chunked(std::vector<Vertex>& triangles, float cell) {
   }
   triangles = std::move(sorted);
   for (Chunk& c : chunks) {
-    glm::vec3 lo = triangles[c.first].position, hi = lo;
-    for (uint32_t i = c.first; i < c.first + c.count; ++i) {
-      lo = glm::min(lo, triangles[i].position);
-      hi = glm::max(hi, triangles[i].position);
-    }
-    c.center = (lo + hi) * 0.5f;
-    for (uint32_t i = c.first; i < c.first + c.count; ++i)
-      c.radius = std::max(c.radius, glm::distance(c.center, triangles[i].position));
+    const Sphere s = SphereAround(triangles.data() + c.first, c.count);
+    c.center = s.center;
+    c.radius = s.radius;
   }
   return chunks;
+}
+
+Box BoxAround(const Vertex* first, size_t count) {
+  if (!count) return {};
+  Box box{first->position, first->position};
+  for (const Vertex* v = first; v != first + count; ++v) {
+    box.lo = glm::min(box.lo, v->position);
+    box.hi = glm::max(box.hi, v->position);
+  }
+  return box;
+}
+
+Sphere SphereAround(const Vertex* first, size_t count) {
+  const Box box = BoxAround(first, count);
+  Sphere s{(box.lo + box.hi) * 0.5f, 0.0f};
+  for (const Vertex* v = first; v != first + count; ++v)
+    s.radius = std::max(s.radius, glm::distance(s.center, v->position));
+  return s;
 }
 
 bool OutOfView(const glm::mat4& clipFromMesh, glm::vec3 center, float radius) {

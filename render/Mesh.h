@@ -93,6 +93,18 @@ struct IndexedMesh {
 };
 IndexedMesh Indexed(const std::vector<Vertex>& triangles);
 
+// The box around `count` vertices from `first`, and the sphere about its middle that holds them
+// (both zero for none).
+struct Box {
+  glm::vec3 lo{0.0f}, hi{0.0f};
+};
+Box BoxAround(const Vertex* first, size_t count);
+struct Sphere {
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+};
+Sphere SphereAround(const Vertex* first, size_t count);
+
 // A run of triangles that lie together, with a sphere around them: a large mesh is drawn in
 // such pieces so the pieces out of view are skipped.
 struct Chunk {

@@ -189,27 +189,17 @@ GpuMesh::GpuMesh(const MeshData& data, bool subdivide, bool selectable) {
   std::vector<Vertex> cut =
       subdivide ? Subdivided(data.vertices, kLargeFace) : std::vector<Vertex>{};
   if (subdivide && !cut.empty()) {
-    glm::vec3 lo = cut[0].position, hi = lo;
-    for (const Vertex& v : cut) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-    }
+    const Box box = BoxAround(cut.data(), cut.size());
     // A ground that reaches well out of a portrait view is drawn piece by piece.
-    if (std::max(hi.x - lo.x, hi.z - lo.z) > 2 * kChunk) chunks_ = Chunked(cut, kChunk);
+    if (std::max(box.hi.x - box.lo.x, box.hi.z - box.lo.z) > 2 * kChunk)
+      chunks_ = Chunked(cut, kChunk);
   }
   // Indexed: the software rasteriser then runs the vertex stage once per shared corner.
   IndexedMesh mesh = Indexed(subdivide ? cut : data.vertices);
   count_ = static_cast<int>(mesh.indices.size());
-  if (!mesh.vertices.empty()) {
-    glm::vec3 lo = mesh.vertices[0].position, hi = lo;
-    for (const Vertex& v : mesh.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-    }
-    center_ = (lo + hi) * 0.5f;
-    for (const Vertex& v : mesh.vertices)
-      radius_ = std::max(radius_, glm::distance(center_, v.position));
-  }
+  const Sphere sphere = SphereAround(mesh.vertices.data(), mesh.vertices.size());
+  center_ = sphere.center;
+  radius_ = sphere.radius;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);

@@ -224,6 +224,57 @@ void AppendText(std::string& out, const std::string& raw) {
   out += '"';
 }
 
+// Each key of a record type as the writer puts it after a comma: ,"name":
+class KeyCollector {
+ public:
+  std::vector<std::string> keys;
+  template <class... A>
+  void Int(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Float(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Enum(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Text(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Floats(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Ints(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Texts(const char* name, A&&...) {
+    Add(name);
+  }
+  template <class... A>
+  void Records(const char* name, A&&...) {
+    Add(name);
+  }
+
+ private:
+  void Add(const char* name) { keys.push_back(std::string(",\"") + name + "\":"); }
+};
+
+template <class R>
+const std::vector<std::string>& QuotedKeys() {
+  static const std::vector<std::string> keys = [] {
+    KeyCollector c;
+    Fields(c, static_cast<R*>(nullptr));
+    return c.keys;
+  }();
+  return keys;
+}
+
 class Writer {
  public:
   explicit Writer(std::string& out) : out_(out) {}
@@ -272,13 +323,19 @@ class Writer {
   template <class R>
   void Write(const R& r) {
     const void* outer = object_;
+    const std::vector<std::string>* outerKeys = keys_;
+    const size_t outerKey = key_;
     bool first = first_;
     object_ = &r;
+    keys_ = &QuotedKeys<R>();
+    key_ = 0;
     first_ = true;
     out_ += '{';
     Fields(*this, static_cast<R*>(nullptr));
     out_ += '}';
     object_ = outer;
+    keys_ = outerKeys;
+    key_ = outerKey;
     first_ = first;
   }
 
@@ -287,12 +344,11 @@ class Writer {
   const T& Object() const {
     return *static_cast<const T*>(object_);
   }
-  void Key(const char* name) {
-    if (!first_) out_ += ',';
+  // The keys of the record being written, quoted once per type: one append each.
+  void Key(const char*) {
+    const std::string& k = (*keys_)[key_++];
+    out_.append(k, first_ ? 1 : 0, std::string::npos);
     first_ = false;
-    out_ += '"';
-    out_ += name;
-    out_ += "\":";
   }
   template <class X, class F>
   void List(const std::vector<X>& v, F each) {
@@ -310,27 +366,63 @@ class Writer {
 
   std::string& out_;
   const void* object_ = nullptr;
+  const std::vector<std::string>* keys_ = nullptr;
+  size_t key_ = 0;
   bool first_ = true;
 };
 
 }  // namespace
 
 void AppendFloat(std::string& out, float v) {
-  if (!std::isfinite(v)) v = 0;
+  if (!std::isfinite(v) || v == 0) {  // -0 too
+    out += '0';
+    return;
+  }
+  // The float's own shortest digits, as d.ddde+XX.
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
   double d = 0;
-  std::from_chars(buf, r.ptr, d);
+  std::from_chars(buf, end, d);
   if (static_cast<float>(d) != v) {
     // The short text would not read back through a double: the exact value instead.
     AppendDouble(out, static_cast<double>(v));
     return;
   }
-  if (std::abs(d) < 1e15 && d == std::trunc(d)) {
-    AppendInt(out, static_cast<int64_t>(d));
-    return;
+  // Laid out as the JSON library lays out a double with these digits: plain from 1e-4 up to
+  // 1e15 (whole numbers without ".0"), an exponent of two digits or more outside that.
+  const char* p = buf;
+  if (*p == '-') out += *p++;
+  const char* e = std::find(p, end, 'e');
+  char digits[16];
+  int k = 0;
+  for (const char* q = p; q < e; ++q)
+    if (*q != '.') digits[k++] = *q;
+  int exp10 = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp10);
+  const int n = exp10 + 1;  // digits before the decimal point
+  if (n <= -4 || n > 15) {
+    out.append(p, end);
+  } else if (k <= n) {
+    // A whole number: its exact value where that is no longer than the digits with an
+    // exponent, as the shortest form of a whole float is written.
+    const auto whole = static_cast<int64_t>(std::abs(v));
+    const int exactLength = static_cast<int>(std::to_string(whole).size());
+    const int exponentLength = static_cast<int>(end - p);
+    if (exactLength <= exponentLength) {
+      AppendInt(out, whole);
+    } else {
+      out.append(digits, static_cast<size_t>(k));
+      out.append(static_cast<size_t>(n - k), '0');
+    }
+  } else if (n > 0) {
+    out.append(digits, static_cast<size_t>(n));
+    out += '.';
+    out.append(digits + n, static_cast<size_t>(k - n));
+  } else {
+    out += "0.";
+    out.append(static_cast<size_t>(-n), '0');
+    out.append(digits, static_cast<size_t>(k));
   }
-  AppendDouble(out, d);
 }
 
 ojson FloatJson(float v) {

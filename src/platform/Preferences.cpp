@@ -136,6 +136,8 @@ SqlitePreferences::SqlitePreferences(const std::string& path, Log& log, Options 
 }
 
 SqlitePreferences::~SqlitePreferences() {
+  // A batch still open keeps its writes.
+  if (db_ && batchOpen_ && !sqlite3_get_autocommit(db_)) Exec("COMMIT");
   Close();
 }
 
@@ -158,6 +160,10 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(std::string& error) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
   };
+  // A database made here holds nothing yet: it is set up without waiting for the disk, and
+  // made durable once at the end.
+  struct stat before {};
+  const bool fresh = ::stat(path_.c_str(), &before) != 0 || before.st_size == 0;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            options_.vfs);
   if (rc != SQLITE_OK) return fail(db_ ? sqlite3_extended_errcode(db_) : rc);
@@ -180,10 +186,23 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(std::string& error) {
     error = "integrity check failed";
     return OpenResult::Corrupt;
   }
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                          "ivalue INTEGER, svalue TEXT) WITHOUT ROWID"}) {
+  const char* create =
+      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ivalue INTEGER, svalue "
+      "TEXT) WITHOUT ROWID";
+  for (const char* sql : {fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL",
+                          "PRAGMA journal_mode=WAL", create}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  if (fresh) {
+    // The file itself once; the log's first commit syncs it and the directory. A crash before
+    // that leaves a database with nothing in it.
+    sqlite3_file* file = nullptr;
+    rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc == SQLITE_OK && file && file->pMethods)
+      rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
   // journal_mode answers with the mode it got: anything but WAL means it could not switch
@@ -244,9 +263,35 @@ bool SqlitePreferences::Exec(const char* sql) {
   return false;
 }
 
+void SqlitePreferences::BeginBatch() {
+  if (batchDepth_++ > 0 || !db_) return;
+  // Should the transaction not begin, each write commits on its own as outside a batch.
+  batchOpen_ = Exec("BEGIN IMMEDIATE");
+}
+
+bool SqlitePreferences::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return true;
+  batchOpen_ = false;
+  if (!db_) return false;
+  // A failed write may have rolled the whole transaction back already.
+  if (sqlite3_get_autocommit(db_)) {
+    log_.Error("Preferences: a batch of writes was rolled back");
+    return false;
+  }
+  if (Exec("COMMIT")) return true;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 bool SqlitePreferences::Apply(const std::vector<PrefChange>& changes) {
   if (!db_) return false;
-  if (!Exec("BEGIN IMMEDIATE")) return false;
+  // Inside a batch a savepoint keeps the all-or-nothing of these changes.
+  const bool nested = batchOpen_ && !sqlite3_get_autocommit(db_);
+  if (!Exec(nested ? "SAVEPOINT apply" : "BEGIN IMMEDIATE")) return false;
+  auto undo = [&] {
+    sqlite3_exec(db_, nested ? "ROLLBACK TO apply; RELEASE apply" : "ROLLBACK", nullptr, nullptr,
+                 nullptr);
+  };
   for (const auto& c : changes) {
     bool ok;
     if (!c.value) {
@@ -257,12 +302,12 @@ bool SqlitePreferences::Apply(const std::vector<PrefChange>& changes) {
       ok = Set(c.key, *c.value);
     }
     if (!ok) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      undo();
       return false;
     }
   }
-  if (Exec("COMMIT")) return true;
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (Exec(nested ? "RELEASE apply" : "COMMIT")) return true;
+  undo();
   return false;
 }
 

@@ -22,10 +22,15 @@ struct PrefChange {
 };
 
 // Small values by key, one key space for integers and strings. Every Set is durable when it
-// returns.
+// returns, except inside a batch: there the writes become durable together when it ends.
 class IPreferences {
  public:
   virtual ~IPreferences() = default;
+  // Writes until the matching EndBatch are one transaction, so a burst of them (the start of
+  // the game) costs one sync instead of one each; batches nest, the outermost one commits.
+  // Reads inside a batch see its writes. EndBatch is false when the batch could not be stored.
+  virtual void BeginBatch() {}
+  virtual bool EndBatch() { return true; }
   virtual std::optional<PrefValue> Get(const std::string& key) const = 0;
   // False when the value could not be stored (logged); what was stored before stays.
   virtual bool Set(const std::string& key, const PrefValue& value) = 0;
@@ -56,7 +61,8 @@ class MemoryPreferences final : public IPreferences {
   std::map<std::string, PrefValue> values_;
 };
 
-// SQLite in WAL mode with synchronous=FULL: each Set is its own committed transaction.
+// SQLite in WAL mode with synchronous=FULL: each Set is its own committed transaction, or part
+// of the batch's.
 class SqlitePreferences final : public IPreferences {
  public:
   struct Options {
@@ -79,6 +85,8 @@ class SqlitePreferences final : public IPreferences {
   bool Set(const std::string& key, const PrefValue& value) override;
   void Delete(const std::string& key) override;
   bool Apply(const std::vector<PrefChange>& changes) override;
+  void BeginBatch() override;
+  bool EndBatch() override;
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& Failure() const { return failure_; }
   const std::string& MovedAsidePath() const { return movedAside_; }
@@ -97,6 +105,20 @@ class SqlitePreferences final : public IPreferences {
   std::unique_ptr<Statements> st_;
   std::string movedAside_;
   std::string failure_;
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // the outermost batch holds a transaction
+};
+
+// One batch for a scope.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(IPreferences& prefs) : prefs_(prefs) { prefs_.BeginBatch(); }
+  ~PrefsBatch() { prefs_.EndBatch(); }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  IPreferences& prefs_;
 };
 
 // Moves a file aside to "<path><infix><n>" with the first n whose name is free, never

@@ -12,9 +12,9 @@
 #include "alchemy/RewardedAds.h"
 #include "core/Save.h"
 #include "data/Limits.h"
+#include "online/Online.h"
 #include "support/TestGame.h"
 #include "village/Village.h"
-#include "online/Online.h"
 
 namespace korvanne {
 namespace {
@@ -131,16 +131,45 @@ TEST(RecordTable, WriteReadWriteIsIdenticalAndMergeTakesEveryMember) {
   }
 }
 
+// The texts agree but for numbers the earlier writer spelled with more digits than the float
+// needs: there the new one is shorter and names the same 32-bit float.
+void ExpectSameButShorterFloats(const std::string& now, const std::string& earlier) {
+  auto tokens = [](const std::string& t) {
+    std::vector<std::string> out(1);
+    for (char c : t) {
+      if (std::strchr(",:{}[]", c)) {
+        out.push_back(std::string(1, c));
+        out.emplace_back();
+      } else {
+        out.back() += c;
+      }
+    }
+    return out;
+  };
+  const auto a = tokens(now), b = tokens(earlier);
+  ASSERT_EQ(a.size(), b.size()) << now;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    EXPECT_LT(a[i].size(), b[i].size()) << a[i] << " for " << b[i];
+    EXPECT_EQ(std::strtof(a[i].c_str(), nullptr), std::strtof(b[i].c_str(), nullptr))
+        << a[i] << " for " << b[i];
+  }
+}
+
 TEST(RecordTable, TextIsTheEarlierWritersText) {
-  // Records written by the earlier tree-building writer; the stored form must not move a byte.
+  // Records written by the earlier tree-building writer: the stored form keeps its bytes, except
+  // where that writer printed a float with more digits than its shortest form.
   std::ifstream in(std::string(KORVANNE_TEST_FIXTURES) + "/core/records_old_writer.txt");
   std::string line;
-  int lines = 0;
+  int lines = 0, same = 0;
   while (std::getline(in, line)) {
     ++lines;
-    EXPECT_EQ(SaveToText(SaveFromText(line)), line);
+    const std::string now = SaveToText(SaveFromText(line));
+    same += now == line;
+    ExpectSameButShorterFloats(now, line);
   }
   EXPECT_EQ(lines, 25);
+  EXPECT_GE(same, 24);
   const std::pair<float, const char*> floats[] = {
       {0.0f, "0"},
       {-0.0f, "0"},
@@ -157,7 +186,10 @@ TEST(RecordTable, TextIsTheEarlierWritersText) {
       {1e-4f, "0.0001"},
       {-2.5f, "-2.5"},
       {1e-30f, "1e-30"},
-      {0x1.884p-139f, "2.1989999999999998e-42"},  // below the normal range
+      {0x1.884p-139f, "2.199e-42"},       // below the normal range
+      {6.5577073e+19f, "6.5577073e+19"},  // the earlier writer: 6.5577072999999996e+19
+      {33752352.0f, "33752352"},          // whole: the exact value where it is no longer
+      {3.4e10f, "34000000000"},
       {FLT_MIN, "1.1754944e-38"},
   };
   for (auto [v, want] : floats) {

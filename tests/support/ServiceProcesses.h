@@ -1,0 +1,231 @@
+#pragma once
+// Real processes for tests of the online services: a redis-server of the test's own, on a free
+// loopback port with its own directory, and korvanne-services processes over it. Only loopback
+// addresses are ever used.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvanne::testing {
+
+// A port nobody listens on right now (the kernel's pick for port 0).
+inline int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    throw std::runtime_error("no free loopback port");
+  }
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// True when something accepts connections on 127.0.0.1:port.
+inline bool Accepts(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
+inline std::filesystem::path TempDir(const std::string& what) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("korvanne-" + what + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+// One child process; stdout optionally through a pipe, stderr to a file.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { Stop(); }
+
+  void Start(const std::vector<std::string>& argv, const std::string& errFile, bool pipeOut) {
+    int fds[2] = {-1, -1};
+    if (pipeOut && pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (err >= 0) dup2(err, 2);
+      if (pipeOut) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+      } else {
+        dup2(err, 1);
+      }
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    if (pipeOut) {
+      close(fds[1]);
+      out_ = fds[0];
+    }
+  }
+
+  // The next line the child writes to stdout; empty after the timeout or its end.
+  std::string ReadLine(std::chrono::milliseconds timeout) {
+    std::string line;
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char c;
+      if (read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line.push_back(c);
+    }
+    return "";
+  }
+
+  void Signal(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
+  }
+  // Waits for the child's end after `sig` (SIGKILL when it takes longer than 5 s).
+  void Stop(int sig = SIGTERM) {
+    if (pid_ <= 0) return;
+    kill(pid_, sig);
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+  }
+  bool Running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+// A redis-server of the test's own: loopback only, append-only file with an fsync per write.
+class RedisServer {
+ public:
+  explicit RedisServer(std::vector<std::string> extra = {})
+      : dir_(TempDir("redis")), extra_(std::move(extra)) {
+    Start();
+  }
+  ~RedisServer() {
+    child_.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  int Port() const { return port_; }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+  // The crash: no chance to write anything more.
+  void Kill9() { child_.Stop(SIGKILL); }
+  // Starts again on the same port and directory (the append-only file is read back).
+  void Start() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (port_ == 0 || attempt > 0) port_ = FreeLoopbackPort();
+      std::vector<std::string> argv{KORVANNE_REDIS_SERVER,
+                                    "--bind",
+                                    "127.0.0.1",
+                                    "--port",
+                                    std::to_string(port_),
+                                    "--dir",
+                                    dir_.string(),
+                                    "--appendonly",
+                                    "yes",
+                                    "--appendfsync",
+                                    "always",
+                                    "--save",
+                                    "",
+                                    "--daemonize",
+                                    "no",
+                                    "--protected-mode",
+                                    "yes"};
+      argv.insert(argv.end(), extra_.begin(), extra_.end());
+      child_.Start(argv, (dir_ / "redis.log").string(), false);
+      for (int i = 0; i < 200; ++i) {
+        if (Accepts(port_)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      child_.Stop(SIGKILL);
+      if (restartKeepsPort_) break;
+    }
+    throw std::runtime_error("redis-server did not start");
+  }
+  void Restart() {
+    restartKeepsPort_ = true;
+    Start();
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<std::string> extra_;
+  int port_ = 0;
+  bool restartKeepsPort_ = false;
+  Child child_;
+};
+
+// One korvanne-services process on a port of its own choosing.
+class ServiceProcess {
+ public:
+  explicit ServiceProcess(const std::string& redisAddress, std::vector<std::string> extra = {}) {
+    log_ = (TempDir("services") / "services.log").string();
+    std::vector<std::string> argv{KORVANNE_SERVICES_EXE, "--redis", redisAddress, "--listen",
+                                  "127.0.0.1:0"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    child_.Start(argv, log_, true);
+    const std::string line = child_.ReadLine(std::chrono::seconds(10));
+    const auto at = line.find("://");
+    if (at == std::string::npos) throw std::runtime_error("korvanne-services did not start");
+    url_ = line.substr(line.rfind(' ', at) + 1);
+    port_ = std::stoi(url_.substr(url_.rfind(':') + 1));
+  }
+  ~ServiceProcess() {
+    child_.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(log_).parent_path(), ec);
+  }
+  const std::string& Url() const { return url_; }
+  int Port() const { return port_; }
+
+ private:
+  Child child_;
+  std::string log_;
+  std::string url_;
+  int port_ = 0;
+};
+
+}  // namespace korvanne::testing

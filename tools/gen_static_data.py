@@ -206,13 +206,16 @@ def workers(building, level):
 
 
 # Per production building (row = building id): output of one worker per second, and one hour
-# of food for one worker. Every building earns more than its workers eat. Workers are a side
-# income: twelve fed hours of every worker are worth one to two runs at the same stage
-# (docs/balance.md), so a worker makes about half a gold's worth an hour (gold worth by the
-# market's prices: wood and food 0.4, stone 0.625, steel 2.67, tallow 1.5).
+# of food for one worker. Every building earns more than its workers eat. Time away is worth
+# coming back for: from the first fed Sawmill on, four hours of the workers a player has are
+# worth at least one run of the same stage and twelve hours at least three (docs/balance.md).
+# The Sawmill carries that alone (a worker cuts about 20 wood an hour, more than a first run's
+# wood in four hours) and eats wood, so the wood left after the tutorial feeds it; the others add about half
+# a gold's worth a worker-hour (gold worth by the market's prices: wood and food 0.4, stone
+# 0.625, steel 2.67, tallow 1.5).
 WORKERS = [
     ({"Values": 0.00016}, {"Food": 0.3, "Wood": 0.15}),          # Houses: rent in gold
-    ({"Wood": 0.0004}, {"Food": 0.3}),                           # Sawmill
+    ({"Wood": 0.0055}, {"Wood": 2}),                             # Sawmill
     ({"Food": 0.0005}, {"Food": 0.25}),                          # Herbalist
     ({"Stone": 0.00021, "Steel": 0.000021}, {"Food": 0.3}),      # Quarry
     ({"Food": 0.00016, "Tallow": 0.00011}, {"Wood": 0.22, "Food": 0.1}),  # Fishery
@@ -683,6 +686,21 @@ TEXTS = {
     13265: ("Raids back with loot: {n}", "Отрядов вернулось с добычей: {n}"),
     13266: ("Potion ready: {name}", "Зелье готово: {name}"),
     13267: ("Lock picks made: {n}", "Изготовлено отмычек: {n}"),
+    # Idle income and what to do while energy restores.
+    13700: ("A full absence (12 h) brings", "За полное отсутствие (12 ч)"),
+    13701: ("The food lasts {time}", "Еды хватит на {time}"),
+    13702: ("No food: the workers are idle", "Еды нет: работники простаивают"),
+    13703: ("New raids to send: {n}", "Новых отрядов к отправке: {n}"),
+    13704: ("Out of energy. Next run in {time}", "Энергия кончилась. Следующий поход через {time}"),
+    13705: ("Meanwhile, upgrade: {name}", "А пока улучшите: {name}"),
+    13706: ("Meanwhile, send a raid", "А пока отправьте отряд"),
+    13707: ("Meanwhile, start a brew", "А пока сварите зелье"),
+    13708: ("Meanwhile, feed the workers: {name}", "А пока накормите работников: {name}"),
+    13709: ("Next upgrade: {name} in {time}", "Следующее улучшение: {name} через {time}"),
+    13710: ("Next upgrade: {name}, needs {kind} from runs",
+            "Следующее улучшение: {name}, нужно добыть в походах: {kind}"),
+    13711: ("Spend it: upgrade {name}", "Потратить: улучшить {name}"),
+    13712: ("Next upgrade: {name}", "Следующее улучшение: {name}"),
 }
 
 # Tutorial steps (for the scene's speech bubbles), by step index.
@@ -885,6 +903,9 @@ def element_rows():
 # first Sawmill costs exactly that.
 TUTORIAL_WOOD = 20
 FIRST_UPGRADE = {SAWMILL: {"Wood": TUTORIAL_WOOD}}
+# The Sawmill's next level is a couple of runs away rather than a dozen, so the tutorial does
+# not end in front of nothing to aim for.
+SECOND_UPGRADE = {SAWMILL: {"Wood": 60, "Stone": 20}}
 
 
 def building_cost(b, level):
@@ -892,6 +913,8 @@ def building_cost(b, level):
         return {k: 0 for k in KINDS}
     if level == 0 and b in FIRST_UPGRADE:
         return {k: FIRST_UPGRADE[b].get(k, 0) for k in KINDS}
+    if level == 1 and b in SECOND_UPGRADE:
+        return {k: SECOND_UPGRADE[b].get(k, 0) for k in KINDS}
     cost = {}
     for k in KINDS:
         first, base = BUILDING_COSTS[b].get(k, (None, 0))
@@ -1014,6 +1037,12 @@ def check_content():
     check(sawmill["Wood"] <= first_run_wood,
           "the first Sawmill upgrade (%s wood) costs more than one run brings (%s)"
           % (sawmill["Wood"], first_run_wood))
+    # Four hours of the first Sawmill's worker, net of its food, bring a first run's wood.
+    out, eat = WORKERS[SAWMILL]
+    away4h = workers(SAWMILL, 1) * 4 * (out.get("Wood", 0) * 3600 - eat.get("Wood", 0))
+    check(away4h >= first_run_wood and all(k == "Wood" for k in eat),
+          "four hours of the first Sawmill (%s wood) bring less than a first run (%s)"
+          % (away4h, first_run_wood))
     # No cost asks for something the player cannot gather yet at that stage.
     for b in BUILDINGS:
         for level in range(MAX_LEVEL[b]):

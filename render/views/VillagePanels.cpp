@@ -172,13 +172,18 @@ void Workers(Canvas& c, GameManager& gm, VillageClicker& open, VillageClickerWor
     c.dl->AddRectFilled(g0, ImVec2(g0.x + (g1.x - g0.x) * fill, g1.y), Rgba(0.85f, 0.65f, 0.25f),
                         10 * s);
   TextCentered(c.dl, c.Regular(), c.fs, (g0 + g1) * 0.5f, Rgba(1, 1, 1),
-               t.Food + " " + w.ProgressTime.text);
+               w.HasWorkers ? w.FoodLasts.text : t.Food + " " + w.ProgressTime.text);
   y += 80 * s;
   if (!w.HasWorkers) {
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 40 * s, y), kLabel, t.HireWorkers);
   } else {
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 40 * s, y), kLabel, t.MakesPerHour);
     y = Rows(c, w.ResourcesWillGet, a, size, y + 36 * s) + 10 * s;
+    if (!w.FullAbsence.text.empty()) {
+      TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 40 * s, y), Rgba(0.85f, 1, 0.75f),
+             w.FullAbsence.text);
+      y += 50 * s;
+    }
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 40 * s, y), kLabel, t.FoodCosts);
     Rows(c, w.ResourcesFeed, a, size, y + 36 * s);
   }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "farming/Location.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "views/Draw.h"
@@ -36,6 +37,24 @@ void VillageUI(Canvas& c, GameManager& gm) {
   if (refused && v.PlayButton.age < 1.5f)
     TextCentered(c.dl, c.Large(), c.big, ImVec2(c.W / 2, c.H - 320 * s), Rgba(1, 0.45f, 0.35f),
                  t.NoEnergy);
+
+  // Out of energy: when the next run comes, and what to do meanwhile. Hidden under an open
+  // building panel, which takes the lower part of the screen.
+  const VillageNudge& n = v.Nudge;
+  if (n.OutOfEnergy && !gm.LocationControll_.VillageControll.VillageButtons.Opened()) {
+    const ImVec2 a(24 * s, c.H - 640 * s), size(c.W - 380 * s, 330 * s);
+    Panel(c.dl, a, a + size, s, Rgba(0.12f, 0.11f, 0.09f, 0.85f));
+    TextWrappedCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 45 * s), size.x - 40 * s,
+                        Rgba(1, 0.85f, 0.55f), n.NextRun.text);
+    if (n.action != VillageNudge::Action::None &&
+        Button(c, "VillageNudge.Action", a + ImVec2(20 * s, 80 * s),
+               ImVec2(size.x - 40 * s, 100 * s), Rgba(0.30f, 0.45f, 0.25f, 0.95f),
+               n.ActionText.text + "  >", c.Regular(), c.fs))
+      ui.VillageUI.Nudge.Press();
+    if (!n.NextUpgrade.text.empty())
+      TextWrappedCentered(c.dl, c.Regular(), c.fs * 0.85f, a + ImVec2(size.x / 2, 255 * s),
+                          size.x - 40 * s, Rgba(1, 1, 1, 0.8f), n.NextUpgrade.text);
+  }
 
   // The village boost by advert: ten times the ticks for a while.
   auto& ads = v.ADS;

@@ -6,9 +6,11 @@
 #include "core/Data.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
+#include "core/Presentation.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
 #include "village/Village.h"
 
@@ -20,6 +22,7 @@ namespace {
 struct AwayState {
   int energy = 0;
   int raidsBack = 0;
+  int raidsOffered = 0;
   int lockPicks = 0;
   std::vector<Potion> potions;
 };
@@ -27,7 +30,10 @@ struct AwayState {
 AwayState TakeAwayState(GameManager& gm) {
   AwayState s;
   s.energy = gm.Energy.EnergyCounter();
-  for (const Raid& r : gm.Data._save.Raids) s.raidsBack += r.Status == Raid::Status_::Complete;
+  for (const Raid& r : gm.Data._save.Raids) {
+    s.raidsBack += r.Status == Raid::Status_::Complete;
+    s.raidsOffered += r.Status == Raid::Status_::Ready;
+  }
   for (const Huntsman& h : gm.Data._save.Huntsmans) s.lockPicks += h.LockPicks;
   s.potions = gm.Data._save.Potions;
   return s;
@@ -38,6 +44,7 @@ OfflineReport Compare(const AwayState& before, const AwayState& after, float sec
   r.seconds = seconds;
   r.energyRestored = std::max(0, after.energy - before.energy);
   r.raidsReturned = std::max(0, after.raidsBack - before.raidsBack);
+  r.raidsOffered = std::max(0, after.raidsOffered - before.raidsOffered);
   r.lockPicksMade = std::max(0, after.lockPicks - before.lockPicks);
   for (size_t i = 0; i < before.potions.size() && i < after.potions.size(); ++i) {
     const Potion &b = before.potions[i], &a = after.potions[i];
@@ -76,18 +83,26 @@ void TicksStatic::tick(float value) {
 
 void TicksStatic::OfflineTicks() {
   double elapsed = gm.Clock().UtcNow().SecondsSince(gm.Data.GetPauseTime());
+  // A record that was never paused has no absence to welcome back from.
+  const bool neverAway = gm.Data._save.PauseTime == 0;
   float L = std::clamp(static_cast<float>(elapsed), 0.0f, IdleMiningStatic::Hour12);
   LastSessionTime = L;
   ++OfflineStep;
   const AwayState before = TakeAwayState(gm);
   gm.AlchemyStatic.UpdateTick(L);
   gm.RaidsStatic.UpdateOfflineTick(L);
-  gm.IdleMiningStatic.IdleTicks(L);  // Tick, plus the summary of what the workers made
+  gm.IdleMiningStatic.OfflineTick(L);  // Tick, remembering what the workers made
   gm.HuntsmansStatic.UpdateTick(L);
   gm.Energy.UpdateOfflineTick(L);
   LastOffline = Compare(before, TakeAwayState(gm), L);
   LastOffline.step = OfflineStep;
+  const auto& made = gm.IdleMiningStatic.LastSessionResources;
+  LastOffline.resourcesMade = std::any_of(made.begin(), made.end(), [](float v) { return v >= 1; });
+  // Offers the player cannot send yet are not news.
+  if (!gm.UnlockProgress.CheckUnlockBuilding(Building::Raids)) LastOffline.raidsOffered = 0;
   gm.Log().Info("LastSessionTime - " + FormatFloat(L));
+  // Any absence of more than five minutes that brought something gets its welcome back.
+  if (!neverAway && L > 300.0f && LastOffline.Any()) gm.Presentation.IdleMiningForm();
   OfflineContainerCount.Invoke();
 }
 

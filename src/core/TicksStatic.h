@@ -14,8 +14,15 @@ struct OfflineReport {
   float seconds = 0;
   int energyRestored = 0;
   int raidsReturned = 0;          // raids that came back with loot
+  int raidsOffered = 0;           // new raids to send, counted once the player can send them
   std::vector<int> potionsReady;  // potions whose brew finished
   int lockPicksMade = 0;
+  bool resourcesMade = false;  // the workers made at least one of something
+  // Anything at all to tell the player about.
+  bool Any() const {
+    return resourcesMade || energyRestored > 0 || raidsReturned > 0 || raidsOffered > 0 ||
+           !potionsReady.empty() || lockPicksMade > 0;
+  }
 };
 
 // Turns frame time into one-second ticks and time away into one offline step.

@@ -187,12 +187,16 @@ std::string Report::Format() const {
     }
   }
   if (!idle.empty()) {
-    o << "idle production, 12 hours against the day's mean run (gold worth):\n";
+    o << "time away after each session, 4 and 12 hours against the session's mean run (gold "
+         "worth, net of food):\n";
     for (const auto& i : idle) {
-      std::snprintf(buf, sizeof buf, "  %-10s workers in %d buildings: %7.0f vs run %6.0f = %.2f\n",
-                    Clock(i.time).c_str(), i.workerBuildings, static_cast<double>(i.worth12h),
-                    static_cast<double>(i.runWorth),
-                    i.runWorth > 0 ? static_cast<double>(i.worth12h / i.runWorth) : 0.0);
+      const double run = i.runWorth;
+      std::snprintf(
+          buf, sizeof buf,
+          "  %-10s fed buildings %d: run %6.0f | 4 h %6.0f = %5.2f | 12 h %6.0f = %5.2f\n",
+          Clock(i.time).c_str(), i.workerBuildings, run, static_cast<double>(i.worth4h),
+          run > 0 ? i.worth4h / run : 0.0, static_cast<double>(i.worth12h),
+          run > 0 ? i.worth12h / run : 0.0);
       o << buf;
     }
   }
@@ -288,18 +292,27 @@ void Player::Play(double seconds) {
       dayStart_ = std::floor(time_ / kDay) * kDay;
       dayFirstRun_ = report_.runs.size();
     }
+    const size_t sessionFirstRun = report_.runs.size();
     Session(std::min(length, end - time_));
-    // The last session of the day: note what the workers make over the night.
+    // What the time away until the next session is worth, against this session's runs.
     const bool lastToday = slot + 1 == strategy_.day.size();
-    if (lastToday) {
+    {
       IdleRecord r;
       r.time = time_;
-      r.worth12h = IdleWorth12h();
+      r.lastToday = lastToday;
+      r.worth4h = IdleWorth(4);
+      r.worth12h = IdleWorth(12);
       float sum = 0;
       int n = 0;
-      for (size_t i = dayFirstRun_; i < report_.runs.size(); ++i, ++n) sum += report_.runs[i].worth;
+      for (size_t i = sessionFirstRun; i < report_.runs.size(); ++i, ++n)
+        sum += report_.runs[i].worth;
       r.runWorth = n > 0 ? sum / n : 0;
-      for (const auto& w : gm.IdleMiningStatic.Workers) r.workerBuildings += w.count > 0;
+      const auto& food = gm.Data._save.WorkersFood;
+      for (size_t i = 0; i < gm.IdleMiningStatic.Workers.size() && i < food.size(); ++i) {
+        const bool fed = gm.IdleMiningStatic.Workers[i].count > 0 && food[i] > 0;
+        r.workerBuildings += fed;
+        if (i == static_cast<size_t>(Building::Sawmill)) r.sawmillFed = fed;
+      }
       report_.idle.push_back(r);
     }
     if (lastToday || report_.sessions <= static_cast<int>(strategy_.day.size())) Snap();
@@ -517,11 +530,16 @@ float Player::Worth(const std::array<float, kKinds>& v) const {
   return w;
 }
 
-float Player::IdleWorth12h() const {
+float Player::IdleWorth(float hours) const {
+  // The food each building holds now limits what it makes.
   std::array<float, kKinds> net{};
-  for (const auto& w : gm.IdleMiningStatic.Workers)
-    for (int k = 0; k < kKinds && k < static_cast<int>(w.tickResources.size()); ++k)
-      net[k] += w.tickResources[k] * 43200.0f - w.ResourcesCost[k] * 12.0f;
+  const auto& food = gm.Data._save.WorkersFood;
+  const auto& workers = gm.IdleMiningStatic.Workers;
+  for (size_t i = 0; i < workers.size() && i < food.size(); ++i) {
+    const float fed = std::min(hours * 3600.0f, food[i]);
+    for (int k = 0; k < kKinds && k < static_cast<int>(workers[i].tickResources.size()); ++k)
+      net[k] += workers[i].tickResources[k] * fed - workers[i].ResourcesCost[k] * fed / 3600.0f;
+  }
   return Worth(net);
 }
 

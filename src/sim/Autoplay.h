@@ -81,13 +81,16 @@ struct RunRecord {
   float worth = 0;                    // of the tally, in gold
 };
 
-// What 12 hours of fed workers make at the moment of a night break, against the runs of the
-// same stage.
+// What 4 and 12 hours away bring with the workers fed as the player leaves a session, against
+// the runs of the same stage.
 struct IdleRecord {
   double time = 0;
-  float worth12h = 0;  // net of food, in gold
-  float runWorth = 0;  // mean worth of the day's runs
-  int workerBuildings = 0;
+  float worth4h = 0;        // net of food, in gold, with the food bought
+  float worth12h = 0;       // the same for twelve hours
+  float runWorth = 0;       // mean worth of the session's runs
+  int workerBuildings = 0;  // fed buildings with workers
+  bool sawmillFed = false;
+  bool lastToday = false;  // the night break follows
 };
 
 struct Milestone {
@@ -177,7 +180,7 @@ class Player {
   bool OnScreen(const SceneObject& object, glm::vec2& screen) const;
   float Worth(const std::array<float, kKinds>& v) const;
   float InstrumentTime(ExperienceKind instrument) const;
-  float IdleWorth12h() const;
+  float IdleWorth(float hours) const;
 
   GameManager& gm;
   FakeClock& clock;

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/TicksStatic.h"
 #include "data/Localization.h"
+#include "farming/Location.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "village/Village.h"
@@ -14,38 +15,95 @@ IdleMining::IdleMining(GameManager& gm)
     : Container(gm), X2Ads(gm, AdsManager::placements::IdleResourcesX2, false), gm(gm) {
   X2Button.ADS = &X2Ads;
   adverts_ = Subscription<>(gm.RewardedAds.AdsContainerCount, [this] { Initiate(); });
-  // The form opens in the middle of the offline step; the rest of what that step brought
-  // follows at its end.
-  step_ = gm.TicksStatic.OfflineStep;
-  offline_ = Subscription<>(gm.TicksStatic.OfflineContainerCount, [this] {
-    if (this->gm.TicksStatic.LastOffline.step == step_) SetAway(this->gm.TicksStatic.LastOffline);
-    offline_.Reset();
-  });
+  // Opened at the end of an offline step, which has just told what it brought.
+  SetAway(gm.TicksStatic.LastOffline);
 }
 
 void IdleMining::Initiate() {
   if (!open) return;
   const auto& made = gm.IdleMiningStatic.LastSessionResources;
-  if (!FarmingEnd::NotEmpty(made)) {
+  const bool production = FarmingEnd::NotEmpty(made);
+  // Nothing to tell, or the doubling has just paid the production out.
+  if ((!production && WhileAway.empty()) || (hadProduction_ && !production)) {
     Close();
     return;
   }
+  hadProduction_ = production;
   Container.ShowResources(made);
   X2Ads.Update();
-  X2Button.ActivateButton(gm.AdsManager.CanUseX2);
+  X2Button.ActivateButton(production && gm.AdsManager.CanUseX2);
   AwayTime.text =
       Fill(gm.UI_.Texts.AwayFor, "{time}", TimeCalc::ConvertToTime(gm.TicksStatic.LastSessionTime));
+  // The production goes to the upgrade it pays now, else to the nearest one.
+  Spend.text.clear();
+  if (production) {
+    const UpgradeOutlook o = LookAhead(gm, gm.UI_.VillageUI.Nudge.Income());
+    const UiTexts& t = gm.UI_.Texts;
+    auto name = [this](Building b) {
+      return gm.Localization.GetText(20000 + static_cast<int>(b)) + " " +
+             std::to_string(gm.VillageStatic.GetLevel(b) + 2);
+    };
+    if (o.affordable) {
+      SpendOn = *o.affordable;
+      Spend.text = Fill(t.SpendOnUpgrade, "{name}", name(SpendOn));
+    } else if (o.next) {
+      SpendOn = *o.next;
+      Spend.text = Fill(t.NextUpgrade, "{name}", name(SpendOn));
+    }
+  }
 }
 
 void IdleMining::SetAway(const OfflineReport& r) {
   const UiTexts& t = gm.UI_.Texts;
   WhileAway.clear();
-  auto line = [this](std::string text) { WhileAway.push_back(TextView{std::move(text)}); };
-  if (r.energyRestored > 0) line(Fill(t.EnergyRestoredN, "{n}", std::to_string(r.energyRestored)));
-  if (r.raidsReturned > 0) line(Fill(t.RaidsBackN, "{n}", std::to_string(r.raidsReturned)));
+  auto line = [this](std::string text, Go go) {
+    WhileAway.push_back({TextView{std::move(text)}, go});
+  };
+  if (r.energyRestored > 0)
+    line(Fill(t.EnergyRestoredN, "{n}", std::to_string(r.energyRestored)), Go::Run);
+  if (r.raidsReturned > 0)
+    line(Fill(t.RaidsBackN, "{n}", std::to_string(r.raidsReturned)), Go::Raids);
+  if (r.raidsOffered > 0)
+    line(Fill(t.RaidsOfferedN, "{n}", std::to_string(r.raidsOffered)), Go::Raids);
   for (int p : r.potionsReady)
-    line(Fill(t.PotionReadyN, "{name}", gm.Localization.GetText(11321 + 10 * p)));
-  if (r.lockPicksMade > 0) line(Fill(t.LockPicksMadeN, "{n}", std::to_string(r.lockPicksMade)));
+    line(Fill(t.PotionReadyN, "{name}", gm.Localization.GetText(11321 + 10 * p)), Go::Alchemy);
+  // Lock picks open the chests found on runs.
+  if (r.lockPicksMade > 0)
+    line(Fill(t.LockPicksMadeN, "{n}", std::to_string(r.lockPicksMade)), Go::Run);
+}
+
+bool IdleMining::Follow(int i) {
+  if (!open || i < 0 || i >= static_cast<int>(WhileAway.size())) return false;
+  const Go go = WhileAway[i].go;
+  // Closing may remove this form (the rating prompt prunes closed ones): nothing of it after.
+  GameManager& g = gm;
+  Close();
+  switch (go) {
+    case Go::Run:
+      g.UI_.SwitchGameMode.StartGame();
+      break;
+    case Go::Raids:
+      g.UI_.OpenRaids(-1);
+      break;
+    case Go::Alchemy:
+      g.UI_.OpenAlchemy();
+      break;
+    case Go::Upgrade:
+      break;
+  }
+  return true;
+}
+
+bool IdleMining::FollowSpend() {
+  if (!open || Spend.text.empty()) return false;
+  const Building b = SpendOn;
+  GameManager& g = gm;  // as in Follow
+  Close();
+  VillageClicker* k = g.LocationControll_.VillageControll.VillageButtons.Find(b);
+  if (!k) return false;
+  if (!k->opened) k->Clicked();
+  k->OpenTabGeneral();
+  return true;
 }
 
 void IdleMining::Close() {
@@ -56,7 +114,6 @@ void IdleMining::Close() {
 
 void IdleMining::Discard() {
   adverts_.Reset();
-  offline_.Reset();
   TemplateWindow::Close();
 }
 
@@ -66,19 +123,38 @@ void IdleMining::Update(float) {
 
 std::vector<std::string> IdleMining::WindowTexts() const {
   const UiTexts& t = gm.UI_.Texts;
-  std::vector<std::string> texts = {t.WelcomeBack, AwayTime.text, t.WorkersMade};
-  AppendResourceTexts(texts, Container, t);
+  std::vector<std::string> texts = {t.WelcomeBack, AwayTime.text};
+  if (hadProduction_) {
+    texts.push_back(t.WorkersMade);
+    AppendResourceTexts(texts, Container, t);
+  }
+  if (!Spend.text.empty()) texts.push_back(Spend.text);
   if (!WhileAway.empty()) {
     texts.push_back(t.WhileAway);
-    for (const TextView& l : WhileAway) texts.push_back(l.text);
+    for (const Line& l : WhileAway) texts.push_back(l.text.text);
   }
   return texts;
+}
+
+int IdleMining::WindowLots() const {
+  return static_cast<int>(WhileAway.size());
+}
+
+std::vector<std::string> IdleMining::LotTexts(int lot) const {
+  if (lot < 0 || lot >= WindowLots()) return {};
+  return {WhileAway[lot].text.text};
+}
+
+std::vector<ButtonState> IdleMining::LotButtons(int lot) const {
+  if (lot < 0 || lot >= WindowLots()) return {};
+  return {{"Go", Look::Active}};
 }
 
 std::vector<ButtonState> IdleMining::WindowButtons() const {
   std::vector<ButtonState> b;
   // The doubling offer shows while doubling is allowed; it waits for a loaded advert.
   if (X2Button.ActiveState) b.push_back({"X2Button", X2Ads.ADS ? Look::Advert : Look::Inactive});
+  if (!Spend.text.empty()) b.push_back({"Spend", Look::Active});
   b.push_back({"Close", Look::Active});
   return b;
 }
@@ -86,10 +162,13 @@ std::vector<ButtonState> IdleMining::WindowButtons() const {
 bool IdleMining::Press(const std::string& button, int lot) {
   ButtonState state;
   if (!open || !FindButton(*this, button, lot, state) || state.look == Look::Inactive) return false;
-  if (button == "X2Button")
+  if (button == "X2Button") {
     X2Ads.TryWatch();
-  else
-    Close();
+    return true;
+  }
+  if (button == "Go") return Follow(lot);
+  if (button == "Spend") return FollowSpend();
+  Close();
   return true;
 }
 

@@ -329,7 +329,10 @@ void UI::Update(float dt) {
   VillageUI.PlayButton.Advance(dt);
   GameUI.Animator_CartFull.Advance(dt);
   GameUI.Animator_ChestFull.Advance(dt);
-  if (VillageUI.shown) VillageUI.ADS.Update();
+  if (VillageUI.shown) {
+    VillageUI.ADS.Update();
+    VillageUI.Nudge.Update();
+  }
   if (GameUI.shown) {
     GameUI.RageUI.Update(dt);
     MiningButtons.Update();

@@ -31,6 +31,7 @@
 #include "ui/Transfer.h"
 #include "ui/Tutorial.h"
 #include "ui/UiTexts.h"
+#include "ui/VillageNudge.h"
 #include "ui/VillagePanels.h"
 #include "ui/VillageSlider.h"
 #include "ui/Widgets.h"
@@ -135,13 +136,15 @@ class VillageUI {
       : AvailableResources(gm),
         EnergyView(gm),
         ADS(gm, AdsManager::placements::rewardedVideo, true),
-        VillageSlider(gm) {}
+        VillageSlider(gm),
+        Nudge(gm) {}
   bool shown = false;
   korvanne::AvailableResources AvailableResources;
   korvanne::EnergyView EnergyView;
   UiAnimator PlayButton;
   ADSButton ADS;  // the village boost advert
   korvanne::VillageSlider VillageSlider;
+  VillageNudge Nudge;  // what to do while the energy restores
 
   void Show();
   void Hide();

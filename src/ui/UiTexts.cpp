@@ -188,6 +188,19 @@ const Entry kEntries[] = {
     {&UiTexts::RaidsBackN, 13265},
     {&UiTexts::PotionReadyN, 13266},
     {&UiTexts::LockPicksMadeN, 13267},
+    {&UiTexts::FullAbsence, 13700},
+    {&UiTexts::FoodLasts, 13701},
+    {&UiTexts::NoFood, 13702},
+    {&UiTexts::RaidsOfferedN, 13703},
+    {&UiTexts::OutOfEnergy, 13704},
+    {&UiTexts::DoUpgrade, 13705},
+    {&UiTexts::DoRaid, 13706},
+    {&UiTexts::DoBrew, 13707},
+    {&UiTexts::DoFeed, 13708},
+    {&UiTexts::NextUpgradeIn, 13709},
+    {&UiTexts::NextUpgradeNeeds, 13710},
+    {&UiTexts::SpendOnUpgrade, 13711},
+    {&UiTexts::NextUpgrade, 13712},
 };
 
 struct FormatEntry {

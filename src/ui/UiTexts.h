@@ -42,6 +42,9 @@ struct UiTexts {
       PayPrice, Cancel;
   std::string WelcomeBack, AwayFor, WorkersMade, WhileAway, EnergyRestoredN, RaidsBackN,
       PotionReadyN, LockPicksMadeN;
+  // Idle income on the workers tab, and the village's suggestion while energy restores.
+  std::string FullAbsence, FoodLasts, NoFood, RaidsOfferedN, OutOfEnergy, DoUpgrade, DoRaid, DoBrew,
+      DoFeed, NextUpgradeIn, NextUpgradeNeeds, SpendOnUpgrade, NextUpgrade;
   // Toasts. "{n}" and "{path}" are filled in by the view that shows them.
   std::string UnlocksAt[5];  // by experience kind
   std::string SoundOff, SoundOn, ScreenshotSaved, ScreenshotFailed;

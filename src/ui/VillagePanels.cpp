@@ -136,6 +136,15 @@ void VillageClickerWorkers::Setup(VillageClicker* clicker) {
   std::vector<float> perHour = w.tickResources;
   for (float& v : perHour) v *= IdleMiningStatic::Hour;
   ResourcesWillGet.ShowResources(perHour);
+  const UiTexts& t = gm.UI_.Texts;
+  FoodLasts.text = stock > 0 ? Fill(t.FoodLasts, "{time}", ProgressTime.text) : t.NoFood;
+  std::string full;
+  for (size_t k = 0; k < w.tickResources.size() && k < std::size(t.Resources); ++k) {
+    const float v = w.tickResources[k] * IdleMiningStatic::Hour12;
+    if (v <= 0) continue;
+    full += (full.empty() ? "" : ", ") + t.Resources[k] + " " + CountSteps::Convert(v, t.Numbers);
+  }
+  FullAbsence.text = full.empty() ? std::string() : t.FullAbsence + ": " + full;
   ResourcesFeed.ShowResourcesCompared(w.ResourcesCost);
   // Judged on the full hour, as the cost shows it; with no workers or a full stock there is
   // nothing to buy.
@@ -261,12 +270,14 @@ std::vector<std::string> VillageClicker::WindowTexts() const {
   } else if (FormWokers && FormWokers->shown) {
     const VillageClickerWorkers& w = *FormWokers;
     texts.push_back(t.TabWorkers + ": " + w.WorkersCount.text);
-    texts.push_back(t.Food + " " + w.ProgressTime.text);
     if (!w.HasWorkers) {
+      texts.push_back(t.Food + " " + w.ProgressTime.text);
       texts.push_back(t.HireWorkers);
     } else {
+      texts.push_back(w.FoodLasts.text);
       texts.push_back(t.MakesPerHour);
       AppendResourceTexts(texts, w.ResourcesWillGet, t);
+      if (!w.FullAbsence.text.empty()) texts.push_back(w.FullAbsence.text);
       texts.push_back(t.FoodCosts);
       AppendResourceTexts(texts, w.ResourcesFeed, t);
     }

@@ -63,6 +63,8 @@ class VillageClickerWorkers {
       : ResourcesWillGet(gm), ResourcesFeed(gm), gm(gm) {}
   ButtonControll Feed, Boost;
   TextView WorkersCount, ProgressTime;
+  TextView FoodLasts;    // how long the stock feeds the workers, or that they are idle
+  TextView FullAbsence;  // what twelve fed hours bring
   ImageView Progress;
   ResourcesShow ResourcesWillGet, ResourcesFeed;
   bool HasWorkers = false;  // with none, the building must be upgraded first

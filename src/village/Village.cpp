@@ -121,8 +121,12 @@ void IdleMiningStatic::Tick(float seconds) {
   Produce(seconds);
 }
 
-void IdleMiningStatic::IdleTicks(float seconds) {
+void IdleMiningStatic::OfflineTick(float seconds) {
   LastSessionResources = Produce(seconds);
+}
+
+void IdleMiningStatic::IdleTicks(float seconds) {
+  OfflineTick(seconds);
   const bool worthShowing = std::any_of(LastSessionResources.begin(), LastSessionResources.end(),
                                         [](float v) { return v >= 1.0f; });
   if (seconds > 300.0f && worthShowing) gm.Presentation.IdleMiningForm();

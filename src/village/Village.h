@@ -63,7 +63,9 @@ class IdleMiningStatic {
   void Setup();
   void Initialize() { Setup(); }
   void Tick(float seconds);
-  // The offline step: Tick, remembering what it produced, and the summary when worth showing.
+  // The offline step: Tick, remembering what it produced.
+  void OfflineTick(float seconds);
+  // OfflineTick, and the summary when the workers made something worth showing.
   void IdleTicks(float seconds);
   std::vector<float> TickResources(float seconds);
   void FeedCost(int id, std::vector<float>& resources, float& food);

@@ -75,16 +75,19 @@ void FullCartTakesOneToThreeMinutes(const sim::Report& r) {
   EXPECT_GE(checked, 10) << "too few runs without boosts to judge";
 }
 
-void TwelveIdleHoursAreWorthOneToTwoRuns(const sim::Report& r) {
+void TimeAwayIsWorthComingBackFor(const sim::Report& r) {
+  // After every session from the first fed Sawmill on: four hours away bring at least one run of
+  // that session, twelve hours at least three, and runs stay the main income.
   int checked = 0;
   for (const auto& i : r.idle) {
-    if (i.workerBuildings < limits::ProductionBuildings || i.runWorth <= 0) continue;
+    if (!i.sawmillFed || i.runWorth <= 0) continue;
     ++checked;
-    const float ratio = i.worth12h / i.runWorth;
-    EXPECT_GE(ratio, 1.0f) << "at " << i.time << " s\n" << Table(r);
-    EXPECT_LE(ratio, 2.0f) << "at " << i.time << " s\n" << Table(r);
+    EXPECT_GE(i.worth4h / i.runWorth, 1.0f) << "at " << i.time << " s\n" << Table(r);
+    EXPECT_GE(i.worth12h / i.runWorth, 3.0f) << "at " << i.time << " s\n" << Table(r);
+    EXPECT_LE(i.worth12h / i.runWorth, 7.0f) << "at " << i.time << " s\n" << Table(r);
   }
-  EXPECT_GE(checked, 1) << Table(r);
+  // Every session of the day and a half.
+  EXPECT_GE(checked, 6) << Table(r);
 }
 
 void LevelsSlowDownSmoothly(const sim::Report& r) {
@@ -128,8 +131,8 @@ TEST(Balance, TargetsHoldOverADayAndAHalf) {
     FullCartTakesOneToThreeMinutes(r);
   }
   {
-    SCOPED_TRACE("TwelveIdleHoursAreWorthOneToTwoRuns");
-    TwelveIdleHoursAreWorthOneToTwoRuns(r);
+    SCOPED_TRACE("TimeAwayIsWorthComingBackFor");
+    TimeAwayIsWorthComingBackFor(r);
   }
   {
     SCOPED_TRACE("LevelsSlowDownSmoothly");

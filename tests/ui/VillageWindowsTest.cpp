@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Format.h"
+#include "core/GameControll.h"
 #include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
+#include "farming/Location.h"
 #include "progression/Energy.h"
+#include "raids/RaidsStatic.h"
 #include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"
@@ -380,18 +384,113 @@ TEST_F(WelcomeBack, ListsWhatTheWorkersMadeAndWhatElseTheAbsenceBrought) {
   EXPECT_EQ(ui().Notifications.idleMining(), nullptr);
 }
 
-TEST_F(WelcomeBack, OnlyAfterMoreThanFiveMinutesWithSomethingMade) {
-  Away(300);
+TEST_F(WelcomeBack, EveryAbsenceOfMoreThanFiveMinutesThatBroughtSomething) {
+  Away(300);  // five minutes are not an absence, whatever they brought
   EXPECT_EQ(ui().Notifications.idleMining(), nullptr);
-  save().WorkersFood[1] = 0;
-  Away(3600);  // Away feeds the sawmill again: a long absence shows
-  EXPECT_NE(ui().Notifications.idleMining(), nullptr);
-  ui().Notifications.idleMining()->CloseWindow();
-  game->OnApplicationPause(true);  // nothing fed: nothing to show
-  save().WorkersFood[1] = 0;
-  clock.Advance(7200);
-  game->OnApplicationPause(false);
-  EXPECT_EQ(ui().Notifications.idleMining(), nullptr);
+  // Time away with nothing fed: each of these alone earns a welcome back.
+  auto away = [this](float seconds) {
+    game->OnApplicationPause(true);
+    clock.Advance(seconds);
+    game->OnApplicationPause(false);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::string line;  // the one line it shows; empty: no summary at all
+  };
+  const std::vector<Case> cases = {
+      {"nothing happened", [] {}, ""},
+      {"energy refilled", [this] { game->Energy.SetEnergyCounter(game->Energy.EnergyMax() - 3); },
+       Fill(t().EnergyRestoredN, "{n}", "3")},
+      {"a raid offered", [this] { game->RaidsStatic.raidsTicks = 299; },
+       Fill(t().RaidsOfferedN, "{n}", "1")},
+      {"a potion brewed",
+       [this] {
+         save().Potions[2].State = Potion::PotionState::inProgress;
+         save().Potions[2].CraftTime = 100;
+       },
+       Fill(t().PotionReadyN, "{name}", game->Localization.GetText(11341))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    save().WorkersFood.assign(save().WorkersFood.size(), 0.0f);
+    save().Raids.clear();
+    game->RaidsStatic.raidsTicks = 0;
+    game->Energy.SetEnergyCounter(game->Energy.EnergyMax());
+    c.before();
+    away(3600);
+    IdleMining* w = ui().Notifications.idleMining();
+    if (c.line.empty()) {
+      EXPECT_EQ(w, nullptr);
+      continue;
+    }
+    ASSERT_NE(w, nullptr);
+    const auto texts = w->WindowTexts();
+    EXPECT_FALSE(Has(texts, t().WorkersMade));  // no production, no production heading
+    EXPECT_TRUE(Has(texts, c.line));
+    EXPECT_EQ(w->WindowLots(), 1);
+    ButtonState none;
+    EXPECT_FALSE(FindButton(*w, "X2Button", -1, none));  // nothing to double
+    w->CloseWindow();
+    Frames(1, 0.1f);
+  }
+}
+
+TEST_F(WelcomeBack, EachLineGoesWhereItsGainIsUsed) {
+  GiveAll(5000);
+  game->Energy.SetEnergyCounter(game->Energy.EnergyMax() - 2);
+  save().Potions[1].State = Potion::PotionState::inProgress;
+  save().Potions[1].CraftTime = 100;
+  Raid raid;
+  raid.Status = Raid::Status_::InExpedition;
+  raid.Progress = 100;
+  raid.Rank = 1;
+  save().Raids = {raid};
+  struct Case {
+    std::string line;
+    std::function<bool()> arrived;
+  };
+  const std::vector<Case> cases = {
+      {Fill(t().EnergyRestoredN, "{n}", "2"),
+       [this] { return game->GameControll.Mode == GameControll::GameModes::Farming; }},
+      {Fill(t().RaidsBackN, "{n}", "1"), [this] { return ui()._raids && ui()._raids->open; }},
+      {Fill(t().PotionReadyN, "{name}", game->Localization.GetText(11331)),
+       [this] { return ui()._alchemy && ui()._alchemy->open; }},
+  };
+  Away(7200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    IdleMining* w = ui().Notifications.idleMining();
+    ASSERT_NE(w, nullptr);
+    int lot = -1;
+    for (int i = 0; i < w->WindowLots(); ++i)
+      if (w->LotTexts(i) == std::vector<std::string>{c.line}) lot = i;
+    ASSERT_GE(lot, 0);
+    // The same summary again for the next line: the game is back where it was.
+    const auto report = game->TicksStatic.LastOffline;
+    ASSERT_TRUE(w->Press("Go", lot));
+    Frames(1, 0.1f);
+    EXPECT_EQ(ui().Notifications.idleMining(), nullptr);
+    EXPECT_TRUE(c.arrived());
+    ui().CloseTop();
+    if (game->GameControll.Mode != GameControll::GameModes::Village) game->GameControll.ToVillage();
+    Frames(1, 0.1f);
+    game->UI_.Notifications.IdleMiningForm();
+    ui().Notifications.idleMining()->SetAway(report);
+  }
+  // The production goes to an upgrade the stock pays: its panel opens on the general tab.
+  IdleMining* w = ui().Notifications.idleMining();
+  ASSERT_NE(w, nullptr);
+  ButtonState spend;
+  ASSERT_TRUE(FindButton(*w, "Spend", -1, spend));
+  const Building target = w->SpendOn;
+  ASSERT_TRUE(w->Press("Spend", -1));
+  Frames(1, 0.1f);
+  VillageClicker* open = game->LocationControll_.VillageControll.VillageButtons.Opened();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->building, target);
+  EXPECT_TRUE(open->isGeneral);
+  EXPECT_GE(game->ResourcesS.GetBuildingResourcesPercent(target), 1.0f);
 }
 
 TEST_F(WelcomeBack, TheDoublingAdvertPaysTheProductionAgainOnce) {

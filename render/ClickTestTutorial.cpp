@@ -1,19 +1,19 @@
 // The click test's steps for the first-run tutorial: the start pages with the language choice,
 // then every step by the button or the action it asks for (a run, the wood, the way home, the
-// summary, the drags, the Sawmill, the alchemist).
+// summary doubled by the advert, the drags, the Sawmill, the alchemist).
 #include <memory>
 #include <optional>
 
 #include "Aim.h"
 #include "ClickTest.h"
-#include "core/GameManager.h"
-#include "views/Draw.h"
 #include "core/GameControll.h"
+#include "core/GameManager.h"
 #include "data/ItemMapper.h"
 #include "farming/Location.h"
 #include "platform/Preferences.h"
 #include "ui/Tutorial.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 #include "village/Village.h"
 
 namespace korvanne::render {
@@ -177,9 +177,24 @@ void ClickTest::BuildTutorial() {
         return mode() == Mode::Village && end && !end->destroyed && AtStep(gm, 4);
       },
       30, "t08_summary.png");
+  // A newcomer who doubles the tutorial's run gets the doubled reward under the guide's
+  // bubble; its only button must still answer a click at its middle.
   Add(
-      "collecting the summary moves on to the drag", [this] { return Click("FarmingEnd.Close"); },
-      [&gm] { return AtStep(gm, 5); }, 30, "t09_drag.png");
+      "the tutorial's summary doubles by the advert",
+      [this] { return Click("FarmingEnd.X2Button"); },
+      [&ui] {
+        auto* x2 = ui.Notifications.x2Complete();
+        return x2 && !x2->destroyed && ui.Notifications.farmingEnd() == nullptr;
+      },
+      240, "t09_doubled.png");
+  Add(
+      "the guide leaves the doubled reward's button on top", [] { return true; },
+      [this] { return host_.Controls().Reachable("X2Complete.Close"); });
+  Add(
+      "the doubled reward's button closes it and moves on to the drag",
+      [this] { return Click("X2Complete.Close"); },
+      [&gm, &ui] { return ui.Notifications.x2Complete() == nullptr && AtStep(gm, 5); }, 30,
+      "t09_drag.png");
   DragVillage(
       "dragging the village left brings the camera to the sawmill", true,
       [&gm] { return AtStep(gm, 6); }, "t10_sawmill.png");

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/Tutorial.h"
 #include "ui/UI.h"
 #include "ui/Window.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -22,6 +22,8 @@ std::string PointedControl(TutorialPointer p) {
       return "SwitchGameMode.ToVillage";
     case TutorialPointer::FarmingEndClose:
       return "FarmingEnd.Close";
+    case TutorialPointer::X2CompleteClose:
+      return "X2Complete.Close";
     case TutorialPointer::Sawmill:
       return VillageClickerZone(Building::Sawmill);
     case TutorialPointer::SawmillUpgrade:
@@ -103,19 +105,30 @@ void BlockAround(Canvas& c, const Rect& hole) {
   c.hits->Block("Tutorial.Guide.Right", {{x1, y0}, {c.W, y1}});
 }
 
+// The bubble's height: its text wrapped (estimated from the text's width on one line), the
+// wood count and the button row.
+float BubbleHeight(const Canvas& c, const std::vector<std::string>& texts, bool withButton,
+                   float* linesOut = nullptr) {
+  const float s = c.s;
+  const float textW = c.W - 60 * s - 250 * s;
+  const float lineH = c.fs * 1.15f;
+  const float width = c.Regular()->CalcTextSizeA(c.fs, FLT_MAX, 0, texts[0].c_str()).x;
+  const float lines = std::max(1.0f, std::ceil(width / (textW * 0.92f)));
+  if (linesOut) *linesOut = lines;
+  const float h =
+      60 * s + lines * lineH + (texts.size() > 1 ? 60 * s : 0) + (withButton ? 140 * s : 0);
+  return std::max(h, 240 * s);
+}
+
 // The bubble with the guide beside it; returns where its button row goes.
 ImVec2 Bubble(Canvas& c, const std::vector<std::string>& texts, float top, bool withButton,
               float age, int step) {
   const float s = c.s;
   const float w = c.W - 60 * s;
   const float textW = w - 250 * s;
-  float h = 60 * s;
-  // The wrapped height, estimated from the text's width on one line.
   const float lineH = c.fs * 1.15f;
-  const float width = c.Regular()->CalcTextSizeA(c.fs, FLT_MAX, 0, texts[0].c_str()).x;
-  const float lines = std::max(1.0f, std::ceil(width / (textW * 0.92f)));
-  h += lines * lineH + (texts.size() > 1 ? 60 * s : 0) + (withButton ? 140 * s : 0);
-  h = std::max(h, 240 * s);
+  float lines = 1;
+  const float h = BubbleHeight(c, texts, withButton, &lines);
   const ImVec2 a(30 * s, top), b(30 * s + w, top + h);
   Sheet(c, "Tutorial.Bubble", a, b, Rgba(0.98f, 0.95f, 0.86f, 0.97f));
   Character(c, a + ImVec2(115 * s, 120 * s), 70 * s, age, step);
@@ -127,6 +140,28 @@ ImVec2 Bubble(Canvas& c, const std::vector<std::string>& texts, float top, bool 
                  a + ImVec2(230 * s + textW / 2, 30 * s + lines * lineH + 36 * s),
                  Rgba(0.45f, 0.28f, 0.1f), texts[1]);
   return ImVec2(a.x + 230 * s, b.y - 130 * s);
+}
+
+// Where the bubble's top goes: the first of the places in `tops` where the bubble, kept on
+// screen, leaves the pointed control and its arrow uncovered, so a tap on it reaches it.
+float ClearTop(const Canvas& c, const std::vector<float>& tops, float h, const Zone* target) {
+  const float s = c.s;
+  auto onScreen = [&](float top) {
+    return std::clamp(top, 20 * s, std::max(20 * s, c.H - h - 20 * s));
+  };
+  if (!target) return onScreen(tops.front());
+  // The arrow stands above or below the control.
+  const float y0 = target->rect.min.y - 150 * s, y1 = target->rect.max.y + 150 * s;
+  for (float top : tops) {
+    const float t = onScreen(top);
+    if (t + h <= y0 || t >= y1) return t;
+  }
+  // No place clears the arrow too: at least the control itself stays uncovered.
+  for (float top : tops) {
+    const float t = onScreen(top);
+    if (t + h <= target->rect.min.y || t >= target->rect.max.y) return t;
+  }
+  return onScreen(tops.front());
 }
 
 }  // namespace
@@ -157,7 +192,10 @@ void Tutorial(Canvas& c, GameManager& gm) {
     top = c.H * 0.2f;
   else if (target && target->rect.Center().y > c.H * 0.45f && target->rect.min.y < c.H * 0.8f)
     top = 170 * s;
-  const ImVec2 row = Bubble(c, tutorial->WindowTexts(), top, !buttons.empty(), t, tutorial->_step);
+  const auto texts = tutorial->WindowTexts();
+  const float h = BubbleHeight(c, texts, !buttons.empty());
+  top = ClearTop(c, {top, 170 * s, c.H - h - 380 * s, c.H * 0.34f, 20 * s}, h, target);
+  const ImVec2 row = Bubble(c, texts, top, !buttons.empty(), t, tutorial->_step);
   for (const ButtonState& b : buttons)
     WindowButton(c, *tutorial, b.name, -1, row, ImVec2(c.W - 60 * s - 260 * s, 100 * s),
                  Rgba(0.30f, 0.62f, 0.25f, 0.95f), tutorial->ButtonLabel(b.name), c.Large(), c.big);

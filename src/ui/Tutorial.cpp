@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "ui/UI.h"
 #include "core/GameControll.h"
+#include "core/GameManager.h"
 #include "core/ResourcesS.h"
 #include "farming/Location.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "ui/Navigation.h"
+#include "ui/UI.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -175,6 +175,9 @@ TutorialPointer TutorialController::PointerNow() const {
     const auto* open = gm.LocationControll_.VillageControll.VillageButtons.Opened();
     if (open && open->building == Building::Sawmill) return TutorialPointer::SawmillUpgrade;
   }
+  // Doubling closes the summary and shows the doubled reward: its button is what closes it.
+  if (s->Pointer == TutorialPointer::FarmingEndClose && gm.UI_.Notifications.X2CompleteShown)
+    return TutorialPointer::X2CompleteClose;
   return s->Pointer;
 }
 

@@ -19,6 +19,7 @@ enum class TutorialPointer {
   ToVillage,        // the farming HUD's way home
   Trees,            // the trees drifting by
   FarmingEndClose,  // the run summary's collect button
+  X2CompleteClose,  // once the run is doubled, the doubled reward's button
   DragLeft,         // a finger dragging the village to the left
   DragRight,        // and to the right
   Sawmill,          // the sawmill's marker
@@ -64,7 +65,8 @@ class TutorialController : public Window {
 
   const TutorialStep* Current() const;
   // The step's pointer as the window should show it now (the sawmill step moves from the marker
-  // to the upgrade button once the panel is open).
+  // to the upgrade button once the panel is open; the summary step to the doubled reward's
+  // button once the run is doubled).
   TutorialPointer PointerNow() const;
   bool Modal() const;  // the current step has a button: nothing else answers
 

@@ -557,6 +557,7 @@ TEXTS = {
     13511: ("This copy cannot be used", "Эту копию нельзя использовать"),
     13512: ("The file cannot be read: {path}", "Не удаётся прочитать файл: {path}"),
     13513: ("OK", "Понятно"),
+    13514: ("The copy could not be saved", "Не удалось сохранить копию"),
     13520: ("About your saved game", "О вашем сохранении"),
     13521: ("Your saved game could not be read. It is kept unchanged, and the game goes on from the backup of {time} (save {n}).",
             "Не удалось прочитать сохранение. Оно оставлено как есть, а игра продолжается с резервной копии от {time} (сохранение {n})."),

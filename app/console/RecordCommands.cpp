@@ -8,6 +8,22 @@
 
 namespace korvanne {
 
+namespace {
+
+// A file name is the rest of the line after the command, spaces and all; quotes around it
+// ("my saves/a b.json") are taken off.
+std::string PathArgument(const std::string& line, const std::string& command) {
+  std::string rest = line.substr(line.find(command) + command.size());
+  const auto first = rest.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  rest = rest.substr(first, rest.find_last_not_of(" \t") - first + 1);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+    rest = rest.substr(1, rest.size() - 2);
+  return rest;
+}
+
+}  // namespace
+
 void AddRecordCommands(Console& console) {
   console.AddCommand(
       "backups",
@@ -39,24 +55,24 @@ void AddRecordCommands(Console& console) {
       "backup)");
   console.AddCommand(
       "export",
-      [](Console& c, const std::vector<std::string>& w, const std::string&) {
-        if (w.size() > 2) throw CommandError("usage: export [FILE]");
-        auto written = c.Game().UI_.Transfer.ExportToFile(w.size() == 2 ? w[1] : "");
+      [](Console& c, const std::vector<std::string>&, const std::string& line) {
+        auto written = c.Game().UI_.Transfer.ExportToFile(PathArgument(line, "export"));
         if (!written) throw CommandError("the record was not exported (see 'ui')");
         c.Out() << "exported save " << c.Game().Data._save.revision << " to " << *written << "\n";
       },
       "export [FILE]: saves, then writes the player's own copy of the record to FILE (default: a "
-      "dated name in the documents folder)");
+      "dated name in the documents folder); FILE may hold spaces");
   console.AddCommand(
       "import",
-      [](Console& c, const std::vector<std::string>& w, const std::string&) {
-        if (w.size() != 2) throw CommandError("usage: import FILE");
+      [](Console& c, const std::vector<std::string>&, const std::string& line) {
+        const std::string path = PathArgument(line, "import");
+        if (path.empty()) throw CommandError("usage: import FILE");
         // Opens the preview (or the message saying why not); 'press Confirm' applies it.
-        if (!c.Game().UI_.Transfer.OfferFile(w[1]))
+        if (!c.Game().UI_.Transfer.OfferFile(path))
           throw CommandError("the copy cannot be used (see 'ui')");
       },
       "import FILE: reads a copy of a record and shows it; 'press Confirm' takes it as the "
-      "record (the present one becomes a backup)");
+      "record (the present one becomes a backup); FILE may hold spaces");
   console.AddCommand(
       "notice",
       [](Console& c, const std::vector<std::string>& w, const std::string&) {

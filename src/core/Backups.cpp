@@ -41,6 +41,12 @@ void SaveBackups::Load(const IPreferences& prefs, Log& log) {
   try {
     json a = json::parse(text);
     if (!a.is_array()) throw std::runtime_error("not a list");
+    // The ring never holds more than MaxKept: entries past that are damage, not backups.
+    if (a.size() > MaxKept) {
+      log.Error("Save backups: the list has " + std::to_string(a.size()) +
+                " entries; only the first " + std::to_string(MaxKept) + " are read");
+      a.erase(a.begin() + static_cast<std::ptrdiff_t>(MaxKept), a.end());
+    }
     for (const auto& e : a) {
       Entry entry;
       entry.Id = e.at("id").get<int64_t>();

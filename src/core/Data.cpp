@@ -36,21 +36,32 @@ void Data::Initialize() {
 void Data::LoadData() {
   auto& prefs = gm.Prefs();
   backups_.Load(prefs, gm.Log());
-  std::string text = prefs.GetString(SaveKey, "");
-  if (text.empty()) return;
-  try {
-    Save parsed = ParseSave(text);
-    auto time = DateTime::ParseIso(prefs.GetString(SaveBackups::TimeKey, ""));
-    stored_ = Stored{text, time.value_or(DateTime{}), parsed};
-    Merge(parsed);
-    return;
-  } catch (const SaveFormatError& e) {
-    gm.Log().Error(std::string("Save record not loaded: ") + e.what());
+  const std::optional<PrefValue> value = prefs.Get(SaveKey);
+  // Nothing stored and no backup: the first start.
+  if (!value && backups_.Size() == 0) return;
+  const std::string* stored = value ? std::get_if<std::string>(&*value) : nullptr;
+  std::string text = stored ? *stored : std::string();
+  if (stored && !stored->empty()) {
+    try {
+      Save parsed = ParseSave(text);
+      auto time = DateTime::ParseIso(prefs.GetString(SaveBackups::TimeKey, ""));
+      stored_ = Stored{text, time.value_or(DateTime{}), parsed};
+      Merge(parsed);
+      return;
+    } catch (const SaveFormatError& e) {
+      gm.Log().Error(std::string("Save record not loaded: ") + e.what());
+    }
+  } else {
+    gm.Log().Error(!value   ? "Save record not loaded: it is missing while backups are kept"
+                   : stored ? "Save record not loaded: it is empty"
+                            : "Save record not loaded: it is not text");
   }
   // The stored text stays as it was, under a key of its own, before anything saves over it.
-  std::string aside = KeepAside(text);
-  std::string kept =
-      aside.empty() ? "it could not be kept aside" : "it is kept unchanged as \"" + aside + "\"";
+  if (value && !stored) text = std::to_string(std::get<int>(*value));
+  std::string aside = text.empty() ? std::string() : KeepAside(text);
+  std::string kept = text.empty()    ? "there was nothing to keep"
+                     : aside.empty() ? "it could not be kept aside"
+                                     : "it is kept unchanged as \"" + aside + "\"";
   for (const auto& b : backups_.List()) {
     auto backup = backups_.Text(prefs, b.Number);
     if (!backup) continue;
@@ -153,21 +164,35 @@ bool Data::RestoreBackup(int number, std::string& error) {
     error = "backup " + std::to_string(number) + " cannot be read: " + e.what();
     return false;
   }
+  if (!Adopt(parsed, _save.revision)) {
+    error = "backup " + std::to_string(number) +
+            " was not restored: the game could not be saved (is the disk full?)";
+    return false;
+  }
   gm.Log().Info("Restored the backup of " + list[static_cast<size_t>(number) - 1].Time.ToIso() +
                 " (save " + std::to_string(parsed.revision) + ")");
-  Adopt(parsed, _save.revision);
   return true;
 }
 
-void Data::ImportRecord(const Save& imported) {
-  SaveData();  // the record as it is now becomes the newest backup at the next save
-  gm.Log().Info("Imported a record (save " + std::to_string(imported.revision) + ")");
+bool Data::ImportRecord(const Save& imported, std::string& error) {
+  // The record as it is now becomes the newest backup at the next save; without that save
+  // the import could not be undone, so it is not taken.
+  if (!SaveData()) {
+    error = "the copy was not taken: the game could not be saved (is the disk full?)";
+    return false;
+  }
   // A merge only ever takes a cloud copy at or above ours, so ours is at or above every cloud
   // copy this game has seen: above ours is above those too.
-  Adopt(imported, _save.revision);
+  if (!Adopt(imported, _save.revision)) {
+    error = "the copy was not taken: the game could not be saved (is the disk full?)";
+    return false;
+  }
+  gm.Log().Info("Imported a record (save " + std::to_string(imported.revision) + ")");
+  return true;
 }
 
-void Data::Adopt(const Save& parsed, int64_t atLeast) {
+bool Data::Adopt(const Save& parsed, int64_t atLeast) {
+  const Save before = _save;
   // Whatever its revision: the save below raises ours past both, so this copy wins next time.
   const int64_t revision = std::max(atLeast, parsed.revision);
   MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
@@ -175,40 +200,58 @@ void Data::Adopt(const Save& parsed, int64_t atLeast) {
   _save.Raids = parsed.Raids;
   _save.revision = revision;
   _save.InitiateTime = gm.Clock().UtcNow();
-  SaveData();
+  if (!Commit()) {
+    // Not stored: the game goes on with the record it had, not one a restart would lose.
+    _save = before;
+    SetScore(before.Score);
+    return false;
+  }
+  SendToCloud();
   // What the rules derive from the record follows it, as after a cloud merge; the workers
   // follow the new building levels.
   if (gm.Started()) {
     gm.UnlockProgress.UpdateUnlock();
     gm.IdleMiningStatic.Setup();
   }
+  return true;
 }
 
-void Data::SaveData() {
+bool Data::SaveData() {
+  const bool stored = Commit();
+  // The cloud copy is written even when the local store failed: it may hold what this disk
+  // cannot.
+  SendToCloud();
+  return stored;
+}
+
+bool Data::Commit() {
   // Saturates: a record never reaches a revision it would refuse to read back.
   if (_save.revision < record::MaxRevision) _save.revision += 1;
-  std::string text = SaveToText(_save);
+  lastText_ = SaveToText(_save);
   const DateTime now = gm.Clock().UtcNow();
   // The record, its time and the backup of the text it replaces land together or not at all.
-  std::vector<PrefChange> changes{{SaveKey, PrefValue{text}},
+  std::vector<PrefChange> changes{{SaveKey, PrefValue{lastText_}},
                                   {SaveBackups::TimeKey, PrefValue{now.ToIso()}}};
   if (stored_)
     backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
   if (gm.Prefs().Apply(changes)) {
     if (stored_) backups_.Committed();
-    stored_ = Stored{text, now, _save};
+    stored_ = Stored{lastText_, now, _save};
     if (saveFailed_) gm.Log().Info("The game is saved again");
     saveFailed_ = false;
-  } else {
-    gm.Log().Error("Save record not stored; it stays in memory until the next save");
-    if (!saveFailed_)
-      SetNotice(
-          NoticeKind::NotSaved,
-          "The game could not be saved (is the disk full?). It tries again at the next save.");
-    saveFailed_ = true;
+    return true;
   }
+  gm.Log().Error("Save record not stored; it stays in memory until the next save");
+  if (!saveFailed_)
+    SetNotice(NoticeKind::NotSaved,
+              "The game could not be saved (is the disk full?). It tries again at the next save.");
+  saveFailed_ = true;
+  return false;
+}
+
+void Data::SendToCloud() {
   if (gm.GameServicesManager.IsAuthenticated())
-    gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(text.begin(), text.end()));
+    gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(lastText_.begin(), lastText_.end()));
 }
 
 DateTime Data::GetPauseTime() const {

@@ -28,7 +28,8 @@ class Data {
   void Load(const std::string& text);
   // Throws SaveFormatError for text that is not a record.
   Save ParseSave(const std::string& text) const;
-  void SaveData();
+  // False when the store did not take it (the player is told once; it stays in memory).
+  bool SaveData();
   DateTime GetPauseTime() const;
   void SetPauseTime(DateTime time);
   void SetScore(int32_t value);
@@ -41,13 +42,15 @@ class Data {
   // The stored text of backup number (1 = newest); nothing when it is missing.
   std::optional<std::string> BackupText(int number) const;
   // Takes backup number (1 = newest) as the record, as a merge does but whatever its revision,
-  // and saves it; the text it replaces becomes a backup in turn. False with the reason in error.
+  // and saves it; the text it replaces becomes a backup in turn. False with the reason in error
+  // (also when the store did not take it: the record in memory is then unchanged).
   bool RestoreBackup(int number, std::string& error);
   // Takes an imported copy as the record and saves it. The current record is saved first, so it
   // is the newest backup afterwards and the import can be undone; the copy's revision is raised
   // past the current one (and so past every cloud copy merged so far), so the next merge keeps
-  // the import.
-  void ImportRecord(const Save& imported);
+  // the import. False with the reason in error when it could not be stored; the record in
+  // memory is then unchanged.
+  bool ImportRecord(const Save& imported, std::string& error);
   // Keeps a text that cannot be read as a record under a key of its own; the key, or empty.
   std::string KeepAside(const std::string& text);
 
@@ -66,8 +69,13 @@ class Data {
 
  private:
   void Merge(const Save& parsed);
-  // Takes parsed as the whole record whatever its revision, and saves it above atLeast.
-  void Adopt(const Save& parsed, int64_t atLeast);
+  // Takes parsed as the whole record whatever its revision, and saves it above atLeast; when
+  // the store fails, the record goes back to what it was and the answer is false.
+  bool Adopt(const Save& parsed, int64_t atLeast);
+  // Raises the revision and stores the record with the backup of the text it replaces.
+  bool Commit();
+  // The text last committed (or tried) to the cloud, when signed in.
+  void SendToCloud();
   void SetNotice(NoticeKind kind, const std::string& text, const BackupInfo& backup = {});
   // The text under the "Save" key, as the next save finds it: backed up before it is replaced.
   struct Stored {
@@ -78,6 +86,7 @@ class Data {
   GameManager& gm;
   SaveBackups backups_;
   std::optional<Stored> stored_;
+  std::string lastText_;
   bool saveFailed_ = false;
   std::string notice_;
   NoticeKind noticeKind_ = NoticeKind::None;

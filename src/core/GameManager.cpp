@@ -160,6 +160,7 @@ void GameManager::Start() {
   // 6-8: a fresh record, then the stored one merged in.
   NewRecord();
   Data.LoadData();
+  UI_.Transfer.RemoveLeftovers();
   // 9-10
   SignIn();
   // 11

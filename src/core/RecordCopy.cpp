@@ -81,6 +81,9 @@ RecordCopy::Result RecordCopy::Read(const std::string& text) {
   }
   try {
     p.record = SaveFromText(p.text);
+    // A copy is taken whole: one that lacks a member, or holds an array of another length,
+    // would leave part of the present record under a preview that does not show it.
+    CheckCompleteRecord(nlohmann::json::parse(p.text));
   } catch (const SaveFormatError& e) {
     return fail(Problem::NotARecord, e.what());
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/Enums.h"
 #include "data/Limits.h"
 #include "platform/Utf8.h"
 
@@ -27,6 +28,16 @@ int MaxBuildingLevel(size_t building) {
   // Entries 5-9 name no building and stay 0; entries past the record's length are dropped.
   return building < static_cast<size_t>(Save::BuildingCount) ? 0
                                                              : std::numeric_limits<int32_t>::max();
+}
+
+size_t FixedLength(std::string_view member) {
+  if (member == "Resources") return static_cast<size_t>(ResourcesTypesCount);
+  if (member == "Expiriences" || member == "Levels") return Save::ExperienceCount;
+  if (member == "BuildingLvls") return Save::BuildingCount;
+  if (member == "Potions") return Save::PotionCount;
+  if (member == "Huntsmans") return Save::HuntsmanCount;
+  if (member == "WorkersFood") return Save::WorkersFoodCount;
+  return 0;
 }
 
 }  // namespace record
@@ -494,6 +505,81 @@ class Reader {
   const Path* where_ = nullptr;
 };
 
+// --- completeness --------------------------------------------------------------------------
+
+// Every member the stored form writes is there, and the arrays the record keeps at a fixed
+// length have it: what a merge would take from a copy is then the copy's alone.
+class Completeness {
+ public:
+  template <class T, class M>
+  void Int(const char* name, M T::*, IntBounds, Merge = Merge::Copy) {
+    Need(name);
+  }
+  template <class T>
+  void Float(const char* name, float T::*, FloatBounds, Merge = Merge::Copy) {
+    Need(name);
+  }
+  template <class T, class E>
+  void Enum(const char* name, E T::*, int) {
+    Need(name);
+  }
+  template <class T>
+  void Text(const char* name, std::string T::*, Merge) {
+    Need(name);
+  }
+  template <class T>
+  void Floats(const char* name, std::vector<float> T::*, FloatBounds, Merge = Merge::Copy) {
+    Length(Need(name), name);
+  }
+  template <class T>
+  void Ints(const char* name, std::vector<int32_t> T::*, IntBounds, Merge) {
+    Length(Need(name), name);
+  }
+  template <class T>
+  void Texts(const char* name, std::vector<std::string> T::*, Merge) {
+    Need(name);
+  }
+  template <class T, class R>
+  void Records(const char* name, std::vector<R> T::*, Merge) {
+    const json& v = Need(name);
+    Length(v, name);
+    if (!v.is_array()) return;
+    for (size_t i = 0; i < v.size(); ++i) {
+      Path at{where_, nullptr, i};
+      Check(v[i], &at, static_cast<R*>(nullptr));
+    }
+  }
+
+  template <class R>
+  void Check(const json& j, const Path* where, R*) {
+    if (!j.is_object()) Fail(where ? *where : Path{nullptr, "(record)"}, "is not an object");
+    const json* outerJson = json_;
+    const Path* outerWhere = where_;
+    json_ = &j;
+    where_ = where;
+    Fields(*this, static_cast<R*>(nullptr));
+    json_ = outerJson;
+    where_ = outerWhere;
+  }
+
+ private:
+  const json& Need(const char* name) {
+    auto it = json_->find(name);
+    if (it == json_->end()) Fail(Path{where_, name}, "is missing");
+    return *it;
+  }
+  // Only the record's own arrays have a fixed length; lists inside entries do not.
+  void Length(const json& v, const char* name) {
+    if (where_) return;
+    const size_t n = record::FixedLength(name);
+    if (n == 0) return;
+    if (!v.is_array() || v.size() != n)
+      Fail(Path{nullptr, name}, ("does not have " + std::to_string(n) + " entries").c_str());
+  }
+  const json* json_ = nullptr;
+  const Path* where_ = nullptr;
+};
+
 // --- merging -------------------------------------------------------------------------------
 
 template <typename T>
@@ -569,6 +655,10 @@ Save SaveFromText(const std::string& text) {
   }
   if (!j.is_object()) throw SaveFormatError("member (record) is not an object");
   return SaveFromJson(j);
+}
+
+void CheckCompleteRecord(const json& j) {
+  Completeness().Check(j, nullptr, static_cast<Save*>(nullptr));
 }
 
 void MergeSave(Save& into, const Save& from, const std::function<void(int32_t)>& setScore) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -109,6 +110,9 @@ constexpr size_t MaxTextBytes = 4096;      // any text
 // Level bounds by experience kind and building, from the level tables.
 int MaxLevel(size_t kind);
 int MaxBuildingLevel(size_t building);
+// The length a stored record's array member always has (the resources, levels, buildings...);
+// 0 for a list of any length.
+size_t FixedLength(std::string_view member);
 }  // namespace record
 
 // Stored form: compact JSON with members in declaration order. Members outside their bounds
@@ -122,6 +126,10 @@ nlohmann::ordered_json SaveToJson(const Save& save);
 // Text that is not JSON (numbers beyond any range included) throws SaveFormatError too.
 Save SaveFromJson(const nlohmann::json& j);
 Save SaveFromText(const std::string& text);
+
+// Throws SaveFormatError unless j holds every member the stored form writes, in every entry,
+// and each fixed-length array at its length: a copy that merges into the record as a whole.
+void CheckCompleteRecord(const nlohmann::json& j);
 
 struct SaveFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -10,6 +10,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/Files.h"
+
 namespace korvanne {
 
 namespace {
@@ -408,19 +410,14 @@ LoadResult LoadItemsStaticDataFromText(std::string_view text, const std::string&
 }
 
 LoadResult LoadItemsStaticData(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string error;
+  auto text = ReadRegularFile(path, MaxDocumentBytes, error, nullptr, true);
+  if (!text) {
     LoadResult out;
-    out.error = path + ": cannot open the static data document";
+    out.error = path + ": cannot read the static data document (" + error + ")";
     return out;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    LoadResult out;
-    out.error = path + ": cannot read the static data document";
-    return out;
-  }
-  return LoadItemsStaticDataFromText(text, path);
+  return LoadItemsStaticDataFromText(*text, path);
 }
 
 }  // namespace korvanne

@@ -21,6 +21,8 @@ struct LoadResult {
   std::string error;                      // empty on success
 };
 
+// The document is about 150 KB; one far past that is refused unread.
+inline constexpr size_t MaxDocumentBytes = 16 * 1024 * 1024;
 LoadResult LoadItemsStaticData(const std::string& path);
 // `name` stands for the file in messages.
 LoadResult LoadItemsStaticDataFromText(std::string_view text, const std::string& name);

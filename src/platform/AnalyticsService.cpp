@@ -1,14 +1,17 @@
 #include "platform/AnalyticsService.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 
 namespace korvanne {
 
@@ -102,26 +105,39 @@ std::vector<std::string> AnalyticsServiceBase::TakeDelivered() {
   return out;
 }
 
-JsonlAnalyticsService::JsonlAnalyticsService(std::string path, IClock& clock)
-    : AnalyticsServiceBase(&clock), path_(std::move(path)) {}
+JsonlAnalyticsService::JsonlAnalyticsService(std::string path, IClock& clock, size_t rotateBytes,
+                                             int keep)
+    : AnalyticsServiceBase(&clock),
+      path_(std::move(path)),
+      rotateBytes_(rotateBytes),
+      keep_(keep) {}
 
 DependencyStatus JsonlAnalyticsService::CheckDependencies() {
   std::error_code ec;
   auto dir = std::filesystem::path(path_).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-  std::ofstream probe(path_, std::ios::app);
-  if (!probe)
+  std::string error;
+  int fd = OpenForAppend(path_, error);
+  if (fd < 0)
     return errno == EACCES ? DependencyStatus::UnavailablePermission
                            : DependencyStatus::UnavailableOther;
+  ::close(fd);
   return DependencyStatus::Available;
 }
 
 void JsonlAnalyticsService::Write(const std::string& line) {
-  std::ofstream out(path_, std::ios::app | std::ios::binary);
-  if (!out) throw std::runtime_error("cannot open " + path_ + ": " + std::strerror(errno));
-  out << line << '\n';
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write " + path_);
+  std::string error;
+  int fd = OpenForAppend(path_, error);
+  if (fd < 0) throw std::runtime_error(error);
+  const std::string text = line + '\n';
+  const bool written = WriteAll(fd, text.data(), text.size());
+  const int writeErrno = errno;
+  struct stat st;
+  const bool full = ::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= rotateBytes_;
+  ::close(fd);
+  if (!written)
+    throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(writeErrno));
+  if (full) RotateFiles(path_, keep_);
 }
 
 void MemoryAnalyticsService::Write(const std::string& line) {

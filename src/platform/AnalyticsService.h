@@ -98,7 +98,10 @@ class AnalyticsServiceBase : public IAnalyticsService {
 // Events and exception reports are written and flushed at once; nothing is uploaded.
 class JsonlAnalyticsService final : public AnalyticsServiceBase {
  public:
-  JsonlAnalyticsService(std::string path, IClock& clock);
+  // Past rotateBytes the file becomes path.1 (path.1 path.2, ...), keep files in all, as the
+  // log does.
+  JsonlAnalyticsService(std::string path, IClock& clock, size_t rotateBytes = 1024 * 1024,
+                        int keep = 3);
   const std::string& Path() const { return path_; }
 
  protected:
@@ -107,6 +110,8 @@ class JsonlAnalyticsService final : public AnalyticsServiceBase {
 
  private:
   std::string path_;
+  size_t rotateBytes_;
+  int keep_;
 };
 
 // In memory: the stand-in when no service is given, and the test double. The check's answer

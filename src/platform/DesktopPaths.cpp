@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "platform/Files.h"
 
 namespace korvanne {
 
@@ -18,7 +20,10 @@ std::string Env(const char* name) {
 // The value of `XDG_<KIND>_DIR="..."` in a user-dirs.dirs file, with $HOME expanded.
 std::string FromUserDirsFile(const std::string& path, const std::string& kind,
                              const std::string& home) {
-  std::ifstream in(path);
+  std::string error;
+  const auto text = ReadRegularFile(path, 64 * 1024, error, nullptr, true);
+  if (!text) return {};
+  std::istringstream in(*text);
   const std::string key = "XDG_" + kind + "_DIR=";
   std::string line;
   while (std::getline(in, line)) {

@@ -28,17 +28,26 @@ DesktopPlatform::DesktopPlatform(const DesktopPlatformOptions& o, IClock& clock)
   }
   if (o.capture) o.capture->Attach(log_);
   if (o.logToStderr) log_.AddSink(StderrSink());
-  if (!o.logFile.empty()) {
-    if (auto sink = FileSink(o.logFile))
-      log_.AddSink(sink);
-    else
-      problems_.push_back("cannot write the log file " + o.logFile + "; continuing without");
-  }
   if (o.dataDir) {
+    // The lock first: a second game must not write the first one's log.
     instanceLock_ = std::make_unique<FileLock>(*o.dataDir + "/" + InstanceLockName, false);
-    if (!instanceLock_->Held())
+    if (instanceLock_->Busy())
       throw std::runtime_error("another game is already running on the data directory " +
                                *o.dataDir + " (" + instanceLock_->Error() + ")");
+    if (!instanceLock_->Held())
+      throw std::runtime_error("cannot use the data directory " + *o.dataDir + ": " +
+                               instanceLock_->Error());
+    // What a writer killed halfway left (the reminder schedule's temporary file).
+    RemoveLeftoverTempFiles(*o.dataDir);
+  }
+  if (!o.logFile.empty()) {
+    std::string why;
+    if (auto sink = FileSink(o.logFile, {}, &why))
+      log_.AddSink(sink);
+    else
+      problems_.push_back("cannot write the log file (" + why + "); continuing without");
+  }
+  if (o.dataDir) {
     auto prefs = std::make_unique<SqlitePreferences>(*o.dataDir + "/preferences.db", log_);
     if (!prefs->IsOpen())
       throw std::runtime_error(prefs->Failure() + "; not starting a fresh game over it");

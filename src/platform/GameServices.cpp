@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 
+#include <openssl/evp.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/BuildSettings.h"
@@ -214,8 +216,24 @@ LocalGameServices::LocalGameServices(std::string directory, std::string playerNa
       clock_(clock),
       log_(log) {}
 
+std::string LocalGameServices::PlayerFolder() const {
+  // A saved game belongs to its player: each id has a folder of its own. An id that is not a
+  // plain name is hashed, so it can neither leave saves/ nor outgrow a file name.
+  if (SafeName(playerId_)) return dir_ + "/saves/" + playerId_;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(playerId_.data(), playerId_.size(), digest, &size, EVP_sha256(), nullptr);
+  static const char hex[] = "0123456789abcdef";
+  std::string name = "id-";
+  for (unsigned int i = 0; i < size; ++i) {
+    name += hex[digest[i] >> 4];
+    name += hex[digest[i] & 15];
+  }
+  return dir_ + "/saves/" + name;
+}
+
 std::string LocalGameServices::SavedGamePath(const std::string& filename) const {
-  return dir_ + "/saves/" + filename;
+  return PlayerFolder() + "/" + filename;
 }
 
 std::string LocalGameServices::BoardFilePath() const {
@@ -238,8 +256,8 @@ void LocalGameServices::Authenticate(AuthDone done) {
     why = "the player name must be at most 256 printable bytes";
   } else {
     std::error_code ec;
-    fs::create_directories(dir_ + "/saves", ec);
-    if (ec) why = "cannot create " + dir_ + "/saves: " + ec.message();
+    fs::create_directories(PlayerFolder(), ec);
+    if (ec) why = "cannot create " + PlayerFolder() + ": " + ec.message();
   }
   bool ok = why.empty();
   if (!ok) log_.Error("Sign-in failed: " + why);
@@ -320,7 +338,8 @@ void LocalGameServices::CommitUpdate(const SavedGameMetadata& descriptor,
   });
 }
 
-std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards() {
+std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards(bool* damaged) {
+  if (damaged) *damaged = false;
   Boards boards;
   std::string path = BoardFilePath();
   std::string error;
@@ -328,6 +347,7 @@ std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards() {
   auto text = ReadRegularFile(path, MaxBoardFileBytes, error, &missing);
   if (!text) {
     if (missing) return boards;
+    // Too large, a pipe, unreadable: other players' entries may be in it, so it stays.
     log_.Error("Leaderboard file not read: " + error);
     return std::nullopt;
   }
@@ -336,12 +356,13 @@ std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards() {
   json j = json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("boards") || !j["boards"].is_object()) {
     log_.Error("Leaderboard file " + path + " is not a leaderboard file");
+    if (damaged) *damaged = true;
     return std::nullopt;
   }
   size_t skipped = 0;
-  auto damaged = [](const std::string& t) { return t.find("\xEF\xBF\xBD") != std::string::npos; };
+  auto mended = [](const std::string& t) { return t.find("\xEF\xBF\xBD") != std::string::npos; };
   for (auto& [id, rows] : j["boards"].items()) {
-    if (!rows.is_array() || damaged(id)) {
+    if (!rows.is_array() || mended(id)) {
       ++skipped;
       continue;
     }
@@ -359,8 +380,8 @@ std::optional<LocalGameServices::Boards> LocalGameServices::ReadBoards() {
       BoardRow row{r["player"].get<std::string>(), r["day"].get<std::string>(),
                    r["score"].get<int64_t>(), std::nullopt};
       bool damagedMetadata = r.contains("metadata") && r["metadata"].is_string() &&
-                             damaged(r["metadata"].get_ref<const std::string&>());
-      if (!PrintableText(row.Player, 128) || row.Player.empty() || damaged(row.Player) ||
+                             mended(r["metadata"].get_ref<const std::string&>());
+      if (!PrintableText(row.Player, 128) || row.Player.empty() || mended(row.Player) ||
           damagedMetadata || !IsDay(row.Day) || !seen.insert({row.Player, row.Day}).second) {
         ++skipped;
         continue;
@@ -391,7 +412,7 @@ bool LocalGameServices::WriteBoards(const Boards& boards) {
     }
     j["boards"][id] = std::move(a);
   }
-  std::string text = j.dump(1, '\t', false, json::error_handler_t::replace);
+  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
   std::string error;
   if (!AtomicWrite(BoardFilePath(), text.data(), text.size(), error)) {
     log_.Error("Leaderboard not written: " + error);
@@ -405,8 +426,9 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& boardId,
   bool ok = false;
   if (signedIn_ && !boardId.empty()) {
     DirectoryLock lock(dir_);
-    std::optional<Boards> boards = lock.Held() ? ReadBoards() : std::nullopt;
-    if (lock.Held() && !boards) {
+    bool damaged = false;
+    std::optional<Boards> boards = lock.Held() ? ReadBoards(&damaged) : std::nullopt;
+    if (lock.Held() && !boards && damaged) {
       // Keep the broken file for a look, and start a fresh one.
       std::string aside = BoardFilePath() + ".broken." +
                           std::to_string(static_cast<int64_t>(clock_.UtcNow().ToUnixSeconds()));
@@ -434,12 +456,24 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& boardId,
         it->Score = score;
         it->Metadata = meta;
       }
+      KeepBestPerDay(rows);
       ok = WriteBoards(*boards);
     }
   }
   Later([ok, done = std::move(done)] {
     if (done) done(ok);
   });
+}
+
+void LocalGameServices::KeepBestPerDay(std::vector<BoardRow>& rows) {
+  std::map<std::string, std::vector<BoardRow>> days;
+  for (auto& r : rows) days[r.Day].push_back(std::move(r));
+  rows.clear();
+  for (auto& [day, list] : days) {
+    SortRows(list);
+    if (list.size() > MaxEntriesPerDay) list.resize(MaxEntriesPerDay);
+    for (auto& r : list) rows.push_back(std::move(r));
+  }
 }
 
 std::optional<std::vector<ScoreEntry>> LocalGameServices::DayEntries(const std::string& boardId,

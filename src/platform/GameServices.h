@@ -144,8 +144,8 @@ class OfflineGameServices final : public GameServicesBase {
   void ReportScore(int64_t, const std::string&, const std::string&, ReportDone done) override;
 };
 
-// A directory that plays the cloud: saved games by name under saves/, and one file of
-// leaderboards shared by every profile that points at the directory (several players on one
+// A directory that plays the cloud: each player's saved games by name under saves/<id>/, and one
+// file of leaderboards shared by every profile that points at the directory (several players on one
 // machine, or a folder synced between machines). Each board keeps, per player and UTC day, the
 // best score with its metadata string. Every write goes to a temporary file that is flushed and
 // renamed over the old one, under a lock file, so a crash never leaves a torn file.
@@ -156,6 +156,9 @@ class LocalGameServices final : public GameServicesBase {
   static constexpr size_t MaxBoardFileBytes = 8 * 1024 * 1024;
   static constexpr size_t MaxMetadataChars = 4096;
   static constexpr int KeptDays = 31;
+  // A board keeps the best of each day; with the days kept and a usual metadata string the
+  // file stays well inside MaxBoardFileBytes.
+  static constexpr size_t MaxEntriesPerDay = 500;
 
   LocalGameServices(std::string directory, std::string playerName, std::string playerId,
                     IClock& clock, Log& log);
@@ -192,8 +195,12 @@ class LocalGameServices final : public GameServicesBase {
 
  private:
   std::string Today() const;
-  // nullopt when the file is there but cannot be read as boards (logged).
-  std::optional<Boards> ReadBoards();
+  // nullopt when the file is there but cannot be read as boards (logged); damaged says it is
+  // there and readable but not boards (not for one refused for its size or kind).
+  std::optional<Boards> ReadBoards(bool* damaged = nullptr);
+  static void KeepBestPerDay(std::vector<BoardRow>& rows);
+  // This player's saved games: saves/<player id>.
+  std::string PlayerFolder() const;
   bool WriteBoards(const Boards& boards);
 
   std::string dir_;

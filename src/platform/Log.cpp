@@ -1,11 +1,15 @@
 #include "platform/Log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 
+#include "platform/Files.h"
 #include "platform/Utf8.h"
 
 namespace korvanne {
@@ -22,11 +26,62 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
+namespace {
+
+// One line stays one line: control characters (C0, DEL and C1) are written as escapes, so a
+// name or key from a file can neither start a forged line nor send the terminal commands.
+std::string EscapeControls(std::string_view line) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(line.size() + 8);
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else if (c == 0xc2 && i + 1 < line.size() &&
+               static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(line[i + 1]) <= 0x9f) {
+      const unsigned char d = static_cast<unsigned char>(line[++i]);
+      out += "\\u00";
+      out += hex[d >> 4];
+      out += hex[d & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool NeedsEscapes(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+    if (c == 0xc2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(line[i + 1]) <= 0x9f)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view line) {
+  std::string mended;
   if (!IsValidUtf8(line)) {
-    std::string escaped = EscapeInvalidUtf8(line);
-    for (auto& sink : sinks_) sink(level, escaped);
-    return;
+    mended = EscapeInvalidUtf8(line);
+    line = mended;
+  }
+  if (NeedsEscapes(line)) {
+    mended = EscapeControls(line);
+    line = mended;
   }
   for (auto& sink : sinks_) sink(level, line);
 }
@@ -80,53 +135,51 @@ namespace {
 struct LogFile {
   std::string path;
   FileSinkOptions options;
-  std::FILE* file = nullptr;
+  int fd = -1;
   size_t size = 0;
 
-  bool Open() {
-    file = std::fopen(path.c_str(), "a");
-    if (!file) return false;
-    std::error_code ec;
-    auto n = std::filesystem::file_size(path, ec);
-    size = ec ? 0 : static_cast<size_t>(n);
+  bool Open(std::string& error) {
+    fd = OpenForAppend(path, error);
+    if (fd < 0) return false;
+    struct stat st;
+    size = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
     return true;
   }
   // path.(keep-1) -> path.keep, ..., path -> path.1; the oldest falls off.
   void Rotate() {
-    std::fclose(file);
-    file = nullptr;
-    std::error_code ec;
-    const int keep = std::max(options.keep, 1);
-    std::filesystem::remove(path + "." + std::to_string(keep), ec);
-    for (int i = keep - 1; i >= 1; --i)
-      std::filesystem::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1),
-                              ec);
-    std::filesystem::rename(path, path + ".1", ec);
-    Open();
+    ::close(fd);
+    fd = -1;
+    RotateFiles(path, options.keep);
+    std::string error;
+    Open(error);
   }
   void Write(LogLevel level, std::string_view line) {
-    if (!file) return;
+    if (fd < 0) return;
     std::string stamp = options.utcStamp ? options.utcStamp() : UtcStampNow();
-    int n = std::fprintf(file, "%s %s: %.*s\n", stamp.c_str(), LogLevelName(level),
-                         static_cast<int>(line.size()), line.data());
-    std::fflush(file);
-    if (n > 0) size += static_cast<size_t>(n);
+    std::string text = stamp + " " + LogLevelName(level) + ": ";
+    text.append(line.data(), line.size());
+    text += '\n';
+    if (WriteAll(fd, text.data(), text.size())) size += text.size();
     if (size >= options.rotateBytes) Rotate();
   }
   ~LogFile() {
-    if (file) std::fclose(file);
+    if (fd >= 0) ::close(fd);
   }
 };
 
 }  // namespace
 
-Log::Sink FileSink(const std::string& path, FileSinkOptions options) {
+Log::Sink FileSink(const std::string& path, FileSinkOptions options, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   auto f = std::make_shared<LogFile>();
   f->path = path;
   f->options = std::move(options);
-  if (!f->Open()) return nullptr;
+  std::string why;
+  if (!f->Open(why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
   return [f](LogLevel level, std::string_view line) { f->Write(level, line); };
 }
 

@@ -55,8 +55,9 @@ struct FileSinkOptions {
   std::function<std::string()> utcStamp;
 };
 // Appends to a file (directories created), each line after its UTC time; nullptr when it
-// cannot be opened.
-Log::Sink FileSink(const std::string& path, FileSinkOptions options = {});
+// cannot be opened or is not a regular file (a link, a pipe), with the reason in error.
+Log::Sink FileSink(const std::string& path, FileSinkOptions options = {},
+                   std::string* error = nullptr);
 // "2026-12-23T22:55:41.123Z", the system's UTC time to the millisecond.
 std::string UtcStampNow();
 

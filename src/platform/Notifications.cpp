@@ -2,13 +2,10 @@
 
 #include <libnotify/notify.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace korvanne {
@@ -37,12 +34,16 @@ DesktopNotificationService::DesktopNotificationService(std::string file, IClock&
 }
 
 void DesktopNotificationService::Load() {
-  std::ifstream in(file_);
-  if (!in) return;  // nothing scheduled yet
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string error;
+  bool missing = false;
+  const auto text = ReadRegularFile(file_, MaxFileBytes, error, &missing);
+  if (!text) {
+    if (!missing)
+      log_.Error("The reminder schedule cannot be read (" + error + "); starting with none");
+    return;  // nothing scheduled yet
+  }
   try {
-    const json j = json::parse(text.str());
+    const json j = json::parse(*text);
     std::vector<LocalNotification> read;
     for (const json& n : j.at("scheduled")) {
       LocalNotification r;
@@ -79,18 +80,9 @@ void DesktopNotificationService::Store() {
                               {"channel", n.channel},
                               {"fireTime", LocalText(n.fireTime)}});
   // Written beside the file and renamed over it, so a reader never sees half a schedule.
-  const std::string tmp = file_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << j.dump(2) << "\n";
-    if (!out.flush()) {
-      log_.Error("Cannot write the reminder schedule " + tmp);
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file_, ec);
-  if (ec) log_.Error("Cannot replace the reminder schedule " + file_ + ": " + ec.message());
+  std::string error;
+  if (!WriteFileAtomically(file_, j.dump(2) + "\n", error))
+    log_.Error("Cannot store the reminder schedule: " + error);
 }
 
 void DesktopNotificationService::CancelAllNotifications() {

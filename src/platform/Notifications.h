@@ -63,6 +63,8 @@ using ShowNotification = std::function<bool(const LocalNotification&, int import
 // change. A due reminder is shown once and leaves the schedule.
 class DesktopNotificationService final : public INotificationService {
  public:
+  // A schedule holds a few reminders; a larger file is refused, not read.
+  static constexpr size_t MaxFileBytes = 1024 * 1024;
   DesktopNotificationService(std::string file, IClock& clock, Log& log, ShowNotification show);
   void CancelAllNotifications() override;
   void RegisterNotificationChannel(const NotificationChannel& channel) override;

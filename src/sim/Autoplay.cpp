@@ -27,10 +27,12 @@
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
-#include "ui/Navigation.h"
-#include "village/Village.h"
 #include "ui/FarmingViews.h"
+#include "ui/HuntsmansUI.h"
+#include "ui/MarketUI.h"
+#include "ui/Navigation.h"
 #include "ui/UI.h"
+#include "village/Village.h"
 
 namespace korvanne::sim {
 
@@ -702,6 +704,9 @@ void Player::Market(const std::array<float, kKinds>& reserve) {
 }
 
 void Player::Chores() {
+  // The result windows of the last round are read and closed, as a player would.
+  for (auto* w : gm.UI_.WindowsOf<ChestOpened>()) w->CloseWindow();
+  for (auto* w : gm.UI_.WindowsOf<TradeComplete>()) w->CloseWindow();
   Chests();
   Raids(Reserve());
   Upgrades();

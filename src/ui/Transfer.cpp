@@ -8,6 +8,7 @@
 #include "platform/DesktopPaths.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
@@ -51,12 +52,16 @@ bool ImportPreview::Press(const std::string& button, int lot) {
   if (!open || lot >= 0 || (button != "Confirm" && button != "Cancel")) return false;
   open = false;
   if (button != "Confirm") return true;
+  std::string error;
   if (!Backup) {
-    gm.Data.ImportRecord(Copy.record);
-    gm.UI_.Toasts.Show(gm.UI_.Texts.Imported);
+    if (gm.Data.ImportRecord(Copy.record, error)) {
+      gm.UI_.Toasts.Show(gm.UI_.Texts.Imported);
+    } else {
+      gm.Log().Error("Record copy not taken: " + error);
+      gm.UI_.Transfer.ShowMessage(gm.UI_.Texts.CannotUse, {error});
+    }
     return true;
   }
-  std::string error;
   if (gm.Data.RestoreBackup(Backup, error)) {
     gm.UI_.Toasts.Show(gm.UI_.Texts.Restored);
   } else {
@@ -97,15 +102,28 @@ std::optional<std::string> RecordTransfer::ExportToFile(const std::string& path)
     target = DatedPathIn(dir);
   }
   const std::string text = ExportText();
+  // Where a kill could leave the temporary file, for the next start to clear.
+  std::error_code ec;
+  const std::string dir = std::filesystem::absolute(target, ec).parent_path().string();
+  if (!ec && gm.Prefs().GetString(ExportDirKey) != dir) gm.Prefs().SetString(ExportDirKey, dir);
   std::string error;
   if (!WriteFileAtomically(target, text, error)) {
     gm.Log().Error("Record not exported: " + error);
-    ShowMessage(gm.UI_.Texts.CannotUse, {error});
+    ShowMessage(gm.UI_.Texts.NotExported, {error});
     return std::nullopt;
   }
   gm.Log().Info("Record exported to " + target);
   gm.UI_.Toasts.Show(Fill(gm.UI_.Texts.ExportedTo, "{path}", target));
   return target;
+}
+
+void RecordTransfer::RemoveLeftovers() {
+  std::vector<std::string> dirs = {UserDir("DOCUMENTS", "Documents")};
+  if (std::string last = gm.Prefs().GetString(ExportDirKey); !last.empty() && last != dirs[0])
+    dirs.push_back(last);
+  for (const auto& dir : dirs)
+    for (const auto& name : RemoveLeftoverTempFiles(dir))
+      gm.Log().Info("Removed " + name + ", left by an export that did not finish");
 }
 
 IClipboard& RecordTransfer::Clipboard() {

@@ -57,6 +57,11 @@ class ImportPreview : public Window {
 class RecordTransfer {
  public:
   explicit RecordTransfer(GameManager& gm) : gm(gm) {}
+  // The folder of the last export, whose unfinished temporary file a start removes.
+  static constexpr const char* ExportDirKey = "Transfer.ExportDir";
+
+  // Removes what an export killed halfway left behind; once at start.
+  void RemoveLeftovers();
 
   // Saves, then writes the copy to path; an empty path is a dated name in the documents folder
   // that never replaces a file. The path written, or nullopt (the player is told why).

@@ -238,6 +238,15 @@ void UI::ActivateMapUI() {
 
 template <typename W, typename... Args>
 W* UI::OpenWindow(Args&&... args) {
+  // Nobody reads a pile of windows: past the bound the oldest open one closes, so a player
+  // who never closes them (or the headless one) does not slow every frame.
+  size_t open = 0;
+  for (const auto& x : windows_) open += x->open ? 1 : 0;
+  for (auto it = windows_.begin(); open >= MaxOpenWindows && it != windows_.end(); ++it)
+    if ((*it)->open) {
+      (*it)->CloseWindow();
+      if (!(*it)->open) --open;
+    }
   auto w = std::make_unique<W>(gm, std::forward<Args>(args)...);
   W* raw = w.get();
   windows_.push_back(std::move(w));

@@ -248,6 +248,8 @@ class UI {
   // The panel that shows what the opened chests held.
   void OpenChestOpened(const std::vector<float>& resources, int chests);
 
+  // Open template windows at most; opening one more closes the oldest.
+  static constexpr size_t MaxOpenWindows = 16;
   // Every window created from a template (building windows, a purchase, an opened chest), in
   // the order they opened; closed ones are dropped at the end of the frame.
   const std::list<std::unique_ptr<TemplateWindow>>& AllWindows() const { return windows_; }

@@ -93,6 +93,7 @@ const Entry kEntries[] = {
     {&UiTexts::CannotUse, 13511},
     {&UiTexts::UnreadableFile, 13512},
     {&UiTexts::Ok, 13513},
+    {&UiTexts::NotExported, 13514},
     {&UiTexts::NoticeTitle, 13520},
     {&UiTexts::NoticeFromBackup, 13521},
     {&UiTexts::NoticeFresh, 13522},

@@ -48,7 +48,7 @@ struct UiTexts {
   // The player's own copy of the record, and what the record has to tell.
   std::string ExportedTo, Copied, ImportTitle, ImportLevel, ImportSave, ImportExported,
       ImportOlderKind, ImportUndo, ImportConfirm, Imported, CannotUse, UnreadableFile, Ok,
-      NoticeTitle, NoticeFromBackup, NoticeFresh, NoticeNotSaved;
+      NotExported, NoticeTitle, NoticeFromBackup, NoticeFresh, NoticeNotSaved;
   std::string CopyProblems[7];  // by RecordCopy::Problem (None unused)
   // "Your record": copies, the clipboard and the backups. "{folder}", "{file}", "{time}", "{n}"
   // (a save number) and "{l}" (a level) are filled in by the window.

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Console.h"
 #include "core/Data.h"
 
@@ -95,6 +97,29 @@ TEST(ConsoleRun, DataDirectoryIsARestart) {
   std::istringstream in("start\nget Save.Resources[1]\n");
   EXPECT_EQ(c.Run(in), 0);
   EXPECT_EQ(out.str(), "3\n");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+TEST(ConsoleRecord, ExportAndImportTakePathsWithSpaces) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("korvanne console " + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "my copy.json").string();
+  std::ostringstream out;
+  Console c(Options(), out);
+  for (const std::string& line :
+       {std::string("start"), "export " + file, "import " + file, "import \"" + file + "\""})
+    c.RunLine(line);
+  const std::string text = out.str();
+  EXPECT_EQ(text.find("error"), std::string::npos) << text;
+  EXPECT_NE(text.find("exported save"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(file));
   std::filesystem::remove_all(dir);
 }
 

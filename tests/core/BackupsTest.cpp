@@ -9,6 +9,8 @@
 #include "Console.h"
 #include "core/Backups.h"
 #include "support/TestGame.h"
+#include "ui/Transfer.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {
@@ -154,6 +156,68 @@ TEST(Backups, ASaveThatCannotBeStoredKeepsTheStoredRecordAndSaysSoOnce) {
   t.SaveWith(8);
   EXPECT_EQ(SaveFromText(t.prefs->GetString("Save")).Resources[0], 8.0f);
   EXPECT_EQ(t.game->Data.Backups()[0].Resources[0], 5.0f);
+}
+
+TEST(Backups, AnEmptyOrNonTextStoredRecordIsReadFromTheNewestBackup) {
+  for (const PrefValue& stored : {PrefValue{std::string()}, PrefValue{7}}) {
+    std::unique_ptr<IPreferences> prefs;
+    {
+      Played t;
+      t.SaveWith(10);
+      t.SaveWith(20);
+      prefs = t.Quit();
+    }
+    prefs->Set("Save", stored);
+    TestGame t({.utc = *DateTime::ParseIso("2026-01-02T08:00:00Z"), .stored = std::move(prefs)});
+    ASSERT_NO_THROW(t.Boot());
+    EXPECT_EQ(t.save().Resources[0], 10.0f);
+    EXPECT_EQ(t.game->Data.PendingNotice(), Data::NoticeKind::ReadFromBackup);
+  }
+}
+
+TEST(Backups, RestoreAndImportOnAFullDiskFailAndKeepTheRecord) {
+  Played t;
+  t.SaveWith(10);
+  t.SaveWith(20);
+  const std::string stored = t.prefs->GetString("Save");
+  const int64_t revision = t.save().revision;
+  auto& memory = static_cast<MemoryPreferences&>(*t.prefs);
+  memory.FailWrites = true;
+  std::string error;
+  EXPECT_FALSE(t.game->Data.RestoreBackup(1, error));
+  EXPECT_NE(error.find("not restored"), std::string::npos) << error;
+  EXPECT_EQ(t.save().revision, revision);
+  Save copy = SaveFromText(stored);
+  copy.Resources[0] = 999;
+  EXPECT_FALSE(t.game->Data.ImportRecord(copy, error));
+  EXPECT_NE(error.find("not taken"), std::string::npos) << error;
+  EXPECT_EQ(t.save().Resources[0], 20.0f);
+  EXPECT_EQ(t.prefs->GetString("Save"), stored);
+  // Through the preview and the console, the player hears of the failure, not of success.
+  ASSERT_TRUE(t.game->UI_.Transfer.OfferText(SaveToText(copy)));
+  ASSERT_TRUE(t.game->UI_.Transfer.Preview()->Press("Confirm", -1));
+  ASSERT_NE(t.game->UI_.Transfer.Message(), nullptr);
+  EXPECT_EQ(t.save().Resources[0], 20.0f);
+  memory.FailWrites = false;
+  ASSERT_TRUE(t.game->Data.RestoreBackup(1, error)) << error;
+  EXPECT_EQ(t.save().Resources[0], 10.0f);
+}
+
+TEST(Backups, AnOverlongIndexIsReadOnlyAsFarAsTheRing) {
+  std::unique_ptr<IPreferences> prefs;
+  {
+    Played t;
+    t.SaveWith(10);
+    prefs = t.Quit();
+  }
+  auto index = nlohmann::json::parse(prefs->GetString(SaveBackups::IndexKey));
+  const auto first = index[0];
+  for (int i = 0; i < 20000; ++i) index.push_back(first);
+  prefs->SetString(SaveBackups::IndexKey, index.dump());
+  TestGame t({.stored = std::move(prefs)});
+  t.Boot();
+  EXPECT_LE(t.game->Data.Backups().size(), SaveBackups::MaxKept);
+  EXPECT_TRUE(t.capture.Contains(LogLevel::Error, "only the first"));
 }
 
 TEST(Backups, ConsoleListsAndRestores) {

@@ -2,6 +2,8 @@
 // copies are refused with their reason and change nothing, and an import can be undone.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "online/Online.h"
 #include "online/OnlineGame.h"
 #include "platform/Clipboard.h"
+#include "platform/Files.h"
 #include "platform/GameServices.h"
 #include "support/TestGame.h"
 #include "ui/RecordUI.h"
@@ -23,6 +26,13 @@ namespace {
 
 using Problem = RecordCopy::Problem;
 using test::TestGame;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
 
 // A record some way into the game, different from a fresh one in every kind of member.
 void MakeLate(Save& s) {
@@ -116,6 +126,20 @@ TEST(RecordCopy, BadCopiesAreRefusedWithTheirReasonAndChangeNothing) {
       {"not JSON", "hello", Problem::NotACopy},
       {"another program's JSON", R"({"name": "x", "levels": [1, 2]})", Problem::NotACopy},
       {"over 1 MiB", std::string(RecordCopy::MaxBytes + 1, ' ') + good, Problem::TooLarge},
+      // Partial records with a good checksum: a merge would keep the rest of ours unseen.
+      {"an empty record", RecordCopy::Wrap("{}", t.clock.UtcNow(), "0"), Problem::NotARecord},
+      {"only a save count and resources",
+       RecordCopy::Wrap(R"({"revision":3,"Resources":[1,2,3,4,5,6]})", t.clock.UtcNow(), "0"),
+       Problem::NotARecord},
+      {"levels of another length",
+       RecordCopy::Wrap(Replaced(stored, "\"Levels\":[12,9,6,4,2]", "\"Levels\":[0,0]"),
+                        t.clock.UtcNow(), "0"),
+       Problem::NotARecord},
+      {"an entry without its members",
+       RecordCopy::Wrap(
+           Replaced(stored, "{\"BoostTime\":0,\"CraftTime\":0,\"count\":0,\"State\":0}", "{}"),
+           t.clock.UtcNow(), "0"),
+       Problem::NotARecord},
   };
   for (const auto& c : cases) {
     const RecordCopy::Result r = RecordCopy::Read(c.text);
@@ -274,6 +298,46 @@ TEST(RecordWindow, SavesLoadsAndRestoresThroughItsLots) {
   EXPECT_GT(gm.UI_.Transfer.Preview()->Backup, 0);
   ASSERT_TRUE(gm.UI_.Transfer.Preview()->Press("Confirm", -1));
   EXPECT_FLOAT_EQ(t.save().Resources[0], 900);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// An export killed halfway leaves its temporary file; the next start clears it. A failed
+// export says so in its own words.
+TEST(RecordExport, WhatAKilledExportLeftGoesAtTheNextStart) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("korvanne-export-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "chosen");
+  setenv("XDG_DOCUMENTS_DIR", dir.c_str(), 1);
+  std::unique_ptr<IPreferences> prefs;
+  {
+    TestGame t;
+    t.Boot();
+    ASSERT_TRUE(t.game->UI_.Transfer.ExportToFile((dir / "chosen" / "a b.json").string()));
+    // Replacing a folder fails: the title says the copy was not saved, not that it is unusable.
+    std::filesystem::create_directories(dir / "chosen" / "taken.json");
+    EXPECT_FALSE(t.game->UI_.Transfer.ExportToFile((dir / "chosen" / "taken.json").string()));
+    ASSERT_NE(t.game->UI_.Transfer.Message(), nullptr);
+    EXPECT_EQ(t.game->UI_.Transfer.Message()->Title, t.game->UI_.Texts.NotExported);
+    prefs = t.Quit();
+  }
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string half = std::string(TempFilePrefix) + std::to_string(gone) + "-qwerty.part";
+  for (const auto& d : {dir, dir / "chosen"}) std::ofstream(d / half) << "{\"format\":";
+  TestGame t({.stored = std::move(prefs)});
+  t.Boot();
+  EXPECT_FALSE(std::filesystem::exists(dir / half));
+  EXPECT_FALSE(std::filesystem::exists(dir / "chosen" / half));
+  EXPECT_TRUE(std::filesystem::exists(dir / "chosen" / "a b.json"));
   unsetenv("XDG_DOCUMENTS_DIR");
   std::filesystem::remove_all(dir);
 }

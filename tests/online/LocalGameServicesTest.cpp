@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Data.h"
 #include "online/OnlineGame.h"
 #include "platform/BuildSettings.h"
@@ -128,7 +130,7 @@ TEST_F(Local, SavedGamesRoundTripAtomically) {
   s.ReadBinaryData(*next, [&](Status, std::vector<uint8_t> b) { got = std::move(b); });
   s.Poll();
   EXPECT_EQ(got, bytes);
-  for (const auto& e : fs::directory_iterator(dir.path + "/saves"))
+  for (const auto& e : fs::directory_iterator(fs::path(s.SavedGamePath("Save")).parent_path()))
     EXPECT_EQ(e.path().filename(), "Save");  // no temporary file left behind
 
   // A name is never a way out of the directory.
@@ -237,22 +239,24 @@ void Play(Profile& p, const std::string& dir, const std::function<void(OnlineGam
   p.prefs = g.Quit();
 }
 
-TEST(TwoProfiles, ShareTheRecordAndSeeEachOtherAsRivals) {
+TEST(TwoProfiles, KeepTheirOwnRecordsAndSeeEachOtherAsRivals) {
   TempDir dir;
   Profile a{"Alice", "alice-id"}, b{"Bob", "bob-id"};
   Play(a, dir.path, [](OnlineGame& g) {
-    g.save().Score = 300;
+    g.game->Data.SetScore(300);  // reported to the shared board
     g.save().Resources[0] = 42;
     for (int i = 0; i < 3; ++i) g.game->Data.SaveData();
   });
-  // Alice saved more often: her record wins on Bob's next start.
+  // Bob starts fresh on the same folder: Alice's village is not his, nor is her tutorial done.
   Play(b, dir.path, [](OnlineGame& g) {
-    EXPECT_EQ(g.save().Score, 300);
-    EXPECT_EQ(g.save().Resources[0], 42);
+    EXPECT_NE(g.save().Score, 300);
+    EXPECT_NE(g.save().Resources[0], 42);
+    g.save().Resources[0] = 7;
+    g.game->Data.SaveData();
   });
-  // Each start that takes the shared record over reports it under the player's own name.
-  Play(a, dir.path);
+  Play(a, dir.path, [](OnlineGame& g) { EXPECT_EQ(g.save().Resources[0], 42); });
   Play(b, dir.path, [](OnlineGame& g) {
+    EXPECT_EQ(g.save().Resources[0], 7);
     bool seen = false;
     for (const auto& e : g.save().Enemies)
       if (e.UserId == "alice-id") {
@@ -265,6 +269,43 @@ TEST(TwoProfiles, ShareTheRecordAndSeeEachOtherAsRivals) {
   });
 }
 
+// A board file of many players: past the size limit it is left alone, never replaced by one
+// holding only this player; below it, each day keeps its best entries, written compact.
+TEST_F(Local, ABoardTooLargeIsKeptAndEachDayKeepsItsBest) {
+  auto& a = Make("A", "a");
+  auto board = [](size_t players, int indent) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (size_t i = 0; i < players; ++i)
+      rows.push_back({{"player", "p" + std::to_string(i)},
+                      {"day", "2026-01-01"},
+                      {"score", static_cast<int64_t>(i)},
+                      {"metadata", std::string(200, 'm')}});
+    return nlohmann::json{{"boards", {{"board", rows}}}}.dump(indent);
+  };
+  const std::string large = board(40000, 1);
+  ASSERT_GT(large.size(), LocalGameServices::MaxBoardFileBytes);
+  { std::ofstream(a.BoardFilePath()) << large; }
+  bool ok = true;
+  a.ReportScore(5, "board", "m", [&](bool success) { ok = success; });
+  a.Poll();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(fs::file_size(a.BoardFilePath()), large.size());
+  EXPECT_FALSE(capture.Contains(LogLevel::Error, "moved aside"));
+
+  { std::ofstream(a.BoardFilePath()) << board(LocalGameServices::MaxEntriesPerDay + 100, 1); }
+  Report(a, 1'000'000);
+  auto day = a.DayEntries("board");
+  ASSERT_TRUE(day);
+  ASSERT_EQ(day->size(), LocalGameServices::MaxEntriesPerDay);
+  EXPECT_EQ(day->front().UserId, "a");
+  // The lowest scores went; the best stayed.
+  EXPECT_EQ(day->back().Value, 101);
+  std::ifstream in(a.BoardFilePath());
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(written.find('\n'), std::string::npos);
+  EXPECT_EQ(written.find('\t'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvanne
 
@@ -274,7 +315,7 @@ namespace {
 // Cloud files are outside input: a pipe or a link where a file should be is refused at once.
 TEST_F(Local, PipesAndLinksInTheCloudDirectoryAreRefusedWithoutWaiting) {
   auto& s = Make("Ann", "ann");
-  ASSERT_EQ(::mkfifo((dir.path + "/saves/Save").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((s.SavedGamePath("Save")).c_str(), 0644), 0);
   ASSERT_EQ(::mkfifo((dir.path + "/leaderboards.json").c_str(), 0644), 0);
   Status status = Status::Success;
   s.ReadBinaryData({"Save", 0}, [&](Status st, std::vector<uint8_t>) { status = st; });
@@ -296,7 +337,7 @@ TEST_F(Local, PipesAndLinksInTheCloudDirectoryAreRefusedWithoutWaiting) {
                  [&](Status st, std::optional<SavedGameMetadata>) { commit = st; });
   s.Poll();
   EXPECT_EQ(commit, Status::InternalError);
-  EXPECT_FALSE(fs::exists(dir.path + "/saves/Other"));
+  EXPECT_FALSE(fs::exists(s.SavedGamePath("Other")));
   std::ifstream in(victim);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "keep");

@@ -4,13 +4,16 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 
+#include "core/Data.h"
 #include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "platform/TestPlatform.h"
 #include "sim/Autoplay.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {
@@ -66,6 +69,28 @@ void BM_Autoplay_MonthMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Autoplay_MonthMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sixty days in one game: what a simulated day costs at the start and at the end (a pile of
+// windows or a growing record would show here), the resident memory and the record's size.
+void BM_Autoplay_SixtyDays(benchmark::State& state) {
+  for (auto _ : state) {
+    PlayedGame g;
+    auto day = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      g.player->Play(kDay);
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double first = day();
+    for (int d = 2; d < 60; ++d) day();
+    const double last = day();
+    state.counters["day1_s"] = first;
+    state.counters["day60_s"] = last;
+    state.counters["rss_day60_MB"] = ResidentMb();
+    state.counters["record_bytes"] = static_cast<double>(g.game->Data.ToText().size());
+    state.counters["open_windows"] = static_cast<double>(g.game->UI_.AllWindows().size());
+  }
+}
+BENCHMARK(BM_Autoplay_SixtyDays)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace korvanne

@@ -440,6 +440,60 @@ void ClickTest::BuildFirstHour() {
       [&ui] {
         return ui.GameUI.ChestPanels.empty() || ui.GameUI.ChestPanels.front().form[0] != 0;
       });
+  // The panel waits at its place while the chest drifts on: whole, inside the window, and
+  // nothing of the HUD over its locks.
+  Add(
+      "the lock panel stays on screen above the HUD", [] { return true; },
+      [this, &ui] {
+        if (ui.GameUI.ChestPanels.empty()) return true;  // the first lock ended the game
+        const Zone* panel = host_.Controls().Find("ChestLock.0");
+        if (!panel || panel->rect.min.x < 0 || panel->rect.min.y < 0 ||
+            panel->rect.max.x > static_cast<float>(host_.Width()) ||
+            panel->rect.max.y > static_cast<float>(host_.Height()))
+          return false;
+        const auto& form = ui.GameUI.ChestPanels.front().form;
+        for (size_t i = 0; i < form.size(); ++i)
+          if (form[i] == 0 && !host_.Controls().Reachable("ChestLock.0." + std::to_string(i)))
+            return false;
+        return true;
+      },
+      60, "13_chest_panel.png");
+  auto lodge = [&gm] {
+    int n = 0;
+    for (const auto& h : gm.Data._save.Huntsmans) n += h.Chests;
+    return n;
+  };
+  auto lodgeBefore = std::make_shared<int>(0);
+  auto picked = std::make_shared<int>(0);
+  Add(
+      "every lock picked, the chest ends in the lodge or with a message",
+      [lodge, lodgeBefore, picked] {
+        *lodgeBefore = lodge();
+        *picked = 0;
+        return true;
+      },
+      [&ui, lodge, lodgeBefore] {
+        if (!ui.GameUI.ChestPanels.empty()) return false;
+        const UiTexts& t = ui.Texts;
+        for (const Toast& toast : ui.Toasts.Shown()) {
+          if (toast.icon != ToastIcon::Lock) continue;
+          if (toast.text == Fill(t.ChestStoredN, "{n}", std::to_string(lodge())))
+            return lodge() >= *lodgeBefore;
+          if (toast.text == t.ChestJammedNoPick || toast.text == t.ChestJammedNoRoom) return true;
+        }
+        return false;
+      },
+      150);
+  steps_.back().each = [this, &ui, picked] {
+    // One click on the next shut lock every few frames, as a player taps them in turn.
+    if (ui.GameUI.ChestPanels.empty() || (*picked)++ % 8 != 0) return;
+    const auto& form = ui.GameUI.ChestPanels.front().form;
+    for (size_t i = 0; i < form.size(); ++i)
+      if (form[i] == 0) {
+        Click("ChestLock.0." + std::to_string(i));
+        return;
+      }
+  };
   Add(
       "the village button ends the run with its summary",
       [this] { return Click("SwitchGameMode.ToVillage"); },

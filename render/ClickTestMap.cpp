@@ -156,9 +156,16 @@ void ClickTest::BuildMapAndRaids() {
       "a raid's marker opens the raids window with that raid selected",
       [this, picked, &raids, &gm] {
         gm.RaidsStatic.raidsTicks = 0;  // no new offer rebuilds the list meanwhile
-        // The last raid whose marker is in view, so the list must scroll to it.
+        // The last raid whose marker is wholly in view, so the list must scroll to it (a
+        // marker cut by the window's edge is aimed at the part in view, which another control
+        // may cover).
+        const glm::vec2 window(static_cast<float>(host_.Width()),
+                               static_cast<float>(host_.Height()));
         for (int i = static_cast<int>(raids.size()) - 1; i >= 0; --i)
-          if (host_.Controls().Reachable("MapClickerRaid." + std::to_string(i))) {
+          if (const Zone* z = host_.Controls().Find("MapClickerRaid." + std::to_string(i));
+              z && z->rect.min.x >= 0 && z->rect.min.y >= 0 && z->rect.max.x <= window.x &&
+              z->rect.max.y <= window.y &&
+              host_.Controls().Reachable("MapClickerRaid." + std::to_string(i))) {
             *picked = i;
             return Click("MapClickerRaid." + std::to_string(i));
           }

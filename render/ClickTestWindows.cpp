@@ -135,11 +135,14 @@ void ClickTest::BuildVillageWindows() {
       },
       40);
   auto chests = std::make_shared<int>(0);
+  // The first run's chest may wait there already, if its locks were picked.
+  auto lowest = std::make_shared<int>(0);
   Add(
       "chests found on runs wait in the lodge",
-      [&save, lodge] {
+      [&save, lodge, lowest] {
         save.Huntsmans[lodge() + 1].Chests += 2;
         save.Huntsmans[lodge() + 2].Chests += 1;
+        *lowest = save.Huntsmans[lodge() + 1].Chests;
         return true;
       },
       [this, &ui] {
@@ -154,10 +157,10 @@ void ClickTest::BuildVillageWindows() {
         *stock = Total(gm.ResourcesS.GetAllResources());
         return Click("HuntsmansUI.2.Open_btn");
       },
-      [&gm, &save, lodge, chests, stock] {
+      [&gm, &save, lodge, chests, stock, lowest] {
         auto* opened = Newest<korvanne::ChestOpened>(gm);
         return opened && gm.Energy.GetAllChests() == *chests - 1 &&
-               save.Huntsmans[lodge() + 1].Chests == 1 &&
+               save.Huntsmans[lodge() + 1].Chests == *lowest - 1 &&
                Total(gm.ResourcesS.GetAllResources()) > *stock;
       },
       30, "43_chest_opened.png");
@@ -166,11 +169,14 @@ void ClickTest::BuildVillageWindows() {
       [&gm] { return Newest<korvanne::ChestOpened>(gm) == nullptr; });
   Add(
       "open all opens every stored chest at once",
-      [this] { return Click("HuntsmansUI.2.OpenAll_btn"); },
-      [&gm, &ui] {
+      [this, &gm, chests] {
+        *chests = gm.Energy.GetAllChests();
+        return Click("HuntsmansUI.2.OpenAll_btn");
+      },
+      [&gm, &ui, chests] {
         auto* opened = Newest<korvanne::ChestOpened>(gm);
         return opened && gm.Energy.GetAllChests() == 0 &&
-               opened->Title.text == Fill(ui.Texts.ChestsOpenedN, "{n}", "2");
+               opened->Title.text == Fill(ui.Texts.ChestsOpenedN, "{n}", std::to_string(*chests));
       },
       30, "44_all_chests.png");
   Add(

@@ -25,7 +25,6 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   // World-following views first, then the HUDs, the village panels, the windows and the modal
   // layers; the loading screen covers everything.
   views::DamageBars(c, gm);
-  views::ChestLocks(c, gm);
   views::AvailableResources(c, gm);
   views::EnergyView(c, gm);
   views::VillageUI(c, gm);
@@ -34,6 +33,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::MapUI(c, gm);
   views::BoostButton(c, gm);
   views::GameUI(c, gm);
+  views::ChestLocks(c, gm);  // over the HUD: it waits for the player
   views::VillagePanels(c, gm);
   views::ResourceAdd(c, gm);
   views::RaidsUI(c, gm);

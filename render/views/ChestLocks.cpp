@@ -2,9 +2,9 @@
 
 #include "core/GameManager.h"
 #include "farming/Chests.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -15,9 +15,10 @@ void ChestLocks(Canvas& c, GameManager& gm) {
   const float s = c.s;
   int n = 0;
   for (const auto& p : g.ChestPanels) {
-    const ImVec2 m(p.follow.position.x, c.H - p.follow.position.y);
+    // A fixed place above the rage bar and the instruments, clear of the corner buttons; a
+    // second chest in play waits above the first.
     const ImVec2 size(420 * s, 170 * s);
-    const ImVec2 a = m + ImVec2(-size.x / 2, -size.y);
+    const ImVec2 a(c.W / 2 - size.x / 2, c.H - 350 * s - size.y - (size.y + 16 * s) * n);
     const std::string panel = "ChestLock." + std::to_string(n++);
     Sheet(c, panel, a, a + size);
     TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 28 * s), kLabel,

@@ -45,6 +45,9 @@ void Presentation::CartFull() {
 void Presentation::ChestFull() {
   gm.UI_.GameUI.ChestFull();
 }
+void Presentation::ChestEnded(ChestEnding how) {
+  gm.UI_.GameUI.ChestEnded(how);
+}
 void Presentation::AddResources(const std::vector<float>& resources) {
   gm.UI_.ResourceMinedForm.AddResources(resources);
 }

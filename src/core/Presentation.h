@@ -35,6 +35,7 @@ class Presentation {
   void NoEnergy();                                         // VillageUI
   void CartFull();                                         // GameUI
   void ChestFull();                                        // GameUI
+  void ChestEnded(ChestEnding how);                        // Toasts
   void AddResources(const std::vector<float>& resources);  // ResourceMinedForm
   void LevelUp(ExperienceKind kind);                       // MiningButtons
   void UpdateMininngButtons();                             // MiningButtons

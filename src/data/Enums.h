@@ -8,6 +8,13 @@ enum class ResourceType : int { Wood = 0, Food = 1, Stone = 2, Steel = 3, Values
 enum class ExperienceKind : int { Player = 0, Axe = 1, Scythe = 2, Pickaxe = 3, Fishrod = 4 };
 enum class PotionBonus : int { Speed = 0, Power = 1, Resources = 2 };
 enum class PackType : int { Bank = 0, Market = 1 };
+// How a chest's lock game ended, for the message the player gets.
+enum class ChestEnding : int {
+  Stored,      // three locks open: the chest waits in the lodge
+  NoLockPick,  // an unlucky attempt with no lock pick left jammed it
+  NoRoom,      // the run's chest store filled before its locks were open
+  LeftBehind,  // the run ended with its locks still to pick
+};
 enum class Building : int {
   Houses = 0,
   Sawmill = 1,

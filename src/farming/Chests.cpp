@@ -69,7 +69,7 @@ void ElementChest::SelectLock(int lockId) {
   if (!isOpened || stored_ || lockId < 0 || lockId >= static_cast<int>(Locks.size())) return;
   if (Locks[lockId]->State != LockerState::Locked) return;
   if (gm.Energy.ChestCapacityCurrent >= gm.Energy.ChestCapacityMax()) {
-    SelectFail();
+    Jam(ChestEnding::NoRoom);
     return;
   }
   if (isCorrect()) {
@@ -77,7 +77,7 @@ void ElementChest::SelectLock(int lockId) {
   } else if (gm.HuntsmansStatic.UseKey(0)) {
     Locks[lockId]->OpenWithLockpick();
   } else {
-    SelectFail();
+    Jam(ChestEnding::NoLockPick);
     return;
   }
   if (unlockID > 2) Open();
@@ -93,6 +93,19 @@ bool ElementChest::isCorrect() {
 void ElementChest::SelectFail() {
   for (auto* l : Locks) l->Close();
   if (Anim) Anim->SetTrigger("Close");
+  ended_ = true;
+}
+
+void ElementChest::Jam(ChestEnding why) {
+  const bool first = !ended_;
+  SelectFail();
+  if (first) gm.Presentation.ChestEnded(why);
+}
+
+void ElementChest::LeaveBehind() {
+  if (!InPlay()) return;
+  ended_ = left_ = true;
+  gm.Presentation.ChestEnded(ChestEnding::LeftBehind);
 }
 
 void ElementChest::Open() {
@@ -109,11 +122,13 @@ void ElementChest::Open() {
   }
   gm.Analytics_.ChestsGetted();
   if (Anim) Anim->SetTrigger("Open");
+  gm.Presentation.ChestEnded(ChestEnding::Stored);
 }
 
 const char* ElementChest::StateName() const {
   if (!gameObject->activeSelf) return "removed";
   if (stored_) return "stored";
+  if (left_) return "left behind";
   if (isOpened) {
     for (auto* l : Locks)
       if (l->State == LockerState::Closed) return "jammed";

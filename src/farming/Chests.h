@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "data/Enums.h"
 #include "platform/Scene.h"
 
 namespace korvanne {
@@ -52,13 +53,22 @@ class ElementChest : public Component {
   bool isCorrect();
   void Open();
 
-  // Stored, jammed, in play or untouched; for the console and the renderer.
+  // The run ends or leaves the chest with its game unfinished: it is lost, and the player is
+  // told so. Does nothing to a chest not in play.
+  void LeaveBehind();
+
+  // Stored, jammed, left behind, in play or untouched; for the console and the renderer.
   const char* StateName() const;
   bool Stored() const { return stored_; }
+  // Its lock game has started and not ended: the panel waits for the player.
+  bool InPlay() const { return isOpened && !stored_ && !ended_; }
 
  private:
+  void Jam(ChestEnding why);
   GameManager& gm;
   bool stored_ = false;
+  bool ended_ = false;  // jammed or left behind
+  bool left_ = false;
 };
 
 // Builds a chest object with its panel, three locks and their four forms.

@@ -1,5 +1,6 @@
 #include "farming/Location.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/GameControll.h"
@@ -149,8 +150,11 @@ void LocationControll::UpdateTemplate(int pos) {
 void LocationControll::UpdateTemplates(int pos) {
   UpdateTemplate(pos);
   UpdateTemplate(pos + 1);
+  // A stretch the camera has passed goes, unless a chest on it is still being picked: its
+  // panel waits on screen, so the stretch stays (out of sight) until the lock game ends.
   for (int i = 0; i < pos && static_cast<size_t>(i) < templates.size(); ++i)
-    if (SceneObject* o = templates[static_cast<size_t>(i)].Get()) gm.Scene.Destroy(o);
+    if (SceneObject* o = templates[static_cast<size_t>(i)].Get(); o && !HoldsChestInPlay(o))
+      gm.Scene.Destroy(o);
 }
 
 void LocationControll::GenerateMapTemplate() {
@@ -158,6 +162,8 @@ void LocationControll::GenerateMapTemplate() {
 }
 
 void LocationControll::ClearTemplates() {
+  // The run is over: a chest still being picked is lost, and the player is told so.
+  for (ElementChest* c : LiveChests()) c->LeaveBehind();
   for (auto& t : templates)
     if (SceneObject* o = t.Get()) gm.Scene.Destroy(o);
   templates.clear();
@@ -183,6 +189,12 @@ std::vector<Element*> LocationControll::LiveElements() const {
   for (const auto& t : templates)
     if (SceneObject* o = t.Get()) Collect(o, out);
   return out;
+}
+
+bool LocationControll::HoldsChestInPlay(SceneObject* stretch) const {
+  std::vector<ElementChest*> chests;
+  Collect(stretch, chests);
+  return std::any_of(chests.begin(), chests.end(), [](ElementChest* c) { return c->InPlay(); });
 }
 
 std::vector<ElementChest*> LocationControll::LiveChests() const {

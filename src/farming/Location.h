@@ -95,6 +95,8 @@ class LocationControll {
   // Live elements and chests of the strip, in template and point order.
   std::vector<class Element*> LiveElements() const;
   std::vector<class ElementChest*> LiveChests() const;
+  // A chest under this stretch of the strip has its lock game running.
+  bool HoldsChestInPlay(SceneObject* stretch) const;
   // Warns once per element id the registry has no template for.
   void WarnMissingTemplate(int id);
 

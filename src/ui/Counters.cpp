@@ -237,6 +237,10 @@ void EnergyView::UpdateInfo() {
   const int load = gm.Energy.ResourcesCapacityCurrent, cap = gm.Energy.ResourcesCapacityMax();
   CurResources.text = pair(load, cap);
   CurResources.color = CurResourcesIcon.color = load < cap ? Available : NotAvailable;
+  const UiTexts& t = gm.UI_.Texts;
+  CartsLabel = t.EnergyLabel;
+  CurResourcesLabel =
+      Fill(Fill(t.CartCutN, "{n}", std::to_string(load)), "{max}", std::to_string(cap));
   const int chests = gm.Energy.ChestCapacityCurrent, chestCap = gm.Energy.ChestCapacityMax();
   CurChests.text = pair(chests, chestCap);
   CurChests.color = CurChestsIcon.color = chests < chestCap ? Available : NotAvailable;

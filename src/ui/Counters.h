@@ -131,6 +131,9 @@ class EnergyView {
   Color NotAvailable = Colors::Red;
   ImageView CartsIcon, CurResourcesIcon, CurChestsIcon;
   TextView Carts, CurResources, CurChests;
+  // What each counter counts, in the player's language: "Energy" beside the runs left, and the
+  // cart's fill in cuts ("Cut 3 of 30"), which the wood counter's amounts are not.
+  std::string CartsLabel, CurResourcesLabel;
   bool shown = false;
 
   void Show();

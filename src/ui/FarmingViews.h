@@ -156,7 +156,8 @@ struct DamageBarView {
   float value = 0;  // the bar's "_Clip": 0 untouched, 1 cut
 };
 
-// A chest's lock panel: three locks, each showing one of its four forms.
+// A chest's lock panel while its lock game runs: three locks, each showing one of its four
+// forms. It waits at a fixed place on the HUD, so the chest may drift on meanwhile.
 struct ChestLockView {
   ClickerToView follow;
   ElementChest* chest = nullptr;

@@ -131,6 +131,27 @@ void GameUI::Hide() {
   ChestPanels.clear();
 }
 
+void GameUI::ChestEnded(ChestEnding how) {
+  const UiTexts& t = gm.UI_.Texts;
+  switch (how) {
+    case ChestEnding::Stored: {
+      int waiting = 0;
+      for (const auto& h : gm.Data._save.Huntsmans) waiting += h.Chests;
+      gm.UI_.Toasts.Show(Fill(t.ChestStoredN, "{n}", std::to_string(waiting)), ToastIcon::Lock);
+      break;
+    }
+    case ChestEnding::NoLockPick:
+      gm.UI_.Toasts.Show(t.ChestJammedNoPick, ToastIcon::Lock);
+      break;
+    case ChestEnding::NoRoom:
+      gm.UI_.Toasts.Show(t.ChestJammedNoRoom, ToastIcon::Lock);
+      break;
+    case ChestEnding::LeftBehind:
+      gm.UI_.Toasts.Show(t.ChestLeftBehind, ToastIcon::Lock);
+      break;
+  }
+}
+
 void GameUI::UpdateWorldViews(const Camera& camera) {
   DamageBars.clear();
   ChestPanels.clear();
@@ -145,7 +166,8 @@ void GameUI::UpdateWorldViews(const Camera& camera) {
     if (bar.follow.inFront) DamageBars.push_back(bar);
   }
   for (ElementChest* c : gm.LocationControll_.LiveChests()) {
-    if (!c->CanvasForm || !c->CanvasForm->ActiveInHierarchy()) continue;
+    // The panel waits for the player while the lock game runs, wherever the chest has gone.
+    if (!c->InPlay() || !c->CanvasForm || !c->CanvasForm->activeSelf) continue;
     ChestLockView panel;
     panel.chest = c;
     panel.lockPicks = gm.HuntsmansStatic.ActiveLockPicks();
@@ -158,7 +180,7 @@ void GameUI::UpdateWorldViews(const Camera& camera) {
                       : l->ClosedForm && l->ClosedForm->activeSelf                 ? 3
                                                                                    : 0;
     }
-    if (panel.follow.inFront) ChestPanels.push_back(panel);
+    ChestPanels.push_back(panel);
   }
 }
 
@@ -203,6 +225,8 @@ void UI::Initiate() {
 void UI::UpdateLocalization() {
   Texts.Load(gm.Localization);
   GameUI.HoldHint.text = Texts.HoldHint;
+  for (korvanne::EnergyView* energy : {&VillageUI.EnergyView, &GameUI.EnergyView})
+    if (energy->shown) energy->UpdateInfo();
   BoostButton.UpdateTimers();
   // Numbers and durations on screen take the language's separator and units.
   Settings.UpdateLabels();

@@ -173,6 +173,9 @@ class GameUI {
   void Hide();
   void CartFull() { Animator_CartFull.SetTrigger("Start"); }
   void ChestFull() { Animator_ChestFull.SetTrigger("Start"); }
+  // Says how a chest's lock game ended: stored (and how many wait in the lodge), jammed and why,
+  // or left behind.
+  void ChestEnded(ChestEnding how);
   // Rebuilds the views that follow world objects: damage bars and open lock panels.
   void UpdateWorldViews(const Camera& camera);
 

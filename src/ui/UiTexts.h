@@ -20,6 +20,8 @@ struct UiTexts {
   // The farming HUD.
   std::string Cart, Chests, PickLocks, LockPicks, LockPick, RageStart, Rage, LevelUp, CartFull,
       ChestFull, HoldHint;
+  // How a chest's lock game ended ({n}: chests waiting in the lodge); the cart's fill.
+  std::string ChestStoredN, ChestJammedNoPick, ChestJammedNoRoom, ChestLeftBehind, CartCutN;
   // Run summary and doubling.
   std::string RunComplete, CartBrought, DoubleIt, NoAdvertYet, DoublingUsed, Collect, Doubled,
       Great;

@@ -200,6 +200,22 @@ TEST_F(DisplaysTest, EnergyViewColoursAFullCartAndAnEmptyTank) {
   EXPECT_NE(view.CurChests.text.substr(0, 3), "99/");
 }
 
+// Each counter names what it counts: energy is not the cart, and the cart counts cuts, not the
+// wood they bring; in either language, and again after a switch.
+TEST_F(DisplaysTest, RunCountersSayWhatTheyCount) {
+  gm.UI_.ActivateGameUI();
+  EnergyView& view = gm.UI_.GameUI.EnergyView;
+  gm.Energy.ResourcesCapacityCurrent = 3;
+  EXPECT_EQ(view.CartsLabel, "Energy");
+  EXPECT_EQ(view.CurResourcesLabel, "Cut 3 of " + std::to_string(gm.Energy.ResourcesCapacityMax()));
+  gm.UI_.Settings.SetLocalization(1);
+  EXPECT_EQ(view.CartsLabel, "Энергия");
+  EXPECT_EQ(view.CurResourcesLabel,
+            "Добыто 3 из " + std::to_string(gm.Energy.ResourcesCapacityMax()));
+  gm.UI_.Settings.SetLocalization(0);
+  EXPECT_EQ(gm.UI_.GameUI.HoldHint.text, "The ground moves: hold on a tree and follow it");
+}
+
 TEST_F(DisplaysTest, TwoStateButtonWithAnAdvertLook) {
   ADSButton ads(gm, AdsManager::placements::ResourcesX2, false);
   ButtonControll b;

@@ -482,6 +482,38 @@ void ClickTest::BuildVillageWindows() {
       },
       30, "58_suggested_upgrade.png");
   Add(
+      "its panel closes", [this] { return Click("VillageClicker.Close"); },
+      [&buttons] { return buttons.Opened() == nullptr; });
+  Add(
+      "an hour away: the production's line names the upgrade it pays",
+      [&gm, &save] {
+        save.WorkersFood[1] = IdleMiningStatic::Hour12;
+        gm.OnApplicationPause(true);
+        gm.Data.SetPauseTime(gm.Clock().UtcNow().AddSeconds(-3600.0));
+        gm.OnApplicationPause(false);
+        return true;
+      },
+      [this, &ui] {
+        const IdleMining* w = ui.Notifications.idleMining();
+        return w && !w->Spend.text.empty() && Drawn("IdleMining.Spend");
+      },
+      30);
+  auto target = std::make_shared<Building>(Building::Sawmill);
+  Add(
+      "it opens that building's panel",
+      [this, &ui, target] {
+        const IdleMining* w = ui.Notifications.idleMining();
+        if (!w) return false;
+        *target = w->SpendOn;
+        return Click("IdleMining.Spend");
+      },
+      [&buttons, &ui, target] {
+        const VillageClicker* open = buttons.Opened();
+        return ui.Notifications.idleMining() == nullptr && open && open->building == *target &&
+               open->isGeneral;
+      },
+      30, "59_spend_on_upgrade.png");
+  Add(
       "its panel closes, and the energy is back for what follows",
       [this] { return Click("VillageClicker.Close"); },
       [&gm, &save, &buttons] {

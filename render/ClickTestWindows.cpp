@@ -1,10 +1,12 @@
 // The click test's steps for the huntsmen, alchemy and market windows and the welcome-back summary.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "ClickTest.h"
 #include "alchemy/Alchemy.h"
 #include "core/Data.h"
+#include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "core/ResourcesS.h"
 #include "core/Save.h"
@@ -16,6 +18,7 @@
 #include "ui/IdleMining.h"
 #include "ui/MarketUI.h"
 #include "ui/UI.h"
+#include "ui/VillageNudge.h"
 #include "views/Draw.h"
 #include "village/Village.h"
 
@@ -426,6 +429,105 @@ void ClickTest::BuildVillageWindows() {
   Add(
       "the summary's collect button closes it", [this] { return Click("IdleMining.Close"); },
       [&ui] { return ui.Notifications.idleMining() == nullptr; });
+
+  // ---- Four hours away, then a village out of energy. ----
+  auto runWood = std::make_shared<float>(0);
+  Add(
+      "four hours away with the sawmill fed bring at least a run's wood",
+      [&gm, &save, runWood] {
+        // The run above left its tally; a first run's 20 wood at the least.
+        *runWood = std::max(gm.ResourcesS.LastResources[0], 20.0f);
+        save.WorkersFood[1] = IdleMiningStatic::Hour12;
+        gm.Energy.SetEnergyCounter(gm.Energy.EnergyMax() - 1);
+        gm.OnApplicationPause(true);
+        gm.Data.SetPauseTime(gm.Clock().UtcNow().AddSeconds(-4 * 3600.0));
+        gm.OnApplicationPause(false);
+        return true;
+      },
+      [&gm, &ui, runWood] {
+        const IdleMining* w = ui.Notifications.idleMining();
+        return w && w->WindowLots() >= 1 && gm.IdleMiningStatic.LastSessionResources[0] >= *runWood;
+      },
+      30, "56_four_hours_away.png");
+  Add(
+      "the restored energy's line starts a run", [this] { return Click("IdleMining.0.Go"); },
+      [&gm, &ui] {
+        return ui.Notifications.idleMining() == nullptr &&
+               gm.GameControll.Mode == GameControll::GameModes::Farming;
+      },
+      60);
+  Add(
+      "back in the village", [this] { return Click("SwitchGameMode.ToVillage"); },
+      [&ui] { return ui.VillageUI.shown; });
+  Add(
+      "the run's summary, if any, is collected",
+      [this, &ui] {
+        auto* end = ui.Notifications.farmingEnd();
+        return !end || end->destroyed || Click("FarmingEnd.Close");
+      },
+      [&ui] { return ui.Notifications.farmingEnd() == nullptr; });
+  Add(
+      "out of energy, the village says when the next run comes and what to do meanwhile",
+      [&gm, fill] {
+        gm.Energy.SetEnergyCounter(0);
+        fill();
+        return true;
+      },
+      [this, &ui] {
+        const VillageNudge& n = ui.VillageUI.Nudge;
+        return n.OutOfEnergy && !n.NextRun.text.empty() && !n.ActionText.text.empty() &&
+               Drawn("VillageNudge.Action");
+      },
+      30, "57_out_of_energy.png");
+  Add(
+      "the suggestion opens the panel of the upgrade it names",
+      [this] { return Click("VillageNudge.Action"); },
+      [&buttons, &ui] {
+        const VillageClicker* open = buttons.Opened();
+        return open && open->building == ui.VillageUI.Nudge.building && open->isGeneral;
+      },
+      30, "58_suggested_upgrade.png");
+  Add(
+      "its panel closes", [this] { return Click("VillageClicker.Close"); },
+      [&buttons] { return buttons.Opened() == nullptr; });
+  Add(
+      "an hour away: the production's line names the upgrade it pays",
+      [&gm, &save] {
+        save.WorkersFood[1] = IdleMiningStatic::Hour12;
+        gm.OnApplicationPause(true);
+        gm.Data.SetPauseTime(gm.Clock().UtcNow().AddSeconds(-3600.0));
+        gm.OnApplicationPause(false);
+        return true;
+      },
+      [this, &ui] {
+        const IdleMining* w = ui.Notifications.idleMining();
+        return w && !w->Spend.text.empty() && Drawn("IdleMining.Spend");
+      },
+      30);
+  auto target = std::make_shared<Building>(Building::Sawmill);
+  Add(
+      "it opens that building's panel",
+      [this, &ui, target] {
+        const IdleMining* w = ui.Notifications.idleMining();
+        if (!w) return false;
+        *target = w->SpendOn;
+        return Click("IdleMining.Spend");
+      },
+      [&buttons, &ui, target] {
+        const VillageClicker* open = buttons.Opened();
+        return ui.Notifications.idleMining() == nullptr && open && open->building == *target &&
+               open->isGeneral;
+      },
+      30, "59_spend_on_upgrade.png");
+  Add(
+      "its panel closes, and the energy is back for what follows",
+      [this] { return Click("VillageClicker.Close"); },
+      [&gm, &save, &buttons] {
+        gm.Energy.SetEnergyCounter(gm.Energy.EnergyMax());
+        // The parts that follow compare stocks exactly: no workers at work under them.
+        save.WorkersFood.assign(save.WorkersFood.size(), 0.0f);
+        return buttons.Opened() == nullptr;
+      });
 }
 
 }  // namespace korvanne::render

@@ -209,13 +209,13 @@ def workers(building, level):
 # of food for one worker. Every building earns more than its workers eat. Time away is worth
 # coming back for: from the first fed Sawmill on, four hours of the workers a player has are
 # worth at least one run of the same stage and twelve hours at least three (docs/balance.md).
-# The Sawmill carries that alone (a worker cuts about 20 wood an hour, more than a first run's
+# The Sawmill carries that alone (a worker cuts 18 wood an hour, more than a first run's
 # wood in four hours) and eats wood, so the wood left after the tutorial feeds it; the others add about half
 # a gold's worth a worker-hour (gold worth by the market's prices: wood and food 0.4, stone
 # 0.625, steel 2.67, tallow 1.5).
 WORKERS = [
     ({"Values": 0.00016}, {"Food": 0.3, "Wood": 0.15}),          # Houses: rent in gold
-    ({"Wood": 0.0055}, {"Wood": 2}),                             # Sawmill
+    ({"Wood": 0.005}, {"Wood": 2}),                              # Sawmill
     ({"Food": 0.0005}, {"Food": 0.25}),                          # Herbalist
     ({"Stone": 0.00021, "Steel": 0.000021}, {"Food": 0.3}),      # Quarry
     ({"Food": 0.00016, "Tallow": 0.00011}, {"Wood": 0.22, "Food": 0.1}),  # Fishery

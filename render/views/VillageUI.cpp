@@ -42,7 +42,8 @@ void VillageUI(Canvas& c, GameManager& gm) {
   // building panel, which takes the lower part of the screen.
   const VillageNudge& n = v.Nudge;
   if (n.OutOfEnergy && !gm.LocationControll_.VillageControll.VillageButtons.Opened()) {
-    const ImVec2 a(24 * s, c.H - 640 * s), size(c.W - 380 * s, 330 * s);
+    const float h = n.NextUpgrade.text.empty() ? 210 : 330;
+    const ImVec2 a(24 * s, c.H - (310 + h) * s), size(c.W - 380 * s, h * s);
     Panel(c.dl, a, a + size, s, Rgba(0.12f, 0.11f, 0.09f, 0.85f));
     TextWrappedCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 45 * s), size.x - 40 * s,
                         Rgba(1, 0.85f, 0.55f), n.NextRun.text);

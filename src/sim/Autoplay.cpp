@@ -200,6 +200,13 @@ std::string Report::Format() const {
       o << buf;
     }
   }
+  if (!outOfEnergy.empty()) {
+    const auto& e = outOfEnergy.front();
+    o << "first out of energy at " << Minutes(e.playTime) << " played: " << e.nextRun;
+    if (!e.action.empty()) o << "; " << e.action;
+    if (!e.nextUpgrade.empty()) o << "; " << e.nextUpgrade;
+    o << "\n";
+  }
   o << "player level reached at (played):";
   for (size_t l = 2; l < playerLevelAt.size(); ++l)
     if (playerLevelAt[l] >= 0) o << " " << l << "@" << Minutes(playerLevelAt[l]);
@@ -331,6 +338,13 @@ void Player::Session(double maxLength) {
   while (time_ + 60 < until && gm.Energy.EnergyCounter() >= 1) {
     if (!Run()) break;
     Chores();
+  }
+  // Out of energy, the chores done: what the village says now.
+  if (gm.Energy.EnergyCounter() < 1) {
+    Frame(0.1f);
+    const VillageNudge& n = gm.UI_.VillageUI.Nudge;
+    report_.outOfEnergy.push_back(
+        {time_, play_, n.NextRun.text, n.ActionText.text, n.NextUpgrade.text});
   }
   // Leaving: feed the workers for the time away.
   if (strategy_.feedWorkers) Feed({});

@@ -93,6 +93,15 @@ struct IdleRecord {
   bool lastToday = false;  // the night break follows
 };
 
+// The village's suggestion when a session runs out of energy, as the village shows it.
+struct OutOfEnergyRecord {
+  double time = 0;
+  double playTime = 0;
+  std::string nextRun;      // when the next run comes
+  std::string action;       // the nearest useful action; empty when nothing is payable
+  std::string nextUpgrade;  // the next upgrade and when it is payable
+};
+
 struct Milestone {
   std::string what;
   double time = 0;
@@ -121,6 +130,7 @@ struct Report {
   std::vector<Snapshot> table;
   std::vector<RunRecord> runs;
   std::vector<IdleRecord> idle;
+  std::vector<OutOfEnergyRecord> outOfEnergy;
   std::vector<Milestone> milestones;
   std::vector<UpgradeRecord> upgrades;
   std::vector<DeadEnd> deadEnds;

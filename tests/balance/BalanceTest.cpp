@@ -90,6 +90,17 @@ void TimeAwayIsWorthComingBackFor(const sim::Report& r) {
   EXPECT_GE(checked, 6) << Table(r);
 }
 
+void OutOfEnergyTheVillagePointsOn(const sim::Report& r) {
+  // The first session spends its energy around minute twenty; from then on, whenever energy is
+  // out the village says when the next run comes and what to aim at meanwhile.
+  ASSERT_FALSE(r.outOfEnergy.empty()) << Table(r);
+  EXPECT_LT(r.outOfEnergy.front().playTime, 30 * 60.0) << Table(r);
+  for (const auto& e : r.outOfEnergy) {
+    EXPECT_FALSE(e.nextRun.empty()) << "at " << e.time;
+    EXPECT_TRUE(!e.action.empty() || !e.nextUpgrade.empty()) << "at " << e.time;
+  }
+}
+
 void LevelsSlowDownSmoothly(const sim::Report& r) {
   // Steps under ten minutes of play count as ten: the first session's levels come minutes apart
   // and are too short to compare.
@@ -133,6 +144,10 @@ TEST(Balance, TargetsHoldOverADayAndAHalf) {
   {
     SCOPED_TRACE("TimeAwayIsWorthComingBackFor");
     TimeAwayIsWorthComingBackFor(r);
+  }
+  {
+    SCOPED_TRACE("OutOfEnergyTheVillagePointsOn");
+    OutOfEnergyTheVillagePointsOn(r);
   }
   {
     SCOPED_TRACE("LevelsSlowDownSmoothly");

@@ -237,6 +237,11 @@ TEST_F(VillagePanels, WorkersTabShowsFoodAndBuysIt) {
   EXPECT_EQ(tab.ResourcesWillGet.Resources[0].Count.text, CountSteps::Convert(5400));
   EXPECT_TRUE(tab.ResourcesWillGet.Resources[0].shown);
   EXPECT_FALSE(tab.ResourcesWillGet.Resources[1].shown);
+  // What a full absence brings and how long the food lasts.
+  const UiTexts& t = game->UI_.Texts;
+  EXPECT_EQ(tab.FullAbsence.text,
+            t.FullAbsence + ": " + t.Resources[0] + " " + CountSteps::Convert(1.5f * 43200));
+  EXPECT_EQ(tab.FoodLasts.text, Fill(t.FoodLasts, "{time}", TimeCalc::ConvertToTime(41400)));
   EXPECT_EQ(tab.ResourcesFeed.Resources[1].Count.text, CountSteps::Convert(30));
   EXPECT_EQ(tab.Boost.ActiveState || tab.Boost.InactiveState, false);  // the advert look
   // Half an hour would cost 15, but the button is judged on the full hour shown.
@@ -261,7 +266,9 @@ TEST_F(VillagePanels, WorkersTabShowsFoodAndBuysIt) {
   auto& none = game->IdleMiningStatic.Workers[1];
   none.count = 0;
   none.ResourcesCost.assign(6, 0.0f);
+  save().WorkersFood[1] = 0;
   tab.Setup(nullptr);
+  EXPECT_EQ(tab.FoodLasts.text, t.NoFood);
   EXPECT_FALSE(tab.Feed.ActiveState);
   EXPECT_FALSE(tab.FeedWorkers());
 }

@@ -384,6 +384,25 @@ TEST_F(WelcomeBack, ListsWhatTheWorkersMadeAndWhatElseTheAbsenceBrought) {
   EXPECT_EQ(ui().Notifications.idleMining(), nullptr);
 }
 
+TEST_F(WelcomeBack, FourHoursAfterTheFirstSawmillBringAFirstRunsWood) {
+  // Right after the tutorial: the first Sawmill, and the wood the first run left over.
+  save().BuildingLvls[static_cast<int>(Building::Sawmill)] = 1;
+  game->IdleMiningStatic.Setup();
+  Give(ResourceType::Wood, 20);
+  for (int hour = 0; hour < 4; ++hour) ASSERT_TRUE(game->IdleMiningStatic.FeedWorkers(1)) << hour;
+  const float left = save().Resources[0];
+  EXPECT_GT(left, 0.0f);  // the wood feeds four hours and some is left
+  game->OnApplicationPause(true);
+  clock.Advance(4 * 3600);
+  game->OnApplicationPause(false);
+  IdleMining* w = ui().Notifications.idleMining();
+  ASSERT_NE(w, nullptr);
+  // A first run fills a cart of birches at two wood each.
+  const float firstRun = 2.0f * static_cast<float>(game->Energy.ResourcesCapacityMax());
+  EXPECT_GE(game->IdleMiningStatic.LastSessionResources[0], firstRun);
+  EXPECT_FLOAT_EQ(save().Resources[0], left + game->IdleMiningStatic.LastSessionResources[0]);
+}
+
 TEST_F(WelcomeBack, EveryAbsenceOfMoreThanFiveMinutesThatBroughtSomething) {
   Away(300);  // five minutes are not an absence, whatever they brought
   EXPECT_EQ(ui().Notifications.idleMining(), nullptr);

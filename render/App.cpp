@@ -17,12 +17,15 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 #ifdef __linux__
 #include <sched.h>
 #endif
 
 #include "Audio.h"
 #include "ClickTest.h"
+#include "FramePacer.h"
 #include "Gl.h"
 #include "RenderScale.h"
 #include "Renderer.h"
@@ -30,6 +33,7 @@
 #include "Smoke.h"
 #include "UiRenderer.h"
 #include "Views.h"
+#include "core/Data.h"
 #include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "platform/Clipboard.h"
@@ -41,6 +45,7 @@
 #include "platform/Notifications.h"
 #include "platform/Preferences.h"
 #include "platform/SystemLocale.h"
+#include "progression/Energy.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 
@@ -53,6 +58,37 @@ std::string HomeDir(const char* xdgVar, const char* fallback) {
   if (const char* h = std::getenv("HOME"); h && *h)
     return std::string(h) + "/" + fallback + "/korvanne";
   return ".korvanne";
+}
+
+double SecondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What the process has spent on the CPU, every thread of it (the software rasteriser's too).
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// What the interface draws, as a hash: vertices, indices and each command's clip and texture.
+uint64_t HashDrawData(const ImDrawData& d, uint64_t seed) {
+  FrameHash h;
+  h.Add(seed);
+  for (int n = 0; n < d.CmdListsCount; ++n) {
+    const ImDrawList& list = *d.CmdLists[n];
+    h.Add(list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    h.Add(list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : list.CmdBuffer) {
+      h.Add(c.ClipRect);
+      h.Add(c.TextureId);
+      h.Add(c.ElemCount);
+      h.Add(c.IdxOffset);
+      h.Add(c.VtxOffset);
+    }
+  }
+  return h.Value();
 }
 
 // The launcher's icon on the window too; without it the game still runs.
@@ -190,6 +226,12 @@ class App final : public SmokeHost {
   void HandleEvent(const SDL_Event& e);
   void Pause(bool paused);
   void Frame(float dt);
+  // One frame of play: the logic steps, then the scene and the interface laid out; drawn
+  // unless the pacer finds it unchanged. True when drawn.
+  bool PacedFrame(const std::vector<float>& steps, bool idle);
+  // Whether something the player waits to see moves fast: then the pacer keeps the full rate.
+  bool Busy() const;
+  FramePacer::State PaceState();
   void LoadFonts();
   void UploadFontAtlas();
   void Screenshot(const std::string& path);
@@ -230,6 +272,12 @@ class App final : public SmokeHost {
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
   PassCounts* counts_ = nullptr;  // set while the bench counts what frames draw
+  FramePacer pacer_;
+  bool loadingShown_ = false, sceneBuilt_ = false;
+  double firstFrameMs_ = 0;
+  bool focused_ = true;
+  bool onBattery_ = false;
+  double batteryCheckedAt_ = -1e9;
   // Graphics and frame rate from the settings.
   RenderScale renderScale_;
   int targetFps_ = 30;
@@ -353,6 +401,7 @@ void App::FollowSettings() {
   renderScale_.SetQuality(game_->UI_.Settings.QualityLevel);
   interfaceScale_ = static_cast<float>(game_->UI_.Settings.InterfaceScalePercent) / 100.0f;
   if (game_->MaxFPS_.targetFrameRate > 0) targetFps_ = game_->MaxFPS_.targetFrameRate;
+  pacer_.SetMode(PowerSavingFromIndex(game_->UI_.Settings.PowerSavingIndex));
 }
 
 std::vector<double> App::FloorFrames(int n) {
@@ -440,6 +489,9 @@ void App::Pause(bool paused) {
 
 void App::HandleEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
+  // Input and window events bring the full rate back at once; the clock's own events do not.
+  if (e.type != SDL_AUDIODEVICEADDED && e.type != SDL_AUDIODEVICEREMOVED && e.type != SDL_USEREVENT)
+    pacer_.Activity(SecondsNow());
   switch (e.type) {
     case SDL_QUIT:
       running_ = false;
@@ -457,6 +509,12 @@ void App::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_CLOSE:
           running_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
           break;
         default:
           break;
@@ -531,10 +589,56 @@ void App::HandleEvent(const SDL_Event& e) {
 }
 
 void App::Frame(float dt) {
+  PacedFrame({dt}, false);
+}
+
+bool App::Busy() const {
+  GameManager& gm = *game_;
+  if (mouseHeld_ || scripted_ || gm.UI_.Preloader.Form || gm.Navigation_.Moving()) return true;
+  if (gm.GameControll.Mode == GameControll::GameModes::Farming) return true;
+  if (!gm.UI_.Toasts.Shown().empty()) return true;
+  // A countdown in its last minute is watched to the second.
+  auto soon = [](float t) { return t > 0 && t < 60; };
+  const Save& save = gm.Data._save;
+  if (soon(save.VillageBoost)) return true;
+  for (const Potion& p : save.Potions)
+    if (p.State == Potion::PotionState::inProgress && (soon(p.CraftTime) || soon(p.BoostTime)))
+      return true;
+  for (const Huntsman& h : save.Huntsmans)
+    if (h.Status == Huntsman::Status_::InCrafting && soon(h.CraftTime)) return true;
+  return gm.Energy.EnergyCounter() < gm.Energy.GetMaxEnergy() && soon(gm.Energy.RestoreTime());
+}
+
+FramePacer::State App::PaceState() {
+  FramePacer::State s;
+  s.busy = Busy();
+  s.focused = focused_;
+  if (pacer_.Mode() == PowerSaving::OnBattery) {
+    const double now = SecondsNow();
+    if (now - batteryCheckedAt_ > 30) {  // the system is asked twice a minute
+      batteryCheckedAt_ = now;
+      onBattery_ = SDL_GetPowerInfo(nullptr, nullptr) == SDL_POWERSTATE_ON_BATTERY;
+    }
+  }
+  s.onBattery = onBattery_;
+  return s;
+}
+
+bool App::PacedFrame(const std::vector<float>& steps, bool idle) {
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  // The steps before the last are logic alone; nothing holds the pointer while idle.
+  float dt = 0;
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    game_->Input.Release();
+    game_->Update(steps[i]);
+    dt += steps[i];
+  }
+  dt += steps.back();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   io.FontGlobalScale = static_cast<float>(height_) / fontBaseHeight_;
+  // Idle, the interface's pulsing marks hold still, as the water does.
+  if (idle) io.DeltaTime = 1e-6f;
   ImGui::NewFrame();
 
   // The mouse is the primary touch; over a widget it neither mines nor pans. A press released
@@ -561,20 +665,37 @@ void App::Frame(float dt) {
     gm.Input.mousePosition = p;
   }
 
-  gm.Update(dt);
+  gm.Update(steps.back());
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
-  if (counts_) counts_->Begin(PassCounts::kScene);
-  scene_->Draw(gm, width_, height_, dt, renderScale_.Scale());
-  if (counts_) counts_->End(PassCounts::kScene);
+  const uint64_t sceneHash = scene_->Prepare(gm, width_, height_, dt, renderScale_.Scale(), !idle);
   // The interface is laid out on a 1080-wide portrait canvas, at the chosen interface size.
   const float scale = InterfaceScale(
       std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f));
   views_.Draw(gm, width_, height_, scale, fonts_);
   ImGui::Render();
+  // Only an idle frame may be left undrawn: the full rate draws every frame unhashed.
+  if (!pacer_.ShouldDraw(idle ? HashDrawData(*ImGui::GetDrawData(), sceneHash) : 0, idle))
+    return false;
+  // The loading screen hides the scene. The first frame shows the screen alone, the quickest
+  // to put up; the next draws the scene beneath it once, so the programs its draws need are
+  // built while the screen still shows; after that the scene waits for the screen to go.
+  const auto& pre = gm.UI_.Preloader;
+  const bool hidden = pre.Form && pre.Animator.last != "End";
+  const bool drawScene = !hidden || (loadingShown_ && !sceneBuilt_);
+  loadingShown_ = loadingShown_ || hidden;
+  if (counts_) counts_->Begin(PassCounts::kScene);
+  if (drawScene) {
+    scene_->Submit();
+    sceneBuilt_ = true;
+  } else {
+    Renderer::Clear(width_, height_, scene_->Frame().fogColor);
+  }
+  if (counts_) counts_->End(PassCounts::kScene);
   if (counts_) counts_->Begin(PassCounts::kInterface);
   ui_.Render(*ImGui::GetDrawData(), width_, height_);
   if (counts_) counts_->End(PassCounts::kInterface);
+  return true;
 }
 
 glm::vec2 App::ToDrawable(int x, int y) const {
@@ -625,16 +746,20 @@ int App::Run() {
   else
     platform_->Log().Warning("No audio output; the game plays silently");
   settingsApplied_ = Subscription<>(game_->UI_.Settings.Applied, [this] { FollowSettings(); });
-  try {
-    game_->Start();
-  } catch (const std::exception& e) {
-    std::cerr << "korvanne: the game cannot start: " << e.what() << "\n";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", e.what(), window_);
-    return 1;
+  {
+    // The start's writes (the settings, the first save of the run) reach the disk together.
+    PrefsBatch batch(platform_->Prefs());
+    try {
+      game_->Start();
+    } catch (const std::exception& e) {
+      std::cerr << "korvanne: the game cannot start: " << e.what() << "\n";
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", e.what(), window_);
+      return 1;
+    }
+    game_->SoundController_.Initialize();  // synthesise the clips before the first strike
+    game_->OnApplicationPause(false);
+    FollowSettings();
   }
-  game_->SoundController_.Initialize();  // synthesise the clips before the first strike
-  game_->OnApplicationPause(false);
-  FollowSettings();
 
   std::unique_ptr<Smoke> smoke;
   if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
@@ -646,6 +771,12 @@ int App::Run() {
   const int benchFrames = options_.benchFrames;
   std::vector<double> frameMs;
   int frame = 0;
+  // The idle bench: the figures of an idle village, measured from a while after the last input
+  // (the loading screen's tap) for the seconds asked.
+  const double idleBench = options_.idleBenchSeconds;
+  constexpr double kIdleBenchSettle = 10.0;
+  double idleFrom = -1, idleCpu = 0;
+  uint64_t idleDrawn = 0, idleWakes = 0;
   auto last = std::chrono::steady_clock::now();
   while (running_) {
     SDL_Event e;
@@ -678,6 +809,27 @@ int App::Run() {
       game_->UI_.Notifications.DiscardTutorial();
     }
     if (benchFrames > 0 && frame == 12) game_->UI_.SwitchGameMode.StartGame();
+    if (idleBench > 0 && frame == 1) {
+      game_->UI_.Preloader.Click();
+      game_->UI_.Notifications.DiscardTutorial();
+      idleFrom = SecondsNow() + kIdleBenchSettle;
+      pacer_.Activity(SecondsNow());
+    }
+    if (idleBench > 0 && idleFrom > 0 && idleCpu == 0 && SecondsNow() >= idleFrom) {
+      idleCpu = CpuSeconds();
+      idleDrawn = pacer_.FramesDrawn();
+      idleWakes = pacer_.Wakes();
+    }
+    if (idleCpu > 0 && SecondsNow() >= idleFrom + idleBench) {
+      std::printf(
+          "idle %.1f s at %dx%d, from %.0f s after the last input: %.2f CPU-s, %llu frames "
+          "drawn, %llu wakes (power saving %s); first frame %.0f ms\n",
+          idleBench, width_, height_, kIdleBenchSettle, CpuSeconds() - idleCpu,
+          static_cast<unsigned long long>(pacer_.FramesDrawn() - idleDrawn),
+          static_cast<unsigned long long>(pacer_.Wakes() - idleWakes),
+          pacer_.Mode() == PowerSaving::Off ? "off" : "on", firstFrameMs_);
+      break;
+    }
     // The figures are of the run as played: timing starts once the loading screen has gone and
     // the run has begun (or after 600 frames, should no run start), so the fade and the first
     // frame's set-up do not count.
@@ -686,7 +838,11 @@ int App::Run() {
         (frame > 600 || (!game_->UI_.Preloader.Form &&
                          game_->GameControll.Mode == GameControll::GameModes::Farming));
     const auto start = std::chrono::steady_clock::now();
-    Frame(dt);
+    // Scripted and timed runs draw every frame at once; the game itself is paced.
+    const FramePacer::State pace = PaceState();
+    const bool idle = !timed_ && pacer_.Idle(SecondsNow(), pace);
+    const bool drawn =
+        idle ? PacedFrame(FramePacer::Steps(realDt, targetFps_), true) : PacedFrame({dt}, false);
     if (smoke) smoke->AfterDraw();
     if (clicks) clicks->AfterDraw();
     if (options_.screenshot && frame + 1 == options_.afterFrames) {
@@ -699,13 +855,19 @@ int App::Run() {
     }
     // The dynamic render scale judges the drawing itself, without the wait for the screen:
     // finish it here (the software rasteriser does so at the swap anyway).
-    if (renderScale_.Dynamic() || benchFrames > 0) glFinish();
+    if (drawn && (renderScale_.Dynamic() || benchFrames > 0)) glFinish();
     const double workMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Over budget: the drawing may take three quarters of a frame at the chosen rate, the rest
     // is for presenting it. The loading screen's frames, which build the shaders, do not count.
-    if (!game_->UI_.Preloader.Form) renderScale_.Update(workMs, 750.0 / targetFps_);
-    SDL_GL_SwapWindow(window_);
+    if (drawn && !game_->UI_.Preloader.Form) renderScale_.Update(workMs, 750.0 / targetFps_);
+    if (drawn) SDL_GL_SwapWindow(window_);
+    if (frame == 0) {  // how soon the window shows the game: mostly the driver building programs
+      firstFrameMs_ =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      platform_->Log().Info("First frame in " + std::to_string(std::lround(firstFrameMs_)) + " ms");
+    }
     {  // what the F3 overlay shows: the frame's own work, and the rate frames come at
       const double work =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -722,11 +884,18 @@ int App::Run() {
       if (static_cast<int>(frameMs.size()) >= benchFrames) running_ = false;
     } else if (!timed_) {
       // The frame-rate cap: sleep out the rest of this frame's slot, so an idle village does
-      // not spin a core.
+      // not spin a core. Idle, the wait is in the event queue: an event ends it at once.
       const auto slot = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(1.0 / targetFps_));
+          std::chrono::duration<double>(pacer_.Interval(SecondsNow(), pace, targetFps_)));
       const auto until = start + slot;
-      if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+      const auto left = until - std::chrono::steady_clock::now();
+      if (idle) {
+        const int ms =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
+        if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
+      } else if (left.count() > 0) {
+        std::this_thread::sleep_until(until);
+      }
     }
     ++frame;
   }

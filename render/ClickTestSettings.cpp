@@ -161,6 +161,18 @@ void ClickTest::BuildSettings() {
       "its next button turns it off",
       [this, row] { return Click(row(korvanne::Settings::Motion, "Next")); },
       [&st, pref] { return pref("ReducedMotion") == 0 && !st.ReducedMotionOn; });
+  // Power saving: on battery only, then back to on.
+  Add(
+      "power saving's next button picks on battery only",
+      [this, row] { return Click(row(korvanne::Settings::Power, "Next")); },
+      [&st, &ui, pref] {
+        return pref("PowerSaving") == 1 && st.PowerSavingIndex == 1 &&
+               st.PowerSaving.text == ui.Texts.OnBattery;
+      });
+  Add(
+      "its back button turns it on again",
+      [this, row] { return Click(row(korvanne::Settings::Power, "Previous")); },
+      [&st, pref] { return pref("PowerSaving") == 0 && st.PowerSavingIndex == 0; });
   Add(
       "Esc closes the settings", [this] { return Key("Escape"); }, [&st] { return !st.shown; });
 

@@ -28,6 +28,7 @@ std::string Usage() {
          "  --screenshot FILE     write a PNG of the window and quit\n"
          "  --after-frames N      frames to run before the screenshot (default 60)\n"
          "  --bench-frames N      run N frames and print frame-time percentiles\n"
+         "  --idle-bench SECONDS  sit idle in the village, print the CPU time and frames drawn\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
          "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
@@ -91,6 +92,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       (a == "--after-frames" ? o.afterFrames : o.benchFrames) = n;
+    } else if (a == "--idle-bench") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 1 || n > 86'400) {
+        error = "--idle-bench wants whole seconds from 1 to 86400 (got \"" + v + "\")";
+        return std::nullopt;
+      }
+      o.idleBenchSeconds = n;
     } else if (a == "--data-dir") {
       if (!value(v)) return std::nullopt;
       o.dataDir = v;

@@ -14,7 +14,8 @@ struct Options {
   bool fullscreen = false;
   std::optional<std::string> screenshot;  // write a PNG after `afterFrames` frames and quit
   int afterFrames = 60;
-  int benchFrames = 0;  // > 0: run this many frames, print frame-time figures, quit
+  int benchFrames = 0;          // > 0: run this many frames, print frame-time figures, quit
+  double idleBenchSeconds = 0;  // > 0: sit idle in the village, print CPU time and frames, quit
   std::optional<std::string> dataDir;
   std::string assetsDir;  // --assets as given; main puts the directory found in its place
   std::optional<uint64_t> seed;

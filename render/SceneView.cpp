@@ -2,6 +2,8 @@
 
 #include "MapModels.h"
 
+#include "FramePacer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,9 +87,13 @@ glm::vec3 SceneView::BuildingSpot(int building) {
   }
 }
 
-void SceneView::Draw(GameManager& gm, int width, int height, float dt, float scale) {
+uint64_t SceneView::Prepare(GameManager& gm, int width, int height, float dt, float scale,
+                            bool ambient) {
   ++frameNo_;
-  time_ += dt;
+  if (ambient) time_ += dt;
+  width_ = width;
+  height_ = height;
+  scale_ = scale;
   Camera* cam = gm.Navigation_.Camera;
   if (cam) {
     cam->pixelWidth = width;
@@ -123,10 +129,17 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
     g.waterMid = glm::vec3(it->second);
   if (auto it = env.globalVectors.find("_WaterDeep"); it != env.globalVectors.end())
     g.waterDeep = glm::vec3(it->second);
+  // Held still, the clouds' shadows keep their place and carry on from it afterwards.
+  const glm::vec2 scroll(g.cloudsST.z, g.cloudsST.w);
+  if (!ambient && frameNo_ > 1) cloudsHeld_ += scroll - lastScroll_;
+  lastScroll_ = scroll;
+  g.cloudsST.z -= cloudsHeld_.x;
+  g.cloudsST.w -= cloudsHeld_.y;
   g.time = time_;
+  globals_ = g;
 
-  renderer_.BeginFrame(width, height, frame_, g, scale);
   queue_.clear();
+  first_.clear();
   grounds_.clear();
   for (SceneObject* root : gm.Scene.Roots()) DrawObject(gm, *root, dt);
   // Opaque nearest first, so the depth test rejects what lies behind before it is shaded; water
@@ -137,6 +150,34 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
     if (ra != rb) return ra < rb;
     return ra == 2 ? a.depth > b.depth : a.depth < b.depth;
   });
+  // Forget animations of objects that are gone.
+  for (auto it = anims_.begin(); it != anims_.end();)
+    it = frameNo_ - it->second.frame > 120 ? anims_.erase(it) : std::next(it);
+
+  FrameHash hash;
+  hash.Add(width);
+  hash.Add(height);
+  hash.Add(scale);
+  hash.Add(frame_.view);
+  hash.Add(frame_.projection);
+  hash.Add(frame_.fogStart);
+  hash.Add(frame_.fogEnd);
+  hash.Add(globals_);
+  hash.Add(skyVisible_);
+  for (const auto* list : {&first_, &queue_})
+    for (const Item& i : *list) {
+      hash.Add(i.mesh);
+      hash.Add(i.model);
+      hash.Add(i.tint);
+      hash.Add(i.surface);
+    }
+  return hash.Value();
+}
+
+void SceneView::Submit() {
+  renderer_.BeginFrame(width_, height_, frame_, globals_, scale_);
+  for (const Item& i : first_) renderer_.Draw(*i.mesh, i.model, i.tint, i.surface);
+  auto rank = [](const Item& i) { return i.tint.a < 1.0f ? 2 : i.surface == Surface::Water; };
   auto translucent =
       std::find_if(queue_.begin(), queue_.end(), [&](const Item& i) { return rank(i) == 2; });
   for (auto it = queue_.begin(); it != translucent; ++it)
@@ -170,10 +211,6 @@ void SceneView::Draw(GameManager& gm, int width, int height, float dt, float sca
   for (auto it = translucent; it != queue_.end(); ++it)
     renderer_.Draw(*it->mesh, it->model, it->tint, it->surface);
   renderer_.EndScene();
-
-  // Forget animations of objects that are gone.
-  for (auto it = anims_.begin(); it != anims_.end();)
-    it = frameNo_ - it->second.frame > 120 ? anims_.erase(it) : std::next(it);
 }
 
 void SceneView::DrawObject(GameManager& gm, SceneObject& obj, float dt) {
@@ -311,8 +348,8 @@ void SceneView::DrawMap(GameManager& gm, const glm::mat4& world) {
     mapPlaces_ = GpuMesh(meshes.body);
     mapPools_ = GpuMesh(meshes.water);
   }
-  renderer_.Draw(mapPlaces_, world);
-  if (!mapPools_.Empty()) renderer_.Draw(mapPools_, world, glm::vec4(1), Surface::Water);
+  first_.push_back({&mapPlaces_, world, glm::vec4(1), Surface::Plain, 0});
+  if (!mapPools_.Empty()) first_.push_back({&mapPools_, world, glm::vec4(1), Surface::Water, 0});
 }
 
 }  // namespace korvanne::render

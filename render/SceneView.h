@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "Models.h"
 #include "Renderer.h"
@@ -25,7 +26,16 @@ class SceneView {
   explicit SceneView(Renderer& renderer) : renderer_(renderer) {}
   // Sets the camera's pixel size to the drawable and draws one frame of the scene, at `scale`
   // of the drawable's size (the render scale) and scaled up to fill it.
-  void Draw(GameManager& gm, int width, int height, float dt, float scale = 1.0f);
+  void Draw(GameManager& gm, int width, int height, float dt, float scale = 1.0f) {
+    Prepare(gm, width, height, dt, scale);
+    Submit();
+  }
+  // The frame's draws, gathered without drawing; the hash of what they would show. `ambient`
+  // false holds the water and the clouds' shadows where they are.
+  uint64_t Prepare(GameManager& gm, int width, int height, float dt, float scale = 1.0f,
+                   bool ambient = true);
+  // Draws what the last Prepare gathered.
+  void Submit();
   const FrameSettings& Frame() const { return frame_; }
 
   // Where the village buildings stand, relative to the village object.
@@ -68,10 +78,15 @@ class SceneView {
   FrameSettings frame_;
   std::unordered_map<uint64_t, Anim> anims_;
   std::vector<Item> queue_;
+  std::vector<Item> first_;  // drawn before the rest, in this order (the map)
+  ShaderGlobals globals_;
+  int width_ = 0, height_ = 0;
+  float scale_ = 1.0f;
   glm::vec4 planes_[6];
   uint64_t frameNo_ = 0;
   bool skyVisible_ = true;
   float time_ = 0;
+  glm::vec2 lastScroll_{0.0f}, cloudsHeld_{0.0f};
 };
 
 }  // namespace korvanne::render

@@ -635,6 +635,8 @@ TEXTS = {
     13411: ("Done", "Готово"),
     13412: ("The screenshot could not be saved: {path}",
             "Не удалось сохранить снимок экрана: {path}"),
+    13413: ("Power saving", "Энергосбережение"),
+    13414: ("On battery", "От батареи"),
     # The rating prompt.
     13420: ("Enjoying Korvanne?", "Вам нравится Korvanne?"),
     13421: ("Tap a star to rate the game", "Нажмите на звезду, чтобы оценить игру"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "data/Enums.h"
@@ -378,16 +379,18 @@ void AppendFloat(std::string& out, float v) {
     out += '0';
     return;
   }
-  // The float's own shortest digits, as d.ddde+XX.
-  char buf[32];
-  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
-  double d = 0;
-  std::from_chars(buf, end, d);
-  if (static_cast<float>(d) != v) {
-    // The short text would not read back through a double: the exact value instead.
+  // The reader takes a number as a double and then the float nearest to it. Of every finite
+  // float only this one (either sign) has a shortest text that goes to a neighbour that way
+  // (7.038531e-26, checked over all 2^32): it is written as its exact value instead.
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  if ((bits & 0x7fffffffu) == 0x15ae43fdu) {
     AppendDouble(out, static_cast<double>(v));
     return;
   }
+  // The float's own shortest digits, as d.ddde+XX.
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
   // Laid out as the JSON library lays out a double with these digits: plain from 1e-4 up to
   // 1e15 (whole numbers without ".0"), an exponent of two digits or more outside that.
   const char* p = buf;

@@ -94,6 +94,8 @@ void Settings::UpdateLabels() {
   FPS.text = l.GetText(FPSIds[Clamped(GetSetting(_fps), FPSIds)]);
   InterfaceScale.text = Fill(t.Percent, "{n}", std::to_string(StoredScale()));
   ReducedMotion.text = GetSetting(_reducedMotion) != 0 ? t.On : t.Off;
+  const std::string* power[] = {&t.On, &t.OnBattery, &t.Off};
+  PowerSaving.text = *power[std::clamp(GetSetting(_powerSaving), 0, 2)];
   ScaleHint.text = t.ScaleLimited;
 }
 
@@ -106,6 +108,7 @@ void Settings::UpdateSettings() {
   gm.MaxFPS_.SetFPS(GetSetting(_fps), gm.Log());
   InterfaceScalePercent = StoredScale();
   ReducedMotionOn = GetSetting(_reducedMotion) != 0;
+  PowerSavingIndex = std::clamp(GetSetting(_powerSaving), 0, 2);
   Applied.Invoke();
 }
 
@@ -140,6 +143,10 @@ void Settings::NextFPS(bool isAdd) {
 
 void Settings::NextMotion(bool isAdd) {
   Next(2, _reducedMotion, isAdd);
+}
+
+void Settings::NextPowerSaving(bool isAdd) {
+  Next(3, _powerSaving, isAdd);
 }
 
 void Settings::NextScale(bool isAdd) {
@@ -212,6 +219,8 @@ std::vector<std::string> Settings::LotTexts(int lot) const {
       return {t.SettingScale, InterfaceScale.text};
     case Motion:
       return {t.SettingReducedMotion, ReducedMotion.text};
+    case Power:
+      return {t.SettingPowerSaving, PowerSaving.text};
     default:
       return {};
   }
@@ -225,7 +234,7 @@ std::vector<ButtonState> Settings::LotButtons(int lot) const {
     return {{"Previous", back}, {"Next", next}};
   }
   std::vector<ButtonState> b = {{"Previous", Look::Active}, {"Next", Look::Active}};
-  if (lot != FrameRate) b.push_back({"Push", Look::Active});
+  if (lot != FrameRate && lot != Power) b.push_back({"Push", Look::Active});
   return b;
 }
 
@@ -258,6 +267,9 @@ bool Settings::Press(const std::string& button, int lot) {
       break;
     case Motion:
       push ? PushReducedMotion() : NextMotion(forward);
+      break;
+    case Power:
+      NextPowerSaving(forward);
       break;
     default:
       return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel: language, graphics, sound and frame rate, each an index stored in the
 // preferences and stepped by the panel's buttons, and beside them the interface size and a
-// reduced-motion switch. Applying them raises Applied, which the window follows for what it
-// draws (render scale, frame rate, interface size).
+// reduced-motion switch and power saving. Applying them raises Applied, which the window follows
+// for what it draws (render scale, frame rate, interface size, how it idles).
 #include <array>
 #include <string>
 #include <vector>
@@ -40,6 +40,7 @@ class Settings : public Window {
   std::string _fps = "FPS";
   std::string _interfaceScale = "InterfaceScale";  // per cent
   std::string _reducedMotion = "ReducedMotion";    // 0 off, 1 on
+  std::string _powerSaving = "PowerSaving";        // 0 on, 1 on battery only, 2 off
   static constexpr const char* LanguageSetted = "LanguageSetted";
 
   // The texts each index shows.
@@ -51,10 +52,10 @@ class Settings : public Window {
   static constexpr std::array<int, 6> Scales{75, 100, 125, 150, 175, 200};
 
   // The panel's rows, in the order they are shown; each is a lot of the window.
-  enum Row { Language, Graphics, Sound, FrameRate, InterfaceSize, Motion, RowCount };
+  enum Row { Language, Graphics, Sound, FrameRate, InterfaceSize, Motion, Power, RowCount };
 
   // The value labels.
-  TextView Localizat, Graphic, Sounds, FPS, InterfaceScale, ReducedMotion;
+  TextView Localizat, Graphic, Sounds, FPS, InterfaceScale, ReducedMotion, PowerSaving;
   // Shown while the window is too small to draw the chosen interface size.
   TextView ScaleHint;
   bool shown = false;
@@ -63,6 +64,7 @@ class Settings : public Window {
   int QualityLevel = 0;  // the engine's quality level: 0 low, 1 high
   int InterfaceScalePercent = 100;
   bool ReducedMotionOn = false;
+  int PowerSavingIndex = 0;  // as stored: 0 on, 1 on battery only, 2 off
   // Raised at the end of every UpdateSettings; the window follows the settings from here.
   Signal<> Applied;
 
@@ -88,6 +90,7 @@ class Settings : public Window {
   void NextFPS(bool isAdd);
   void NextScale(bool isAdd);
   void NextMotion(bool isAdd);
+  void NextPowerSaving(bool isAdd);
   void PushLocalization();
   void PushGraphic();
   void PushSounds();

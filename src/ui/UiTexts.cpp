@@ -146,6 +146,8 @@ const Entry kEntries[] = {
     {&UiTexts::ScaleLimited, 13410},
     {&UiTexts::Done, 13411},
     {&UiTexts::ScreenshotFailed, 13412},
+    {&UiTexts::SettingPowerSaving, 13413},
+    {&UiTexts::OnBattery, 13414},
     {&UiTexts::RateTitle, 13420},
     {&UiTexts::RateQuestion, 13421},
     {&UiTexts::Rate, 13422},

@@ -71,7 +71,8 @@ struct UiTexts {
       LanguageEnglish, LanguageRussian, StartStory, StartAway, StartPlay;
   // The settings panel ("{n}" in Percent is the number) and the rating prompt.
   std::string SettingsTitle, SettingLanguage, SettingGraphics, SettingSound, SettingFrameRate,
-      SettingScale, SettingReducedMotion, On, Off, Percent, ScaleLimited, Done;
+      SettingScale, SettingReducedMotion, On, Off, Percent, ScaleLimited, Done, SettingPowerSaving,
+      OnBattery;
   std::string RateTitle, RateQuestion, Rate, Later;
   // The developer frame-time overlay: "{ms}" and "{fps}".
   std::string FrameTime;

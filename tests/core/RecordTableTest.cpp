@@ -199,6 +199,23 @@ TEST(RecordTable, TextIsTheEarlierWritersText) {
   }
 }
 
+TEST(RecordTable, EveryFloatReadsBackThroughADouble) {
+  // As the reader takes them: a double, then the nearest float. A spread of bit patterns over
+  // the whole range, and the one float whose shortest text would land on its neighbour.
+  std::vector<uint32_t> patterns = {0x15ae43fdu, 0x95ae43fdu, 0x00000001u, 0x7f7fffffu};
+  for (uint64_t b = 1; b < 0x7f800000u; b += 40009) {
+    patterns.push_back(static_cast<uint32_t>(b));
+    patterns.push_back(static_cast<uint32_t>(b) | 0x80000000u);
+  }
+  for (uint32_t b : patterns) {
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    std::string text;
+    AppendFloat(text, v);
+    EXPECT_EQ(static_cast<float>(std::strtod(text.c_str(), nullptr)), v) << text;
+  }
+}
+
 TEST(RecordTable, HostileNumbersAreRefusedAndChangeNothing) {
   const char* hostile[] = {
       R"({"revision":9,"VillageBoost":1e39})",  // beyond a 32-bit float

@@ -103,6 +103,9 @@ TEST(SettingsTest, StepsGoRoundBothWaysAndTogglesFlip) {
       {&Settings::NextSound, "Sounds", true, 0, 1},
       {&Settings::NextLanguage, "Localization", false, 0, 1},
       {&Settings::NextMotion, "ReducedMotion", true, 1, 0},
+      {&Settings::NextPowerSaving, "PowerSaving", false, 0, 2},  // on, back to off
+      {&Settings::NextPowerSaving, "PowerSaving", true, 2, 0},
+      {&Settings::NextPowerSaving, "PowerSaving", true, 0, 1},  // on battery only
       // A stored index outside its table steps from the nearest one.
       {&Settings::NextFPS, "FPS", true, 7, 0},
       {&Settings::NextFPS, "FPS", false, -4, 2},

@@ -30,6 +30,7 @@ std::string Usage() {
          "  --bench-frames N      run N frames and print frame-time percentiles\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
          "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
+         "  --services URL        the online services (http://HOST:PORT or https://...)\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
@@ -75,7 +76,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.width = w;
       o.height = h;
-    } else if (a == "--cloud-dir" || a == "--player-name" || a == "--player-id") {
+    } else if (a == "--services" || a == "--cloud-dir" || a == "--player-name" ||
+               a == "--player-id") {
       if (!value(v)) return std::nullopt;
       o.extra[a.substr(2)] = v;
     } else if (a == "--fullscreen") {

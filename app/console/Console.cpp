@@ -106,6 +106,7 @@ std::string ConsoleUsage() {
          "  --script FILE         read the commands from FILE\n"
          "  --echo                print each command before its output\n"
          "  --verbose             developer log on standard error\n"
+         "  --services URL        the online services (http://HOST:PORT or https://...)\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
@@ -152,6 +153,7 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
          if (!o.utc) error = "--utc needs a time like 2026-01-01T08:00:00Z, got '" + v + "'";
          return error.empty();
        }},
+      {"--services", extra("services")},
       {"--cloud-dir", extra("cloud-dir")},
       {"--player-name", extra("player-name")},
       {"--player-id", extra("player-id")},

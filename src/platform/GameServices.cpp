@@ -16,6 +16,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/HttpGameServices.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -35,6 +36,8 @@ const char* SavedGameRequestStatusName(SavedGameRequestStatus status) {
       return "AuthenticationError";
     case SavedGameRequestStatus::BadInputError:
       return "BadInputError";
+    case SavedGameRequestStatus::ConflictError:
+      return "ConflictError";
   }
   return "Unknown";
 }
@@ -577,13 +580,18 @@ GameServicesConfig GameServicesConfigFrom(const BuildSettings* settings,
     if (auto it = flags.find(flag); it != flags.end()) return it->second;
     return settings ? settings->Get(setting, "") : std::string();
   };
-  return {pick("cloud-dir", "GameServices.CloudDir"),
+  return {pick("services", "GameServices.Url"), pick("cloud-dir", "GameServices.CloudDir"),
           pick("player-name", "GameServices.PlayerName"),
           pick("player-id", "GameServices.PlayerId")};
 }
 
 std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& config, IClock& clock,
-                                                  Log& log) {
+                                                  Log& log, IPreferences* prefs) {
+  if (!config.Url.empty() && prefs) {
+    HttpGameServices::Options options;
+    options.Url = config.Url;
+    return std::make_unique<HttpGameServices>(options, *prefs, log);
+  }
   if (config.CloudDir.empty()) return std::make_unique<OfflineGameServices>();
   return std::make_unique<LocalGameServices>(config.CloudDir, config.PlayerName, config.PlayerId,
                                              clock, log);

@@ -201,10 +201,11 @@ class RedisServer {
 // One korvanne-services process on a port of its own choosing.
 class ServiceProcess {
  public:
-  explicit ServiceProcess(const std::string& redisAddress, std::vector<std::string> extra = {}) {
+  explicit ServiceProcess(const std::string& redisAddress, std::vector<std::string> extra = {},
+                          const std::string& listen = "127.0.0.1:0") {
     log_ = (TempDir("services") / "services.log").string();
     std::vector<std::string> argv{KORVANNE_SERVICES_EXE, "--redis", redisAddress, "--listen",
-                                  "127.0.0.1:0"};
+                                  listen};
     argv.insert(argv.end(), extra.begin(), extra.end());
     child_.Start(argv, log_, true);
     const std::string line = child_.ReadLine(std::chrono::seconds(10));

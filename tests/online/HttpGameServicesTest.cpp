@@ -258,3 +258,43 @@ TEST(OnlineServices, SavesMadeWhileTheServiceIsDownGoOutWhenItIsBack) {
 
 }  // namespace
 }  // namespace korvanne
+
+#include "online/OnlineGame.h"
+#include "ui/LeaderboardUI.h"
+#include "ui/UI.h"
+
+namespace korvanne {
+namespace {
+
+// Signed in on an earlier run, and now the service is gone: the game plays on, and the
+// leaderboard window says it is offline instead of showing an error.
+TEST(OnlineServices, AnUnreachableServiceShowsAsOfflineInTheLeaderboardWindow) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(testing::FreeLoopbackPort());
+  auto prefs = std::make_unique<MemoryPreferences>();
+  prefs->SetString(HttpGameServices::TokenKey, std::string(32, 'a') + "." + std::string(64, 'b'));
+  prefs->SetString(HttpGameServices::TokenUrlKey, url);
+  prefs->SetString(HttpGameServices::PlayerKey, std::string(32, 'a'));
+  test::OnlineGame g(*DateTime::ParseIso("2026-01-01T08:00:00Z"), std::move(prefs));
+  HttpGameServices::Options options;
+  options.Url = url;
+  options.FirstPause = std::chrono::milliseconds(10);
+  auto& services = g.Use<HttpGameServices>(options, *g.prefs, g.log);
+  g.Boot();
+  for (int i = 0; i < 300 && !services.Unreachable(); ++i) {
+    g.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(services.Unreachable());
+  g.game->UI_.OpenLeaderboard();
+  ASSERT_NE(g.game->UI_._leaderboard, nullptr);
+  const auto texts = g.game->UI_._leaderboard->WindowTexts();
+  EXPECT_EQ(texts.back(), g.game->UI_.Texts.Offline);
+  EXPECT_FALSE(g.game->UI_.Texts.Offline.empty());
+  EXPECT_EQ(test::ErrorLines(g.capture), 0u);
+  // The record is still saved here.
+  g.game->Data.SaveData();
+  EXPECT_FALSE(g.prefs->GetString("Save").empty());
+}
+
+}  // namespace
+}  // namespace korvanne

@@ -107,8 +107,9 @@ std::string ConsoleUsage() {
          "  --echo                print each command before its output\n"
          "  --verbose             developer log on standard error\n"
          "  --services URL        the online services (http://HOST:PORT or https://...)\n"
+         "  --ca-file FILE        trust the certificates in FILE for https services\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
-         "  --player-name NAME    the name shown to rivals there\n"
+         "  --player-name NAME    the name shown to rivals (local folder or online services)\n"
          "  --player-id ID        the player's id there\n"
          "  --settings FILE       build settings (default: settings.json in the data dir)\n"
          "  --system-language L   the system language a first start sees, e.g. ru_RU\n"
@@ -154,6 +155,7 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
          return error.empty();
        }},
       {"--services", extra("services")},
+      {"--ca-file", extra("ca-file")},
       {"--cloud-dir", extra("cloud-dir")},
       {"--player-name", extra("player-name")},
       {"--player-id", extra("player-id")},

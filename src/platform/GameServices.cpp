@@ -580,7 +580,8 @@ GameServicesConfig GameServicesConfigFrom(const BuildSettings* settings,
     if (auto it = flags.find(flag); it != flags.end()) return it->second;
     return settings ? settings->Get(setting, "") : std::string();
   };
-  return {pick("services", "GameServices.Url"), pick("cloud-dir", "GameServices.CloudDir"),
+  return {pick("services", "GameServices.Url"), pick("ca-file", "GameServices.CaFile"),
+          pick("cloud-dir", "GameServices.CloudDir"),
           pick("player-name", "GameServices.PlayerName"),
           pick("player-id", "GameServices.PlayerId")};
 }
@@ -590,7 +591,13 @@ std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& conf
   if (!config.Url.empty() && prefs) {
     HttpGameServices::Options options;
     options.Url = config.Url;
-    return std::make_unique<HttpGameServices>(options, *prefs, log);
+    options.CaFile = config.CaFile;
+    auto online = std::make_unique<HttpGameServices>(options, *prefs, log);
+    // --player-name chooses the name rivals see, as the console's 'services name' does.
+    if (!config.PlayerName.empty() && !online->SetPlayerName(config.PlayerName))
+      log.Error("The player name must be 1 to 32 characters of valid UTF-8; keeping \"" +
+                EscapeInvalidUtf8(online->StoredName()) + "\"");
+    return online;
   }
   if (config.CloudDir.empty()) return std::make_unique<OfflineGameServices>();
   return std::make_unique<LocalGameServices>(config.CloudDir, config.PlayerName, config.PlayerId,

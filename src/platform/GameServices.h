@@ -266,13 +266,15 @@ class FakeGameServices final : public GameServicesBase {
   int64_t version_ = 0;
 };
 
-// Which game services the desktop runs. Flags (--services, --cloud-dir, --player-name,
-// --player-id, by name without dashes) win over the settings "GameServices.Url",
-// "GameServices.CloudDir", "GameServices.PlayerName" and "GameServices.PlayerId". With a
+// Which game services the desktop runs. Flags (--services, --ca-file, --cloud-dir,
+// --player-name, --player-id, by name without dashes) win over the settings
+// "GameServices.Url", "GameServices.CaFile", "GameServices.CloudDir", "GameServices.PlayerName"
+// and "GameServices.PlayerId". With a
 // service URL the online services are used, else with a cloud directory the local platform,
 // else offline.
 struct GameServicesConfig {
   std::string Url;
+  std::string CaFile;  // https: the certificates to trust instead of the system's
   std::string CloudDir;
   std::string PlayerName;
   std::string PlayerId;

@@ -321,6 +321,10 @@ std::string HttpGameServices::PlayerId() const {
   return signedIn_ ? prefs_.GetString(PlayerKey) : "";
 }
 
+std::string HttpGameServices::StoredName() const {
+  return prefs_.GetString(NameKey);
+}
+
 bool HttpGameServices::SetPlayerName(const std::string& name) {
   if (!ValidPlayerName(name)) return false;
   return prefs_.SetString(NameKey, name);

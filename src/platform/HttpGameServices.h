@@ -63,6 +63,8 @@ class HttpGameServices final : public GameServicesBase {
 
   // 1 to 32 characters of valid UTF-8 with no control character.
   static bool ValidPlayerName(const std::string& name);
+  // The name kept for the player, whether signed in or not.
+  std::string StoredName() const;
   // Requests sent or queued that have not completed yet (for tests and the console).
   int Outstanding() const;
 

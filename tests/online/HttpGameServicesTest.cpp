@@ -298,3 +298,43 @@ TEST(OnlineServices, AnUnreachableServiceShowsAsOfflineInTheLeaderboardWindow) {
 
 }  // namespace
 }  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// A self-signed pair made for the test; the client trusts exactly that certificate.
+TEST(OnlineServices, OverTlsTheClientSignsInOnlyWithTheServiceCertificateItTrusts) {
+  RedisServer redis;
+  DataDir keys;
+  const std::string cert = (keys.path / "cert.pem").string();
+  const std::string key = (keys.path / "key.pem").string();
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  ServiceProcess service(redis.Address(), {"--cert", cert, "--key", key});
+  ASSERT_EQ(service.Url().rfind("https://", 0), 0u) << service.Url();
+
+  auto signIn = [&](const std::string& caFile) {
+    MemoryPreferences prefs;
+    Log log;
+    HttpGameServices::Options options;
+    options.Url = service.Url();
+    options.CaFile = caFile;
+    HttpGameServices s(options, prefs, log);
+    std::optional<bool> ok;
+    s.Authenticate([&](bool success) { ok = success; });
+    for (int i = 0; i < 500 && !ok; ++i) {
+      s.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ok.value_or(false);
+  };
+  EXPECT_TRUE(signIn(cert));
+  // The system's authorities do not know this certificate: no sign-in, no token handed over.
+  EXPECT_FALSE(signIn(""));
+}
+
+}  // namespace
+}  // namespace korvanne

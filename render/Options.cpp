@@ -31,8 +31,10 @@ std::string Usage() {
          "  --idle-bench SECONDS  sit idle in the village, print the CPU time and frames drawn\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
          "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
+         "  --services URL        the online services (http://HOST:PORT or https://...)\n"
+         "  --ca-file FILE        trust the certificates in FILE for https services\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
-         "  --player-name NAME    the name shown to rivals there\n"
+         "  --player-name NAME    the name shown to rivals (local folder or online services)\n"
          "  --player-id ID        the player's id there\n"
          "  --verbose             developer log on standard error\n"
          "  --help, --version     print this help or the version\n"
@@ -76,7 +78,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.width = w;
       o.height = h;
-    } else if (a == "--cloud-dir" || a == "--player-name" || a == "--player-id") {
+    } else if (a == "--services" || a == "--ca-file" || a == "--cloud-dir" ||
+               a == "--player-name" || a == "--player-id") {
       if (!value(v)) return std::nullopt;
       o.extra[a.substr(2)] = v;
     } else if (a == "--fullscreen") {

@@ -22,7 +22,8 @@ struct Options {
   std::optional<std::string> smokeDir;      // scripted play: screenshots and checks into this dir
   std::optional<std::string> clickTestDir;  // the first hour by real clicks: report and shots
   bool verbose = false;
-  // --cloud-dir, --player-name, --player-id by name without dashes: the local game services.
+  // --services, --cloud-dir, --player-name, --player-id by name without dashes: the game
+  // services.
   std::map<std::string, std::string> extra;
 };
 

@@ -95,4 +95,19 @@ Reply RedisPool::Run(const std::string&, const std::vector<std::string>& args) {
   }
 }
 
+Reply RedisPool::RunAsking(const std::vector<std::string>& args) {
+  redisContext* c = Connect(endpoint_, timeout_);
+  Reply r;
+  try {
+    SendOn(c, {"ASKING"});
+    r = SendOn(c, args);
+  } catch (...) {
+    redisFree(c);
+    throw;
+  }
+  Give(c);
+  if (r->type == REDIS_REPLY_ERROR) throw StoreError(std::string(r->str, r->len));
+  return r;
+}
+
 }  // namespace korvanne::services

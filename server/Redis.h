@@ -49,6 +49,8 @@ class RedisPool final : public Store {
   ~RedisPool() override;
   Reply Run(const std::string& key, const std::vector<std::string>& args) override;
   Reply RunAnywhere(const std::vector<std::string>& args) override { return Run("", args); }
+  // ASKING, then the command, on one connection (a cluster's slot in migration).
+  Reply RunAsking(const std::vector<std::string>& args);
 
  private:
   void Give(redisContext* c);

@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "Api.h"
+#include "Cluster.h"
 #include "Redis.h"
 
 using namespace korvanne::services;
@@ -23,6 +25,8 @@ const char* kUsage =
     "The game's online services (sign-in, cloud save, daily leaderboards) over Redis.\n"
     "\n"
     "  --redis HOST:PORT     the Redis server holding all state (default 127.0.0.1:6379)\n"
+    "  --redis-cluster HOST:PORT,...\n"
+    "                        a Redis Cluster instead: any of its nodes, comma-separated\n"
     "  --listen HOST:PORT    where to serve HTTP (default 127.0.0.1:8080; port 0 picks a free\n"
     "                        one; the URL is printed once listening)\n"
     "  --cert FILE           serve HTTPS with this certificate chain (PEM) ...\n"
@@ -57,8 +61,8 @@ int main(int argc, char** argv) {
                                           {"threads", "16"},
                                           {"rate-limit", "20"},
                                           {"rate-window", "10"}};
-  const std::set<std::string> known{"redis",   "listen",     "cert",       "key",
-                                    "threads", "rate-limit", "rate-window"};
+  const std::set<std::string> known{"redis", "redis-cluster", "listen",     "cert",
+                                    "key",   "threads",       "rate-limit", "rate-window"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -106,7 +110,24 @@ int main(int argc, char** argv) {
   server->set_read_timeout(5, 0);
   server->set_write_timeout(5, 0);
 
-  RedisPool store(redis, std::chrono::milliseconds(2000));
+  std::unique_ptr<Store> storePtr;
+  if (opts.count("redis-cluster")) {
+    std::vector<Endpoint> seeds;
+    std::string list = opts["redis-cluster"];
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      Endpoint e;
+      if (!ParseEndpoint(list.substr(start, comma - start), e) || e.Port == 0)
+        return Fail("--redis-cluster wants HOST:PORT,HOST:PORT,..., not " + list);
+      seeds.push_back(e);
+      start = comma + 1;
+    }
+    storePtr = std::make_unique<ClusterStore>(seeds, std::chrono::milliseconds(2000));
+  } else {
+    storePtr = std::make_unique<RedisPool>(redis, std::chrono::milliseconds(2000));
+  }
+  Store& store = *storePtr;
   Api api(store, limits, [] {
     return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                     std::chrono::system_clock::now().time_since_epoch())

@@ -549,6 +549,8 @@ TEXTS = {
     13108: ("Drag to look around. Tap a raid to open it.",
             "Перетащите карту, чтобы осмотреться. Нажмите на набег, чтобы открыть его."),
     13109: ("Rivals", "Соперники"),
+    13110: ("Offline: the rivals are as they were when last online",
+            "Нет связи: соперники такие, какими были при последнем подключении"),
     13080: ("Sound off", "Звук выключен"),
     13081: ("Sound on", "Звук включён"),
     13082: ("Screenshot saved: {path}", "Снимок экрана сохранён: {path}"),

@@ -106,8 +106,10 @@ std::string ConsoleUsage() {
          "  --script FILE         read the commands from FILE\n"
          "  --echo                print each command before its output\n"
          "  --verbose             developer log on standard error\n"
+         "  --services URL        the online services (http://HOST:PORT or https://...)\n"
+         "  --ca-file FILE        trust the certificates in FILE for https services\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
-         "  --player-name NAME    the name shown to rivals there\n"
+         "  --player-name NAME    the name shown to rivals (local folder or online services)\n"
          "  --player-id ID        the player's id there\n"
          "  --settings FILE       build settings (default: settings.json in the data dir)\n"
          "  --system-language L   the system language a first start sees, e.g. ru_RU\n"
@@ -152,6 +154,8 @@ std::optional<ConsoleOptions> ParseConsoleArgs(const std::vector<std::string>& a
          if (!o.utc) error = "--utc needs a time like 2026-01-01T08:00:00Z, got '" + v + "'";
          return error.empty();
        }},
+      {"--services", extra("services")},
+      {"--ca-file", extra("ca-file")},
       {"--cloud-dir", extra("cloud-dir")},
       {"--player-name", extra("player-name")},
       {"--player-id", extra("player-id")},

@@ -1,5 +1,7 @@
 // Sign-in, the cloud saved game, the leaderboard and its metadata codec, the rivals, and the
 // 'leaderboard' command that reads the local cloud's board.
+#include <chrono>
+#include <thread>
 #include "Console.h"
 #include "ConsoleCommands.h"
 #include "core/Binder.h"
@@ -7,7 +9,9 @@
 #include "core/GameManager.h"
 #include "core/Save.h"
 #include "online/Online.h"
+
 #include "platform/GameServices.h"
+#include "platform/HttpGameServices.h"
 #include "platform/Log.h"
 
 namespace korvanne {
@@ -163,6 +167,48 @@ void AddOnlineCommands(Console& console) {
       },
       "leaderboard [DAY]: the local cloud's board for a UTC day (today), best first, with each "
       "entry's decoded metadata");
+  console.AddCommand(
+      "services",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        auto& gm = c.Game();
+        IGameServices& s = gm.GameServicesManager.Services();
+        auto* http = dynamic_cast<HttpGameServices*>(&s);
+        if (w.size() >= 2 && w[1] == "wait") {
+          // Real time passes here: the answers of the online services arrive on their own.
+          double seconds = 10;  // whole seconds
+          if (w.size() == 3)
+            seconds = static_cast<double>(bind::ArgInt64(ParseCommandArgs(w[2]), 0));
+          if (w.size() > 3 || seconds < 0 || seconds > 600)
+            throw CommandError("usage: services wait [SECONDS up to 600]");
+          const auto until = std::chrono::steady_clock::now() +
+                             std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+          do {
+            c.Frame(0.02f);
+            if (!http || http->Outstanding() == 0) {
+              c.Frame(0.02f);  // the last answers' completions
+              if (!http || http->Outstanding() == 0) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          } while (std::chrono::steady_clock::now() < until);
+        } else if (w.size() == 3 && w[1] == "name") {
+          const std::string name = Text(ParseCommandArgs(w[2]).at(0), "the name");
+          if (!gm.GameServicesManager.SetDisplayName(name))
+            throw CommandError("the name must be 1 to 32 characters (and online services)");
+        } else if (w.size() != 1) {
+          throw CommandError("usage: services [wait [SECONDS] | name \"NAME\"]");
+        }
+        c.Out() << (http ? "online services" : "no online services") << ": "
+                << (s.IsAuthenticated() ? "signed in as " + Json(s.PlayerName()).dump()
+                                        : std::string("not signed in"))
+                << (s.Unreachable() ? ", offline" : "")
+                << (http && http->Outstanding()
+                        ? ", " + std::to_string(http->Outstanding()) + " requests waiting"
+                        : "")
+                << "\n";
+      },
+      "services [wait [SECONDS] | name \"NAME\"]: the online services' state; wait lets real "
+      "time pass (10 s at most by default) until every request is answered; name sets the name "
+      "rivals see");
 }
 
 }  // namespace korvanne

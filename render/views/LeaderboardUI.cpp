@@ -47,6 +47,8 @@ void LeaderboardUI(Canvas& c, GameManager& gm) {
     Line(c, a + ImVec2(30 * s, 130 * s), ImVec2(b.x - 30 * s, a.y + (130 + kRow) * s),
          w.UserPlace.text, "", w.UserName.text, w.UserScore.text, Rgba(0.30f, 0.42f, 0.22f, 0.95f));
     TextAt(c.dl, c.Regular(), c.fs, a + ImVec2(40 * s, (150 + kRow) * s), kLabel, t.Rivals);
+    if (const std::string status = w.StatusText(); !status.empty())
+      TextAt(c.dl, c.Regular(), 24 * s, a + ImVec2(40 * s, 104 * s), Rgba(1, 0.75f, 0.45f), status);
     const ImVec2 la(a.x + 30 * s, a.y + (200 + kRow) * s), lb(b.x - 30 * s, b.y - 170 * s);
     const int lots = w.WindowLots();
     const float content = lots * (kRow + kGap) * s - kGap * s;

@@ -59,13 +59,31 @@ class Api {
   httplib::Client client_;
 };
 
-struct ServiceTest : ::testing::Test {
-  RedisServer redis;
-  ServiceProcess service{redis.Address(), {"--rate-limit", "1000"}};
-  Api api{service.Port()};
+// One redis-server, or a cluster of three primaries: the same checks hold on both.
+struct Store {
+  explicit Store(bool cluster) {
+    if (cluster)
+      nodes = std::make_unique<RedisCluster>();
+    else
+      single = std::make_unique<RedisServer>();
+  }
+  std::string Address() const { return nodes ? nodes->Address() : single->Address(); }
+  std::unique_ptr<RedisServer> single;
+  std::unique_ptr<RedisCluster> nodes;
 };
 
-TEST_F(ServiceTest, TwoPlayersSeeEachOtherOnTheDayBoardWithTheirMetadata) {
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Cluster" : "Redis";
+}
+
+struct ServiceTest : ::testing::TestWithParam<bool> {
+  Store store{GetParam()};
+  ServiceProcess service{store.Address(), {"--rate-limit", "1000"}};
+  Api api{service.Port()};
+};
+INSTANTIATE_TEST_SUITE_P(On, ServiceTest, ::testing::Bool(), StoreName);
+
+TEST_P(ServiceTest, TwoPlayersSeeEachOtherOnTheDayBoardWithTheirMetadata) {
   std::string idA, idB;
   const std::string a = api.Register("Alda", &idA);
   const std::string b = api.Register("Børk", &idB);
@@ -88,7 +106,7 @@ TEST_F(ServiceTest, TwoPlayersSeeEachOtherOnTheDayBoardWithTheirMetadata) {
   EXPECT_TRUE(api.Call("GET", "/v1/boards/other/top", "", a).Body["entries"].empty());
 }
 
-TEST_F(ServiceTest, ThePageAroundAPlayerIsCentredOnThemAndRankedFromTheTop) {
+TEST_P(ServiceTest, ThePageAroundAPlayerIsCentredOnThemAndRankedFromTheTop) {
   std::vector<std::string> tokens;
   std::vector<std::string> ids(30);
   for (int i = 0; i < 30; ++i) {
@@ -117,7 +135,7 @@ TEST_F(ServiceTest, ThePageAroundAPlayerIsCentredOnThemAndRankedFromTheTop) {
   EXPECT_EQ(top.Body["entries"][2]["player"], ids[2]);
 }
 
-TEST_F(ServiceTest, ASaveCommitsOnlyOverTheVersionItWasBasedOn) {
+TEST_P(ServiceTest, ASaveCommitsOnlyOverTheVersionItWasBasedOn) {
   const std::string t = api.Register("Saver");
   EXPECT_EQ(api.Call("GET", "/v1/save", "", t).Status, 404);
   EXPECT_EQ(api.Put(t, 1, "ahead").Status, 409);  // nothing stored: only 0 commits
@@ -134,10 +152,13 @@ TEST_F(ServiceTest, ASaveCommitsOnlyOverTheVersionItWasBasedOn) {
   EXPECT_EQ(now.Body, (json{{"version", 2}, {"data", "two"}}));
 }
 
-TEST(ServiceDevices, TwoDevicesOfOnePlayerLoseNoAcknowledgedSave) {
-  RedisServer redis;
-  ServiceProcess one(redis.Address(), {"--rate-limit", "100000"});
-  ServiceProcess two(redis.Address(), {"--rate-limit", "100000"});
+struct ServiceDevices : ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(On, ServiceDevices, ::testing::Bool(), StoreName);
+
+TEST_P(ServiceDevices, TwoDevicesOfOnePlayerLoseNoAcknowledgedSave) {
+  Store store(GetParam());
+  ServiceProcess one(store.Address(), {"--rate-limit", "100000"});
+  ServiceProcess two(store.Address(), {"--rate-limit", "100000"});
   const std::string token = Api(one.Port()).Register("Roamer");
   std::atomic<int> acked{0};
   auto device = [&](int port, const std::string& name) {
@@ -166,7 +187,7 @@ TEST(ServiceDevices, TwoDevicesOfOnePlayerLoseNoAcknowledgedSave) {
   EXPECT_EQ(end.Body["version"], 80);
 }
 
-TEST_F(ServiceTest, AWrongOrMissingTokenIsRefusedAndChangesNothing) {
+TEST_P(ServiceTest, AWrongOrMissingTokenIsRefusedAndChangesNothing) {
   std::string idA;
   const std::string a = api.Register("Owner", &idA);
   const std::string b = api.Register("Other");
@@ -190,7 +211,7 @@ TEST_F(ServiceTest, AWrongOrMissingTokenIsRefusedAndChangesNothing) {
   EXPECT_TRUE(api.Call("GET", "/v1/boards/influence/top", "", a).Body["entries"].empty());
 }
 
-TEST_F(ServiceTest, OversizedMalformedAndOverLimitRequestsGetAClear4xxAndChangeNothing) {
+TEST_P(ServiceTest, OversizedMalformedAndOverLimitRequestsGetAClear4xxAndChangeNothing) {
   const std::string t = api.Register("Careful");
   ASSERT_EQ(api.Put(t, 0, "kept").Status, 200);
   ASSERT_EQ(api.Score(t, 50, "meta").Status, 200);

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "online/Online.h"
 #include "platform/Log.h"
+#include "progression/ExpirienceController.h"
 
 namespace korvanne {
 
@@ -73,34 +74,38 @@ void GameServicesManager::ReadSaveData(const std::string& fileName, OnDataRead o
   OpenSaveData(fileName, [this, alive, onDataRead = std::move(onDataRead)](
                              Status status, std::optional<SavedGameMetadata> d) mutable {
     // A failed open ends the read here: the caller hears nothing.
-    if (status != Status::Success || !d || !savedGameClient) return;
+    if (alive.expired() || status != Status::Success || !d || !savedGameClient) return;
     currentMetadata = d;
-    savedGameClient->ReadBinaryData(*d, [this, alive, onDataRead = std::move(onDataRead)](
-                                            Status status, std::vector<uint8_t> bytes) {
-      if (alive.expired() || !onDataRead) return;
-      if (status != Status::Success && bytes.empty()) {
-        onDataRead(status, nullptr);
-        return;
-      }
-      // The cloud copy is outside input: refuse what no game of ours writes, and hand on
-      // an empty record so the rest of the start-up still runs on the local one.
-      std::string refused;
-      if (bytes.size() > MaxSaveBytes) {
-        refused = std::to_string(bytes.size()) + " bytes is more than 1 MiB";
-      } else if (!bytes.empty()) {
-        refused = CheckCloudRecord(std::string(bytes.begin(), bytes.end()));
-      }
-      if (!refused.empty()) {
-        gm.Log().Error("Cloud save refused: " + refused);
-        // Our next save replaces the cloud copy: keep what it held, unchanged, here.
-        if (bytes.size() <= MaxSaveBytes)
-          gm.Data.KeepAside(std::string(bytes.begin(), bytes.end()));
-        const std::vector<uint8_t> none;
-        onDataRead(Status::BadInputError, &none);
-        return;
-      }
-      onDataRead(status, &bytes);
-    });
+    ReadOpened(*d, std::move(onDataRead));
+  });
+}
+
+void GameServicesManager::ReadOpened(const SavedGameMetadata& d, OnDataRead onDataRead) {
+  LifeWatch alive = life_;
+  savedGameClient->ReadBinaryData(d, [this, alive, onDataRead = std::move(onDataRead)](
+                                         Status status, std::vector<uint8_t> bytes) {
+    if (alive.expired() || !onDataRead) return;
+    if (status != Status::Success && bytes.empty()) {
+      onDataRead(status, nullptr);
+      return;
+    }
+    // The cloud copy is outside input: refuse what no game of ours writes, and hand on
+    // an empty record so the rest of the start-up still runs on the local one.
+    std::string refused;
+    if (bytes.size() > MaxSaveBytes) {
+      refused = std::to_string(bytes.size()) + " bytes is more than 1 MiB";
+    } else if (!bytes.empty()) {
+      refused = CheckCloudRecord(std::string(bytes.begin(), bytes.end()));
+    }
+    if (!refused.empty()) {
+      gm.Log().Error("Cloud save refused: " + refused);
+      // Our next save replaces the cloud copy: keep what it held, unchanged, here.
+      if (bytes.size() <= MaxSaveBytes) gm.Data.KeepAside(std::string(bytes.begin(), bytes.end()));
+      const std::vector<uint8_t> none;
+      onDataRead(Status::BadInputError, &none);
+      return;
+    }
+    onDataRead(status, &bytes);
   });
 }
 
@@ -135,10 +140,45 @@ void GameServicesManager::Commit(const std::vector<uint8_t>& data) {
                                   // After a failed commit there is no descriptor, so the next write
                                   // opens again.
                                   currentMetadata = std::move(d);
+                                  if (status == Status::ConflictError) {
+                                    ResolveConflict();
+                                    return;
+                                  }
                                   if (status != Status::Success)
                                     gm.Log().Error(std::string("Cloud data commit status: ") +
                                                    SavedGameRequestStatusName(status));
                                 });
+}
+
+bool GameServicesManager::SetDisplayName(const std::string& name) {
+  if (!services_->SetPlayerName(name)) return false;
+  if (IsAuthenticated()) gm.Enemies_.SetPlayerPoints("", gm.Data._save.Score);
+  return true;
+}
+
+void GameServicesManager::ResolveConflict() {
+  // Another device saved since our copy was opened. Its record goes through the loader, which
+  // keeps whichever revision is higher, and the winner is saved again over the new version.
+  // Every commit refused together asks once.
+  if (resolving_ || !savedGameClient) return;
+  resolving_ = true;
+  gm.Log().Warning("Cloud save changed on another device; merging by revision");
+  LifeWatch alive = life_;
+  OpenSaveData(DEFAULT_SAVE_NAME, [this, alive](Status status, std::optional<SavedGameMetadata> d) {
+    if (alive.expired()) return;
+    if (status != Status::Success || !d || !savedGameClient) {
+      resolving_ = false;
+      return;
+    }
+    currentMetadata = d;
+    ReadOpened(*d, [this](Status, const std::vector<uint8_t>* bytes) {
+      resolving_ = false;
+      if (!bytes || bytes->empty()) return;
+      gm.Data.LoadData(*bytes);
+      gm.UnlockProgress.UpdateUnlock();
+      gm.Data.SaveData();
+    });
+  });
 }
 
 void GameServicesManager::Poll() {

@@ -39,6 +39,9 @@ class GameServicesManager {
   void OpenSaveData(const std::string& fileName, OnDataOpen onDataOpen);
   void ReadSaveData(const std::string& fileName, OnDataRead onDataRead);
   void WriteSaveData(const std::vector<uint8_t>& data);
+  // The name rivals see, where the platform lets the player choose it; the day's score goes
+  // out again with it. False (nothing changed) when the platform refuses the name.
+  bool SetDisplayName(const std::string& name);
 
   // Once per frame, before anything else: the platform's completions.
   void Poll();
@@ -56,6 +59,9 @@ class GameServicesManager {
 
  private:
   void Commit(const std::vector<uint8_t>& data);
+  void ResolveConflict();
+  void ReadOpened(const SavedGameMetadata& descriptor, OnDataRead onDataRead);
+  bool resolving_ = false;
 
   GameManager& gm;
   std::unique_ptr<OfflineGameServices> own_;

@@ -58,8 +58,9 @@ DesktopPlatform::DesktopPlatform(const DesktopPlatformOptions& o, IClock& clock)
   const std::string settingsFile =
       o.settingsFile.value_or(o.dataDir ? *o.dataDir + "/settings.json" : "");
   if (!settingsFile.empty()) settings_ = BuildSettings::FromFile(settingsFile, log_);
-  // Offline unless a cloud directory is set up.
-  gameServices_ = CreateGameServices(GameServicesConfigFrom(&settings_, o.flags), clock_, log_);
+  // Offline unless a service URL or a cloud directory is set up.
+  gameServices_ =
+      CreateGameServices(GameServicesConfigFrom(&settings_, o.flags), clock_, log_, prefs_.get());
   if (o.dataDir)
     analytics_ = std::make_unique<JsonlAnalyticsService>(*o.dataDir + "/analytics.jsonl", clock_);
   systemLanguage_ = o.systemLanguage;

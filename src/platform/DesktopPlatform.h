@@ -27,7 +27,7 @@ struct DesktopPlatformOptions {
   std::optional<std::string> settingsFile;  // else settings.json in the data directory
   std::optional<uint64_t> seed;             // else a fresh one; looks use seed + 1
   std::string assetsDir;
-  std::map<std::string, std::string> flags;  // cloud-dir, player-name, player-id
+  std::map<std::string, std::string> flags;  // services, cloud-dir, player-name, player-id
   LogCapture* capture = nullptr;             // attached before anything logs
   // The system's language for a first start; the window reads the system's locale.
   std::string systemLanguage;

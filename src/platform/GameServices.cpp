@@ -18,6 +18,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/HttpGameServices.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -37,6 +38,8 @@ const char* SavedGameRequestStatusName(SavedGameRequestStatus status) {
       return "AuthenticationError";
     case SavedGameRequestStatus::BadInputError:
       return "BadInputError";
+    case SavedGameRequestStatus::ConflictError:
+      return "ConflictError";
   }
   return "Unknown";
 }
@@ -611,13 +614,25 @@ GameServicesConfig GameServicesConfigFrom(const BuildSettings* settings,
     if (auto it = flags.find(flag); it != flags.end()) return it->second;
     return settings ? settings->Get(setting, "") : std::string();
   };
-  return {pick("cloud-dir", "GameServices.CloudDir"),
+  return {pick("services", "GameServices.Url"), pick("ca-file", "GameServices.CaFile"),
+          pick("cloud-dir", "GameServices.CloudDir"),
           pick("player-name", "GameServices.PlayerName"),
           pick("player-id", "GameServices.PlayerId")};
 }
 
 std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& config, IClock& clock,
-                                                  Log& log) {
+                                                  Log& log, IPreferences* prefs) {
+  if (!config.Url.empty() && prefs) {
+    HttpGameServices::Options options;
+    options.Url = config.Url;
+    options.CaFile = config.CaFile;
+    auto online = std::make_unique<HttpGameServices>(options, *prefs, log);
+    // --player-name chooses the name rivals see, as the console's 'services name' does.
+    if (!config.PlayerName.empty() && !online->SetPlayerName(config.PlayerName))
+      log.Error("The player name must be 1 to 32 characters of valid UTF-8; keeping \"" +
+                EscapeInvalidUtf8(online->StoredName()) + "\"");
+    return online;
+  }
   if (config.CloudDir.empty()) return std::make_unique<OfflineGameServices>();
   return std::make_unique<LocalGameServices>(config.CloudDir, config.PlayerName, config.PlayerId,
                                              clock, log);

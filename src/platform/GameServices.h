@@ -24,6 +24,9 @@ enum class SavedGameRequestStatus : int {
   InternalError = -2,
   AuthenticationError = -3,
   BadInputError = -4,
+  // A commit refused because the saved game changed elsewhere since it was opened: read it
+  // again and decide which record wins before the next commit.
+  ConflictError = -5,
 };
 const char* SavedGameRequestStatusName(SavedGameRequestStatus status);
 
@@ -105,6 +108,16 @@ class IGameServices {
 
   // Runs the completions that became due before this call.
   virtual void Poll() = 0;
+
+  // True while the platform cannot be reached (its last request got no answer); the game
+  // shows that as offline, never as an error.
+  virtual bool Unreachable() const { return false; }
+  // The name other players see. False when this platform keeps no name of the player's
+  // choosing, or the name is not 1 to 32 characters of valid UTF-8.
+  virtual bool SetPlayerName(const std::string& name) {
+    (void)name;
+    return false;
+  }
 };
 
 // Holds completions until the next Poll.
@@ -260,17 +273,24 @@ class FakeGameServices final : public GameServicesBase {
   int64_t version_ = 0;
 };
 
-// Which game services the desktop runs. Flags (--cloud-dir, --player-name, --player-id, by
-// name without dashes) win over the settings "GameServices.CloudDir", "GameServices.PlayerName"
-// and "GameServices.PlayerId". With a cloud directory the local platform is used, else offline.
+// Which game services the desktop runs. Flags (--services, --ca-file, --cloud-dir,
+// --player-name, --player-id, by name without dashes) win over the settings
+// "GameServices.Url", "GameServices.CaFile", "GameServices.CloudDir", "GameServices.PlayerName"
+// and "GameServices.PlayerId". With a
+// service URL the online services are used, else with a cloud directory the local platform,
+// else offline.
 struct GameServicesConfig {
+  std::string Url;
+  std::string CaFile;  // https: the certificates to trust instead of the system's
   std::string CloudDir;
   std::string PlayerName;
   std::string PlayerId;
 };
 GameServicesConfig GameServicesConfigFrom(const BuildSettings* settings,
                                           const std::map<std::string, std::string>& flags);
+class IPreferences;
+// The online services keep their sign-in in `prefs`, which must outlive them.
 std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& config, IClock& clock,
-                                                  Log& log);
+                                                  Log& log, IPreferences* prefs = nullptr);
 
 }  // namespace korvanne

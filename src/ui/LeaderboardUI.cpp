@@ -39,8 +39,14 @@ void LeaderboardUI::Setup() {
   Container.Setup(gm);
 }
 
+std::string LeaderboardUI::StatusText() const {
+  return gm.GameServicesManager.Services().Unreachable() ? gm.UI_.Texts.Offline : "";
+}
+
 std::vector<std::string> LeaderboardUI::WindowTexts() const {
-  return {Title.text, UserPlace.text, UserName.text, UserScore.text};
+  std::vector<std::string> texts{Title.text, UserPlace.text, UserName.text, UserScore.text};
+  if (std::string status = StatusText(); !status.empty()) texts.push_back(status);
+  return texts;
 }
 
 std::vector<std::string> LeaderboardUI::LotTexts(int lot) const {

@@ -43,6 +43,8 @@ class LeaderboardUI : public TemplateWindow {
   LeaderboardContainer Container;
 
   void Setup();
+  // "Offline" while the game services cannot be reached, else empty; follows them while open.
+  std::string StatusText() const;
 
   std::string WindowName() const override { return "LeaderboardUI"; }
   std::vector<std::string> WindowTexts() const override;

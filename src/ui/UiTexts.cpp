@@ -82,6 +82,7 @@ const Entry kEntries[] = {
     {&UiTexts::You, 13107},
     {&UiTexts::MapHint, 13108},
     {&UiTexts::Rivals, 13109},
+    {&UiTexts::Offline, 13110},
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -138,8 +139,9 @@ class Child {
 // A redis-server of the test's own: loopback only, append-only file with an fsync per write.
 class RedisServer {
  public:
-  explicit RedisServer(std::vector<std::string> extra = {})
-      : dir_(TempDir("redis")), extra_(std::move(extra)) {
+  explicit RedisServer(std::vector<std::string> extra = {}, int port = 0)
+      : dir_(TempDir("redis")), extra_(std::move(extra)), port_(port) {
+    if (port_ != 0) restartKeepsPort_ = true;
     Start();
   }
   ~RedisServer() {
@@ -198,13 +200,62 @@ class RedisServer {
   Child child_;
 };
 
+// Three primaries on loopback made into one Redis Cluster with redis-cli --cluster create.
+class RedisCluster {
+ public:
+  RedisCluster() {
+    for (int i = 0; i < 3; ++i) {
+      // The cluster bus listens on the port + 10000.
+      int port = 0;
+      for (int tries = 0; tries < 200 && port == 0; ++tries) {
+        const int p = FreeLoopbackPort();
+        if (p + 10000 <= 65535 && !Accepts(p + 10000)) port = p;
+      }
+      if (port == 0) throw std::runtime_error("no loopback port with a free cluster bus port");
+      nodes_.push_back(std::make_unique<RedisServer>(
+          std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file",
+                                   "nodes.conf", "--cluster-node-timeout", "2000"},
+          port));
+    }
+    std::string cmd = std::string(KORVANNE_REDIS_CLI) + " --cluster create";
+    for (const auto& n : nodes_) cmd += " " + n->Address();
+    cmd += " --cluster-replicas 0 --cluster-yes > " + (nodes_[0]->Dir() / "create.log").string() +
+           " 2>&1";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("redis-cli --cluster failed");
+    // Every node must see every slot served before the test starts.
+    for (const auto& n : nodes_) {
+      bool ok = false;
+      for (int i = 0; i < 200 && !ok; ++i) {
+        const std::string check = std::string(KORVANNE_REDIS_CLI) + " -h 127.0.0.1 -p " +
+                                  std::to_string(n->Port()) +
+                                  " cluster info | grep -q cluster_state:ok";
+        ok = std::system(check.c_str()) == 0;
+        if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!ok) throw std::runtime_error("the Redis Cluster did not come up");
+    }
+  }
+  // Every node, comma-separated, as --redis-cluster takes them.
+  std::string Address() const {
+    std::string a;
+    for (const auto& n : nodes_) a += (a.empty() ? "" : ",") + n->Address();
+    return a;
+  }
+
+ private:
+  std::vector<std::unique_ptr<RedisServer>> nodes_;
+};
+
 // One korvanne-services process on a port of its own choosing.
 class ServiceProcess {
  public:
-  explicit ServiceProcess(const std::string& redisAddress, std::vector<std::string> extra = {}) {
+  explicit ServiceProcess(const std::string& redisAddress, std::vector<std::string> extra = {},
+                          const std::string& listen = "127.0.0.1:0") {
     log_ = (TempDir("services") / "services.log").string();
-    std::vector<std::string> argv{KORVANNE_SERVICES_EXE, "--redis", redisAddress, "--listen",
-                                  "127.0.0.1:0"};
+    // Several addresses are the nodes of a cluster.
+    const bool cluster = redisAddress.find(',') != std::string::npos;
+    std::vector<std::string> argv{KORVANNE_SERVICES_EXE, cluster ? "--redis-cluster" : "--redis",
+                                  redisAddress, "--listen", listen};
     argv.insert(argv.end(), extra.begin(), extra.end());
     child_.Start(argv, log_, true);
     const std::string line = child_.ReadLine(std::chrono::seconds(10));

@@ -1,0 +1,340 @@
+// The game on the online services: real korvanne-services and redis-server processes on
+// loopback, games in their own data directories driven through the console.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Console.h"
+#include "core/Data.h"
+#include "online/Online.h"
+#include "platform/HttpGameServices.h"
+#include "platform/Preferences.h"
+#include "support/ServiceProcesses.h"
+
+namespace korvanne {
+namespace {
+
+using testing::RedisServer;
+using testing::ServiceProcess;
+using Status = SavedGameRequestStatus;
+
+struct DataDir {
+  std::filesystem::path path = testing::TempDir("data");
+  ~DataDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// One run of the game on a data directory: the lines run in order, each must succeed; what
+// they printed comes back. `check` sees the console before it closes.
+std::string Play(const DataDir& dir, const std::string& url, const std::vector<std::string>& lines,
+                 const std::function<void(Console&)>& check = {}) {
+  ConsoleOptions o;
+  o.assetsDir = KORVANNE_SOURCE_ASSETS;
+  o.seed = 7;
+  o.utc = DateTime::ParseIso("2026-01-01T08:00:00Z");
+  o.dataDir = dir.path.string();
+  o.extra["services"] = url;
+  std::ostringstream out;
+  Console c(o, out);
+  for (const auto& line : lines) EXPECT_TRUE(c.RunLine(line)) << line << "\n" << out.str();
+  if (check) check(c);
+  EXPECT_TRUE(c.RunLine("pause"));
+  EXPECT_TRUE(c.RunLine("services wait"));
+  return out.str();
+}
+
+std::string Rivals(Console& c) {
+  std::ostringstream out;
+  for (const auto& e : c.Game().Data._save.Enemies)
+    if (!e.UserId.empty()) out << e.UserId << "=" << e.Name << ":" << e.Score << " ";
+  return out.str();
+}
+
+std::string LogText(Console& c) {
+  std::string text;
+  for (const auto& l : c.LogLines().Lines()) text += l.Text + "\n";
+  return text;
+}
+
+std::string Named(Console& c, const std::string& name) {
+  for (const auto& e : c.Game().Data._save.Enemies)
+    if (e.Name == name) return e.UserId + ":" + std::to_string(e.Score);
+  return "";
+}
+
+TEST(OnlineServices, TwoDataDirectoriesSeeEachOtherAsRivalsWithTheirNames) {
+  RedisServer redis;
+  ServiceProcess service(redis.Address());
+  DataDir alice, bob;
+  const std::string url = service.Url();
+  std::string aliceId, bobId, aliceToken;
+  // A new name goes out with the day's score at once.
+  auto startAs = [&](const std::string& name, int score) {
+    return std::vector<std::string>{"start", "services wait",
+                                    "set Save.Score " + std::to_string(score),
+                                    "services name \"" + name + "\"", "services wait"};
+  };
+  Play(alice, url, startAs("Alice", 300), [&](Console& c) {
+    aliceId = c.Game().GameServicesManager.Services().PlayerId();
+    aliceToken = c.Prefs().GetString(HttpGameServices::TokenKey);
+  });
+  Play(bob, url, startAs("Bob", 500),
+       [&](Console& c) { bobId = c.Game().GameServicesManager.Services().PlayerId(); });
+  ASSERT_FALSE(aliceId.empty());
+  ASSERT_NE(aliceId, bobId);
+  // The next start fills the rivals from the board.
+  Play(bob, url, {"start", "services wait"}, [&](Console& c) {
+    EXPECT_EQ(Named(c, "Alice"), aliceId + ":300") << Rivals(c) << LogText(c);
+    EXPECT_EQ(Named(c, "Bob"), "") << "the player is never their own rival";
+  });
+  Play(alice, url, {"start", "services wait"}, [&](Console& c) {
+    EXPECT_EQ(Named(c, "Bob"), bobId + ":500") << Rivals(c);
+    // The token is kept in the preferences store and nowhere else the game writes.
+    for (const auto& line : c.LogLines().Lines())
+      EXPECT_EQ(line.Text.find(aliceToken.substr(33)), std::string::npos) << line.Text;
+    EXPECT_EQ(c.Prefs().GetString("Save").find(aliceToken.substr(33)), std::string::npos);
+  });
+  for (const auto& file : std::filesystem::recursive_directory_iterator(alice.path)) {
+    if (file.path().filename().string().rfind("preferences.db", 0) == 0) continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(aliceToken.substr(33)), std::string::npos) << file.path();
+  }
+}
+
+TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
+  RedisServer redis;
+  ServiceProcess service(redis.Address());
+  DataDir first, second;
+  const std::string url = service.Url();
+  std::string token, player;
+  Play(first, url, {"start", "services wait"}, [&](Console& c) {
+    token = c.Prefs().GetString(HttpGameServices::TokenKey);
+    player = c.Prefs().GetString(HttpGameServices::PlayerKey);
+  });
+  ASSERT_FALSE(token.empty());
+  // The second device signs in as the same player.
+  {
+    SqlitePreferences prefs((second.path / "preferences.db").string(), *std::make_unique<Log>());
+    prefs.Apply({{HttpGameServices::TokenKey, PrefValue{token}},
+                 {HttpGameServices::TokenUrlKey, PrefValue{url}},
+                 {HttpGameServices::PlayerKey, PrefValue{player}}});
+  }
+  // Both play at once: the first saves far more often, so its record has the higher revision.
+  ConsoleOptions o;
+  o.assetsDir = KORVANNE_SOURCE_ASSETS;
+  o.seed = 7;
+  o.utc = DateTime::ParseIso("2026-01-01T08:00:00Z");
+  o.extra["services"] = url;
+  std::ostringstream out1, out2;
+  o.dataDir = first.path.string();
+  Console one(o, out1);
+  o.dataDir = second.path.string();
+  Console two(o, out2);
+  for (auto* c : {&one, &two}) ASSERT_TRUE(c->RunLine("start") && c->RunLine("services wait"));
+  ASSERT_TRUE(one.RunLine("set Save.Resources[1] 77"));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(one.RunLine("call Data.SaveData"));
+  ASSERT_TRUE(one.RunLine("services wait"));
+  const int64_t higher = one.Game().Data._save.revision;
+  // The second device's save meets the first one's: it takes the higher revision over and
+  // saves that, never its own lower one over it.
+  ASSERT_TRUE(two.RunLine("set Save.Resources[1] 5"));
+  ASSERT_TRUE(two.RunLine("call Data.SaveData"));
+  ASSERT_TRUE(two.RunLine("services wait"));
+  EXPECT_EQ(two.Game().Data._save.Resources[1], 77) << out2.str() << LogText(two);
+  EXPECT_GT(two.Game().Data._save.revision, higher);
+  // And what the service now holds is that record.
+  ASSERT_TRUE(one.RunLine("services wait"));
+  HttpGameServices::Options probeOptions;
+  probeOptions.Url = url;
+  HttpGameServices probe(probeOptions, two.Prefs(), two.Game().Log());
+  bool read = false;
+  probe.Authenticate([](bool) {});
+  probe.Poll();
+  probe.OpenWithAutomaticConflictResolution(
+      "Save", DataSource::ReadNetworkOnly, ConflictResolutionStrategy::UseMostRecentlySaved,
+      [&](Status s, std::optional<SavedGameMetadata> d) {
+        ASSERT_EQ(s, Status::Success);
+        probe.ReadBinaryData(*d, [&](Status, std::vector<uint8_t> bytes) {
+          const std::string text(bytes.begin(), bytes.end());
+          auto json = nlohmann::json::parse(text);
+          EXPECT_EQ(json["revision"], two.Game().Data._save.revision);
+          read = true;
+        });
+      });
+  for (int i = 0; i < 300 && !read; ++i) {
+    probe.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(read);
+}
+
+// The client on its own: the service down, then up.
+TEST(OnlineServices, SavesMadeWhileTheServiceIsDownGoOutWhenItIsBack) {
+  RedisServer redis;
+  const int port = testing::FreeLoopbackPort();
+  const std::string url = "http://127.0.0.1:" + std::to_string(port);
+  MemoryPreferences prefs;
+  Log log;
+  LogCapture capture;
+  capture.Attach(log);
+  HttpGameServices::Options options;
+  options.Url = url;
+  options.FirstPause = std::chrono::milliseconds(20);
+  options.LongestPause = std::chrono::milliseconds(100);
+  HttpGameServices s(options, prefs, log);
+  auto pump = [&](const std::function<bool()>& until) {
+    for (int i = 0; i < 500 && !until(); ++i) {
+      s.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  // Nobody registered yet and nothing listens: sign-in fails, quietly.
+  std::optional<bool> signedIn;
+  s.Authenticate([&](bool ok) { signedIn = ok; });
+  pump([&] { return signedIn.has_value(); });
+  EXPECT_EQ(signedIn, false);
+  EXPECT_TRUE(s.Unreachable());
+
+  const std::string listen = "127.0.0.1:" + std::to_string(port);
+  {
+    ServiceProcess service(redis.Address(), {}, listen);
+    s.Authenticate([&](bool ok) { signedIn = ok; });
+    signedIn.reset();
+    pump([&] { return signedIn.has_value(); });
+    ASSERT_EQ(signedIn, true);
+    EXPECT_FALSE(s.Unreachable());
+  }
+  // Down again: the saved game still opens at the version seen last, and saves queue.
+  std::optional<SavedGameMetadata> opened;
+  s.OpenWithAutomaticConflictResolution("Save", DataSource::ReadNetworkOnly,
+                                        ConflictResolutionStrategy::UseMostRecentlySaved,
+                                        [&](Status st, std::optional<SavedGameMetadata> d) {
+                                          EXPECT_EQ(st, Status::Success);
+                                          opened = d;
+                                        });
+  pump([&] { return opened.has_value(); });
+  ASSERT_TRUE(opened);
+  std::vector<std::pair<Status, int64_t>> commits;
+  for (const char* text : {"first", "second", "newest"})
+    s.CommitUpdate(*opened, {}, std::vector<uint8_t>(text, text + strlen(text)),
+                   [&](Status st, std::optional<SavedGameMetadata> d) {
+                     commits.push_back({st, d ? d->Version : -1});
+                   });
+  std::optional<bool> loaded;
+  s.LoadScores({"influence"}, [&](bool ok, std::vector<ScoreEntry>) { loaded = ok; });
+  pump([&] { return loaded.has_value(); });
+  EXPECT_EQ(loaded, false);
+  EXPECT_TRUE(s.Unreachable());
+  EXPECT_TRUE(commits.empty());
+  EXPECT_EQ(s.Outstanding(), 3);
+
+  ServiceProcess back(redis.Address(), {}, listen);
+  pump([&] { return commits.size() == 3; });
+  ASSERT_EQ(commits.size(), 3u);
+  for (const auto& c : commits) EXPECT_EQ(c, (std::pair<Status, int64_t>{Status::Success, 1}));
+  // Only the newest bytes went out.
+  std::optional<std::string> stored;
+  s.ReadBinaryData({"Save", 1}, [&](Status, std::vector<uint8_t> bytes) {
+    stored = std::string(bytes.begin(), bytes.end());
+  });
+  pump([&] { return stored.has_value(); });
+  EXPECT_EQ(stored, "newest");
+  EXPECT_FALSE(s.Unreachable());
+  // No log line carries the token.
+  const std::string token = prefs.GetString(HttpGameServices::TokenKey);
+  ASSERT_FALSE(token.empty());
+  for (const auto& line : capture.Lines())
+    EXPECT_EQ(line.Text.find(token.substr(33)), std::string::npos) << line.Text;
+}
+
+}  // namespace
+}  // namespace korvanne
+
+#include "online/OnlineGame.h"
+#include "ui/LeaderboardUI.h"
+#include "ui/UI.h"
+
+namespace korvanne {
+namespace {
+
+// Signed in on an earlier run, and now the service is gone: the game plays on, and the
+// leaderboard window says it is offline instead of showing an error.
+TEST(OnlineServices, AnUnreachableServiceShowsAsOfflineInTheLeaderboardWindow) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(testing::FreeLoopbackPort());
+  auto prefs = std::make_unique<MemoryPreferences>();
+  prefs->SetString(HttpGameServices::TokenKey, std::string(32, 'a') + "." + std::string(64, 'b'));
+  prefs->SetString(HttpGameServices::TokenUrlKey, url);
+  prefs->SetString(HttpGameServices::PlayerKey, std::string(32, 'a'));
+  test::OnlineGame g(*DateTime::ParseIso("2026-01-01T08:00:00Z"), std::move(prefs));
+  HttpGameServices::Options options;
+  options.Url = url;
+  options.FirstPause = std::chrono::milliseconds(10);
+  auto& services = g.Use<HttpGameServices>(options, *g.prefs, g.log);
+  g.Boot();
+  for (int i = 0; i < 300 && !services.Unreachable(); ++i) {
+    g.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(services.Unreachable());
+  g.game->UI_.OpenLeaderboard();
+  ASSERT_NE(g.game->UI_._leaderboard, nullptr);
+  const auto texts = g.game->UI_._leaderboard->WindowTexts();
+  EXPECT_EQ(texts.back(), g.game->UI_.Texts.Offline);
+  EXPECT_FALSE(g.game->UI_.Texts.Offline.empty());
+  EXPECT_EQ(test::ErrorLines(g.capture), 0u);
+  // The record is still saved here.
+  g.game->Data.SaveData();
+  EXPECT_FALSE(g.prefs->GetString("Save").empty());
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// A self-signed pair made for the test; the client trusts exactly that certificate.
+TEST(OnlineServices, OverTlsTheClientSignsInOnlyWithTheServiceCertificateItTrusts) {
+  RedisServer redis;
+  DataDir keys;
+  const std::string cert = (keys.path / "cert.pem").string();
+  const std::string key = (keys.path / "key.pem").string();
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  ServiceProcess service(redis.Address(), {"--cert", cert, "--key", key});
+  ASSERT_EQ(service.Url().rfind("https://", 0), 0u) << service.Url();
+
+  auto signIn = [&](const std::string& caFile) {
+    MemoryPreferences prefs;
+    Log log;
+    HttpGameServices::Options options;
+    options.Url = service.Url();
+    options.CaFile = caFile;
+    HttpGameServices s(options, prefs, log);
+    std::optional<bool> ok;
+    s.Authenticate([&](bool success) { ok = success; });
+    for (int i = 0; i < 500 && !ok; ++i) {
+      s.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ok.value_or(false);
+  };
+  EXPECT_TRUE(signIn(cert));
+  // The system's authorities do not know this certificate: no sign-in, no token handed over.
+  EXPECT_FALSE(signIn(""));
+}
+
+}  // namespace
+}  // namespace korvanne

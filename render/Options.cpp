@@ -30,6 +30,7 @@ std::string Usage() {
          "  --bench-frames N      run N frames and print frame-time percentiles\n"
          "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
          "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
+         "  --click-language L    the language the click test picks: en (default) or ru\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals there\n"
          "  --player-id ID        the player's id there\n"
@@ -111,6 +112,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--click-test") {
       if (!value(v)) return std::nullopt;
       o.clickTestDir = v;
+    } else if (a == "--click-language") {
+      if (!value(v)) return std::nullopt;
+      if (v != "en" && v != "ru") {
+        error = "--click-language wants en or ru (got \"" + v + "\")";
+        return std::nullopt;
+      }
+      o.clickLanguage = v == "ru" ? 1 : 0;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {

@@ -1,6 +1,6 @@
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -13,6 +13,7 @@ void EnergyView(Canvas& c, GameManager& gm) {
   const float s = c.s;
   const ImVec2 a(c.W - 330 * s, 40 * s), b(c.W - 24 * s, ui.GameUI.shown ? 250 * s : 120 * s);
   Panel(c.dl, a, b, s);
+  Hud(c, a, b);
   const ImVec2 m(a.x + 42 * s, a.y + 40 * s);
   // A little cart for energy (runs left).
   c.dl->AddRectFilled(m + ImVec2(-22 * s, -12 * s), m + ImVec2(22 * s, 8 * s),

@@ -34,7 +34,8 @@ void IdleMining::Initiate() {
   X2Ads.Update();
   X2Button.ActivateButton(gm.AdsManager.CanUseX2);
   AwayTime.text =
-      Fill(gm.UI_.Texts.AwayFor, "{time}", TimeCalc::ConvertToTime(gm.TicksStatic.LastSessionTime));
+      Fill(gm.UI_.Texts.AwayFor, "{time}",
+           TimeCalc::ConvertToTime(gm.TicksStatic.LastSessionTime, gm.UI_.Texts.Numbers));
 }
 
 void IdleMining::SetAway(const OfflineReport& r) {

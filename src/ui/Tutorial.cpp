@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "ui/UI.h"
 #include "core/GameControll.h"
+#include "core/GameManager.h"
 #include "core/ResourcesS.h"
 #include "farming/Location.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "ui/Navigation.h"
+#include "ui/UI.h"
 #include "village/Village.h"
 
 namespace korvanne {

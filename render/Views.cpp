@@ -88,6 +88,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   NoteView("X2Complete");
   views::X2Complete(c, gm);
   NoteView("Hints", true);
+  NoteWorld(true);  // the hints slide in from the side
   views::Hints(c, gm);
   NoteView("Tutorial", true);
   views::Tutorial(c, gm);

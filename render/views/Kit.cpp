@@ -130,9 +130,11 @@ LayoutLog* layoutLog = nullptr;
 
 void Note(ImDrawList* dl, LayoutItem::Kind kind, const std::string& name, ImVec2 a, ImVec2 b) {
   if (!layoutLog) return;
+  // A scroll list cuts what scrolls out at its ends; what it cuts at its sides is too wide, so
+  // things keep their width.
   const ImVec2 lo = dl->GetClipRectMin(), hi = dl->GetClipRectMax();
-  const Rect r{{std::max(a.x, lo.x), std::max(a.y, lo.y)},
-               {std::min(b.x, hi.x), std::min(b.y, hi.y)}};
+  if (b.x <= lo.x || a.x >= hi.x) return;
+  const Rect r{{a.x, std::max(a.y, lo.y)}, {b.x, std::min(b.y, hi.y)}};
   layoutLog->Add(kind, name, r);
 }
 }  // namespace

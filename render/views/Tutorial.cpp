@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/Tutorial.h"
 #include "ui/UI.h"
 #include "ui/Window.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 

@@ -93,9 +93,7 @@ void Markers(Canvas& c, GameManager& gm, VillageButtons& buttons) {
           k.WorkersStatus->ActiveState ? Rgba(0.40f, 0.85f, 0.30f) : Rgba(0.50f, 0.50f, 0.50f));
     if (k.ExclamationMark) Exclamation(c.dl, c.Large(), m + ImVec2(r * 0.8f, -r * 0.8f), 16 * s);
     // A locked marker answers too: it tells what opens the building.
-    NoteWorld(true);
     NoteControl(c.dl, VillageClickerZone(k.building), {{m.x - r, m.y - r}, {m.x + r, m.y + r}});
-    NoteWorld(false);
     if (c.hits->Button(VillageClickerZone(k.building), {{m.x - r, m.y - r}, {m.x + r, m.y + r}})) {
       if (usable)
         k.Clicked();
@@ -217,7 +215,9 @@ void VillagePanels(Canvas& c, GameManager& gm) {
     TextCentered(c.dl, c.Regular(), 26 * s, ImVec2(c.W / 2 + 20 * s, 170 * s), kLabel,
                  t.UpgradeToGrow);
   }
+  NoteWorld(true);  // the markers stand on the buildings and pan with the village
   Markers(c, gm, buttons);
+  NoteWorld(false);
 
   VillageClicker* open = buttons.Opened();
   if (!open) return;

@@ -5,9 +5,9 @@
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
-#include "platform/Camera.h"
 #include "farming/ElementsMapper.h"
 #include "farming/Location.h"
+#include "platform/Camera.h"
 #include "ui/Navigation.h"
 
 namespace korvanne::render {

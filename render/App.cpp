@@ -46,6 +46,7 @@
 #include "platform/Preferences.h"
 #include "platform/SystemLocale.h"
 #include "progression/Energy.h"
+#include "ui/Glyphs.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 
@@ -210,6 +211,7 @@ class App final : public SmokeHost {
   }
   const Hits& Controls() const override { return views_.hits; }
   const Views& Overlay() const override { return views_; }
+  void KeepLayout(LayoutLog* log) override { views_.layout = log; }
   glm::vec2 ToScreen(glm::vec2 drawable) const override {
     int x = 0, y = 0, wx = 0, wy = 0;
     SDL_GetWindowPosition(window_, &x, &y);
@@ -433,8 +435,16 @@ float App::InterfaceScale(float base) {
 
 void App::LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();
-  // Glyphs for English and Russian texts and the number suffixes.
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2026, 0};
+  // Glyphs for every character the texts of both languages use.
+  static const std::vector<ImWchar> ranges = [] {
+    std::vector<ImWchar> r;
+    for (const GlyphRange& g : kGlyphRanges) {
+      r.push_back(static_cast<ImWchar>(g.first));
+      r.push_back(static_cast<ImWchar>(g.last));
+    }
+    r.push_back(0);
+    return r;
+  }();
   const std::string regular = options_.assetsDir + "/fonts/DejaVuSans.ttf";
   const std::string bold = options_.assetsDir + "/fonts/DejaVuSans-Bold.ttf";
   // Sized for the window the game opened with; other sizes scale the atlas.
@@ -442,7 +452,7 @@ void App::LoadFonts() {
   fontBaseHeight_ = static_cast<float>(height_);
   auto load = [&](const std::string& path, float px) -> ImFont* {
     if (!std::filesystem::exists(path)) return nullptr;
-    return io.Fonts->AddFontFromFileTTF(path.c_str(), px, nullptr, ranges);
+    return io.Fonts->AddFontFromFileTTF(path.c_str(), px, nullptr, ranges.data());
   };
   fonts_.regular = load(regular, 30 * k);
   fonts_.large = load(bold, 44 * k);
@@ -765,7 +775,7 @@ int App::Run() {
   if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
   std::unique_ptr<ClickTest> clicks;
   if (options_.clickTestDir) {
-    clicks = std::make_unique<ClickTest>(*this, *options_.clickTestDir);
+    clicks = std::make_unique<ClickTest>(*this, *options_.clickTestDir, options_.clickLanguage);
     SDL_RaiseWindow(window_);  // keys go to the window under test
   }
   const int benchFrames = options_.benchFrames;

@@ -16,6 +16,7 @@ class Hits;
 
 namespace korvanne::render {
 
+class LayoutLog;
 class Views;
 
 // What the scripted runs (the smoke test, the click test) reach of the window.
@@ -35,6 +36,8 @@ class SmokeHost {
   virtual const Views& Overlay() const = 0;
   // A drawable point (origin top-left) in the display server's screen coordinates.
   virtual glm::vec2 ToScreen(glm::vec2 drawable) const = 0;
+  // Every frame's drawn texts, controls and panels go to `log` while it is set.
+  virtual void KeepLayout(LayoutLog* log) = 0;
 };
 
 // Runs the game until the player quits; the process exit code.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "core/GameControll.h"
 #include "core/GameManager.h"
 #include "core/ResourcesS.h"
+#include "data/ItemMapper.h"
 #include "farming/Chests.h"
 #include "farming/Location.h"
 #include "platform/Clock.h"
@@ -65,10 +67,59 @@ float Total(const std::vector<float>& v) {
 
 }  // namespace
 
-ClickTest::ClickTest(SmokeHost& host, std::string dir) : host_(host), dir_(std::move(dir)) {
-  std::filesystem::create_directories(dir_);
+ClickTest::ClickTest(SmokeHost& host, std::string dir, int language)
+    : host_(host), dir_(std::move(dir)), language_(language) {
+  std::filesystem::create_directories(dir_ + "/layout");
   report_.open(dir_ + "/report.txt");
+  layoutReport_.open(dir_ + "/layout.txt");
+  host_.KeepLayout(&layout_);
   Build();
+}
+
+ClickTest::~ClickTest() {
+  host_.KeepLayout(nullptr);
+}
+
+std::string ClickTest::Text(int id, bool other) const {
+  const auto* t = host_.Game().ItemMapper.Data->FindText(id);
+  if (!t) return {};
+  return (language_ == 1) != other ? t->Russian : t->English;
+}
+
+std::string ClickTest::ScreenName() const {
+  GameManager& gm = host_.Game();
+  std::string name = gm.UI_.Preloader.Form                                      ? "Loading"
+                     : gm.GameControll.Mode == GameControll::GameModes::Farming ? "Farming"
+                     : gm.GameControll.Mode == GameControll::GameModes::Map     ? "Map"
+                                                                                : "Village";
+  for (const Window* w : gm.UI_.Stack()) name += "/" + w->WindowName();
+  if (gm.UI_.Settings.shown) name += "/Settings";
+  return name;
+}
+
+void ClickTest::CheckLayout() {
+  // A tap acts while the views draw, so the frame it switches the screen in shows the views
+  // drawn before the tap as they were and those after as they are now: not a screen anyone
+  // sees for longer than that frame.
+  const std::string screen = ScreenName();
+  if (screen != frameScreen_) return;
+  const auto findings =
+      layout_.Check(static_cast<float>(host_.Width()), static_cast<float>(host_.Height()));
+  std::string shot;
+  for (const LayoutFinding& f : findings) {
+    if (!layoutSeen_.insert(screen + "|" + f.Key()).second) continue;
+    if (shot.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "layout/%03d.png", ++layoutShots_);
+      shot = name;
+      host_.SavePng(dir_ + "/" + shot);
+    }
+    ++layoutFindings_;
+    const std::string line = screen + " (step " + std::to_string(step_ + 1) + "): " + f.Describe() +
+                             " (screenshot " + dir_ + "/" + shot + ")";
+    std::cout << "layout: " << line << std::endl;
+    layoutReport_ << line << "\n";
+  }
 }
 
 void ClickTest::Check(bool ok, const std::string& what) {
@@ -557,10 +608,13 @@ void ClickTest::BuildFirstHour() {
 bool ClickTest::BeforeFrame() {
   if (step_ >= steps_.size()) {
     finished_ = true;
+    Check(layoutFindings_ == 0,
+          "the layout: " + std::to_string(layoutFindings_) + " findings (layout.txt)");
     return false;
   }
   Step& s = steps_[step_];
   ++frame_;
+  frameScreen_ = ScreenName();
   if (!acted_) {
     if (s.act()) {
       acted_ = true;
@@ -596,6 +650,7 @@ bool ClickTest::BeforeFrame() {
 }
 
 void ClickTest::AfterDraw() {
+  CheckLayout();
   if (pendingShot_.empty()) return;
   host_.SavePng(dir_ + "/" + pendingShot_);
   pendingShot_.clear();

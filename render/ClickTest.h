@@ -5,12 +5,14 @@
 // the game state; a control that is drawn but does not answer fails its step.
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "App.h"
+#include "LayoutCheck.h"
 #include "data/Enums.h"
 #include "ui/Window.h"
 
@@ -18,12 +20,16 @@ namespace korvanne::render {
 
 class ClickTest {
  public:
-  ClickTest(SmokeHost& host, std::string dir);
+  // `language`: the one the newcomer picks on the start page (0 English, 1 Russian).
+  ClickTest(SmokeHost& host, std::string dir, int language = 0);
+  ~ClickTest();
+  ClickTest(const ClickTest&) = delete;
+  ClickTest& operator=(const ClickTest&) = delete;
   // The fixed frame time the script runs at, so a slow software renderer plays the same game.
   static constexpr float FrameTime = 0.1f;
   bool BeforeFrame();  // false once the script is over
   void AfterDraw();
-  int ExitCode() const { return failures_ == 0 && finished_ ? 0 : 1; }
+  int ExitCode() const { return failures_ == 0 && layoutFindings_ == 0 && finished_ ? 0 : 1; }
 
  private:
   struct Step {
@@ -57,6 +63,11 @@ class ClickTest {
   void DragVillage(const std::string& what, bool left, std::function<bool()> done,
                    const std::string& shot);
   void Check(bool ok, const std::string& what);
+  // The layout of the frame just drawn: each fault found once per screen, with a screenshot.
+  void CheckLayout();
+  std::string ScreenName() const;
+  // A text in the language the test plays in, or in the other one.
+  std::string Text(int id, bool other = false) const;
 
   // Real input at a point in drawable pixels (origin top-left).
   bool Click(const std::string& control);
@@ -76,6 +87,13 @@ class ClickTest {
 
   SmokeHost& host_;
   std::string dir_;
+  int language_ = 0;
+  LayoutLog layout_;
+  std::ofstream layoutReport_;
+  std::set<std::string> layoutSeen_;
+  int layoutFindings_ = 0;
+  int layoutShots_ = 0;
+  std::string frameScreen_;  // the screen as the frame began
   std::ofstream report_;
   std::vector<Step> steps_;
   size_t step_ = 0;

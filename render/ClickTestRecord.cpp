@@ -116,17 +116,25 @@ void ClickTest::BuildRecord() {
                gm.Data._save.Resources[0] == saved->Resources[0];
       });
   Add(
-      "the record before the load is a backup, and restoring it shows it first",
+      "the record before the load is a backup, and restoring it shows it",
       [this, &ui, &gm, played] {
         if (!ui._record) return false;
         ui._record->Setup();
-        // The newest backup from before the load holds the 777 wood played since the copy.
+        // The newest backup from before the load holds the 777 wood played since the copy. The
+        // rows shown before keep their places, so it joins the list at the end: the wheel
+        // scrolls down to it.
         for (size_t i = 0; i < ui._record->Lots.size(); ++i) {
           const auto& l = ui._record->Lots[i];
           if (l.kind != K::Restore) continue;
-          for (const BackupInfo& b : gm.Data.Backups())
-            if (b.Number == l.backup && b.Revision == *played)
-              return ClickWindow(*ui._record, "Restore", static_cast<int>(i));
+          for (const BackupInfo& b : gm.Data.Backups()) {
+            if (BackupIdentity(b) != l.id || b.Revision != *played) continue;
+            const int lot = static_cast<int>(i);
+            if (host_.Controls().Reachable(ControlName(*ui._record, "Restore", lot)))
+              return ClickWindow(*ui._record, "Restore", lot);
+            MoveTo({host_.Width() * 0.5f, host_.Height() * 0.5f});
+            Xdotool({"click", "5"});
+            return false;
+          }
         }
         return false;
       },

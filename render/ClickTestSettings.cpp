@@ -1,6 +1,6 @@
 // The click test's steps for the settings panel and the rating prompt: each setting cycled by
 // real clicks and checked in the preferences and in what it changes; the village, a run and
-// the panel seen in Russian.
+// the panel seen in the other language.
 #include <algorithm>
 #include <memory>
 
@@ -27,8 +27,10 @@ void ClickTest::BuildSettings() {
   const auto mode = [&gm] { return gm.GameControll.Mode; };
   using Mode = GameControll::GameModes;
   auto pref = [&gm](const char* key) { return gm.Prefs().GetInt(key, 0); };
-  auto russian = [&gm](int id) { return gm.ItemMapper.Data->FindText(id)->Russian; };
-  auto english = [&gm](int id) { return gm.ItemMapper.Data->FindText(id)->English; };
+  // The language steps switch to the other language and back to the one the test plays in.
+  const int other = 1 - language_;
+  auto otherText = [this](int id) { return Text(id, true); };
+  auto ownText = [this](int id) { return Text(id); };
   auto row = [&st](int lot, const char* button) { return ControlName(st, button, lot); };
   // The width of the gear as drawn last frame: the interface size shows in it.
   auto gearWidth = [this] {
@@ -48,31 +50,32 @@ void ClickTest::BuildSettings() {
 
   // Language: to Russian and back; the labels on screen follow at once.
   Add(
-      "the language's next button switches the game to Russian",
+      other == 1 ? "the language's next button switches the game to Russian"
+                 : "the language's next button switches the game to English",
       [this, row] { return Click(row(korvanne::Settings::Language, "Next")); },
-      [&ui, &st, pref, russian] {
-        return pref("Localization") == 1 && st.Localizat.text == russian(11001) &&
-               ui.Texts.SettingsTitle == russian(13400) && ui.Texts.Play == russian(13000);
+      [&ui, &st, pref, otherText, other] {
+        return pref("Localization") == other && st.Localizat.text == otherText(11000 + other) &&
+               ui.Texts.SettingsTitle == otherText(13400) && ui.Texts.Play == otherText(13000);
       },
-      30, "21_settings_ru.png");
+      30, "21_settings_other.png");
   Add(
       "the panel's done button closes it", [this] { return Click("Settings.PushBack"); },
-      [&st] { return !st.shown; }, 30, "22_village_ru.png");
+      [&st] { return !st.shown; }, 30, "22_village_other.png");
   Add(
-      "a run in Russian", [this] { return Click("PlayButton"); },
-      [&gm, &ui, mode, russian] {
+      "a run in the other language", [this] { return Click("PlayButton"); },
+      [&gm, &ui, mode, otherText] {
         return mode() == Mode::Farming && gm.Navigation_.position >= 1 &&
-               ui.Texts.ToVillage == russian(13002);
+               ui.Texts.ToVillage == otherText(13002);
       },
       120);
-  CutATree("a tree cut in Russian", "23_farming_ru.png");
+  CutATree("a tree cut in the other language", "23_farming_other.png");
   Add(
-      "its summary in Russian", [this] { return Click("SwitchGameMode.ToVillage"); },
-      [&ui, russian] {
+      "its summary in the other language", [this] { return Click("SwitchGameMode.ToVillage"); },
+      [&ui, otherText] {
         auto* end = ui.Notifications.farmingEnd();
-        return end && !end->destroyed && ui.Texts.RunComplete == russian(13030);
+        return end && !end->destroyed && ui.Texts.RunComplete == otherText(13030);
       },
-      30, "24_summary_ru.png");
+      30, "24_summary_other.png");
   Add(
       "the summary's collect button closes it", [this] { return Click("FarmingEnd.Close"); },
       [&ui] { return ui.Notifications.farmingEnd() == nullptr; });
@@ -80,13 +83,14 @@ void ClickTest::BuildSettings() {
       "the gear opens the settings again", [this] { return Click("VillageUI.Settings"); },
       [&st] { return st.shown; });
   Add(
-      "a tap on the language brings English back",
+      other == 1 ? "a tap on the language brings English back"
+                 : "a tap on the language brings Russian back",
       [this, row] { return Click(row(korvanne::Settings::Language, "Push")); },
-      [&ui, &st, pref, english] {
-        return pref("Localization") == 0 && st.Localizat.text == english(11000) &&
-               ui.Texts.Play == english(13000);
+      [this, &ui, &st, pref, ownText] {
+        return pref("Localization") == language_ &&
+               st.Localizat.text == ownText(11000 + language_) && ui.Texts.Play == ownText(13000);
       },
-      30, "25_settings_en.png");
+      30, "25_settings_own.png");
 
   // Sound: off and on again, in the mixer.
   Add(

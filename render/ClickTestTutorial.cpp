@@ -113,11 +113,11 @@ void ClickTest::BuildTutorial() {
       [this, pages] { return pages() && pages()->Page() == 0 && Drawn("StartTutorial.English"); },
       30, "t01_language.png");
   Add(
-      "the English choice keeps the game in English",
-      [this] { return Click("StartTutorial.English"); },
-      [&gm, &ui] {
-        return gm.Prefs().GetInt("Localization", 0) == 0 &&
-               ui.Texts.Play == gm.ItemMapper.Data->FindText(13000)->English;
+      language_ == 1 ? "the Russian choice turns the game to Russian"
+                     : "the English choice keeps the game in English",
+      [this] { return Click(language_ == 1 ? "StartTutorial.Russian" : "StartTutorial.English"); },
+      [this, &gm, &ui] {
+        return gm.Prefs().GetInt("Localization", 0) == language_ && ui.Texts.Play == Text(13000);
       });
   for (int page = 1; page <= 2; ++page)
     Add(

@@ -118,8 +118,8 @@ void ClickTest::BuildVillageWindows() {
       [&ui, &save, lodge, timer] {
         if (!ui._huntsmans) return false;
         const std::string shown = ui._huntsmans->Container.Lot.CraftTime.text;
-        return shown != *timer &&
-               shown == TimeCalc::ConvertToTime(save.Huntsmans[lodge()].CraftTime);
+        return shown != *timer && shown == TimeCalc::ConvertToTime(
+                                               save.Huntsmans[lodge()].CraftTime, ui.Texts.Numbers);
       });
   auto picks = std::make_shared<int>(0);
   Add(

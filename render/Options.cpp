@@ -33,6 +33,7 @@ std::string Usage() {
          "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
          "  --services URL        the online services (http://HOST:PORT or https://...)\n"
          "  --ca-file FILE        trust the certificates in FILE for https services\n"
+         "  --click-language L    the language the click test picks: en (default) or ru\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals (local folder or online services)\n"
          "  --player-id ID        the player's id there\n"
@@ -123,6 +124,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--click-test") {
       if (!value(v)) return std::nullopt;
       o.clickTestDir = v;
+    } else if (a == "--click-language") {
+      if (!value(v)) return std::nullopt;
+      if (v != "en" && v != "ru") {
+        error = "--click-language wants en or ru (got \"" + v + "\")";
+        return std::nullopt;
+      }
+      o.clickLanguage = v == "ru" ? 1 : 0;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {

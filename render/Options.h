@@ -21,6 +21,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<std::string> smokeDir;      // scripted play: screenshots and checks into this dir
   std::optional<std::string> clickTestDir;  // the first hour by real clicks: report and shots
+  int clickLanguage = 0;                    // the language the click test chooses (1 Russian)
   bool verbose = false;
   // --services, --cloud-dir, --player-name, --player-id by name without dashes: the game
   // services.

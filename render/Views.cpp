@@ -2,11 +2,22 @@
 
 #include <imgui.h>
 
+#include "LayoutCheck.h"
 #include "core/GameManager.h"
 #include "ui/UI.h"
 #include "views/Draw.h"
 
 namespace korvanne::render {
+
+namespace {
+// Each view's things are told apart in the layout check; one that floats over the rest (gains
+// flying to the bar, hints, the tutorial's guide, toasts) lies in a layer of its own.
+void NoteView(const char* name, bool floats = false) {
+  LayoutLog* log = LayoutRecord();
+  if (!log) return;
+  log->View(name, floats);
+}
+}  // namespace
 
 void Views::Draw(GameManager& gm, int width, int height, float scale, const ViewFonts& fonts) {
   Canvas c;
@@ -21,48 +32,92 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   c.huge = 72 * scale;
   c.reducedMotion = gm.UI_.Settings.ReducedMotionOn;
 
+  RecordLayout(layout);
+  if (layout) layout->BeginFrame();
   hits.BeginFrame();
-  // World-following views first, then the HUDs, the village panels, the windows and the modal
+  // World-following views first, then the HUDs (the map's labels after the map's HUD, which they
+  // keep clear of), the village panels, the windows and the modal
   // layers; the loading screen covers everything.
+  NoteView("DamageBars");
   views::DamageBars(c, gm);
+  // The HUD, which the markers and labels standing on the scene keep clear of.
+  c.hudPass = true;
+  NoteView("AvailableResources");
   views::AvailableResources(c, gm);
+  NoteView("EnergyView");
   views::EnergyView(c, gm);
+  NoteView("VillageUI");
   views::VillageUI(c, gm);
+  NoteView("VillageSlider");
   views::VillageSlider(c, gm);
-  views::MapClickers(c, gm);
+  NoteView("MapUI");
   views::MapUI(c, gm);
+  NoteView("BoostButton");
   views::BoostButton(c, gm);
+  c.hudPass = false;
+  NoteView("MapClickers");
+  views::MapClickers(c, gm);
+  NoteView("GameUI");
   views::GameUI(c, gm);
+  NoteView("ChestLocks", true);
   views::ChestLocks(c, gm);  // over the HUD: it waits for the player
+  NoteView("VillagePanels");
   views::VillagePanels(c, gm);
+  NoteView("ResourceAdd", true);
   views::ResourceAdd(c, gm);
+  NoteView("RaidsUI");
   views::RaidsUI(c, gm);
+  NoteView("LeaderboardUI");
   views::LeaderboardUI(c, gm);
+  NoteView("HuntsmansUI");
   views::HuntsmansUI(c, gm);
+  NoteView("AlchemyUI");
   views::AlchemyUI(c, gm);
+  NoteView("MarketUI");
   views::MarketUI(c, gm);
+  NoteView("TradeComplete");
   views::TradeComplete(c, gm);
+  NoteView("ChestOpened");
   views::ChestOpened(c, gm);
+  NoteView("RecordUI");
   views::RecordUI(c, gm);
+  NoteView("FarmingEnd");
   views::FarmingEnd(c, gm);
+  NoteView("IdleMining");
   views::IdleMining(c, gm);
+  NoteView("X2Complete");
   views::X2Complete(c, gm);
+  NoteView("Hints", true);
+  NoteWorld(true);  // the hints slide in from the side
   views::Hints(c, gm);
+  NoteView("Tutorial", true);
   views::Tutorial(c, gm);
+  NoteView("StartTutorial", true);
   views::StartTutorial(c, gm);
+  NoteView("StoreConfirm");
   views::StoreConfirm(c, gm);
+  NoteView("Settings");
   views::Settings(c, gm);
+  NoteView("RateUs");
   views::RateUs(c, gm);
+  NoteView("ImportPreview");
   views::ImportPreview(c, gm);
+  NoteView("Message");
   views::Message(c, gm);
+  NoteView("Advert");
   views::Advert(c, gm);
+  NoteView("Toasts", true);
   views::Toasts(c, gm);
+  NoteView("LoadingScreen");
   views::LoadingScreen(c, gm);
 
   const float s = scale;
   // While the sound is off, a small crossed speaker stays in the corner.
-  if (gm.UI_.Settings.Muted() && !gm.UI_.Preloader.Form)
+  if (gm.UI_.Settings.Muted() && !gm.UI_.Preloader.Form) {
+    NoteView("Muted");
+    NotePanel(c.dl, "MutedIcon", {{c.W - 76 * s, c.H - 76 * s}, {c.W - 24 * s, c.H - 24 * s}});
     SpeakerIcon(c.dl, ImVec2(c.W - 50 * s, c.H - 50 * s), 22 * s, true, Rgba(1, 1, 1, 0.85f));
+  }
   if (showFrameTime) {
     const ImVec2 a(c.W / 2 - 200 * s, 6 * s), b(c.W / 2 + 200 * s, 50 * s);
     c.dl->AddRectFilled(a, b, Rgba(0, 0, 0, 0.6f), 8 * s);
@@ -70,6 +125,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
                  FrameTimeText(gm.UI_.Texts, frameMs, fps));
   }
   hits.EndFrame();
+  RecordLayout(nullptr);
 }
 
 }  // namespace korvanne::render

@@ -11,6 +11,8 @@ class GameManager;
 
 namespace korvanne::render {
 
+class LayoutLog;
+
 class Views {
  public:
   // `scale`: UI size relative to the 1080x1920 layout canvas.
@@ -20,6 +22,8 @@ class Views {
   // The developer overlay (F3): the measured frame time and rate.
   bool showFrameTime = false;
   float frameMs = 0, fps = 0;
+  // While set (the click test), every frame's texts, controls and panels are recorded here.
+  LayoutLog* layout = nullptr;
 };
 
 }  // namespace korvanne::render

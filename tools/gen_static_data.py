@@ -313,7 +313,7 @@ MARKET_PACKS = [
     (102, "Cart of stone", 11232, 25, {"Stone": 40}),
     (103, "Steel ingots", 11233, 40, {"Steel": 15}),
     (104, "Barrel of tallow", 11234, 30, {"Tallow": 20}),
-    (105, "Village supplies", 11235, 60, {"Wood": 40, "Food": 40, "Stone": 30}),
+    (105, "Village supplies", 11235, 45, {"Wood": 40, "Food": 40, "Stone": 30}),
 ]
 
 # --------------------------------------------------------------------------------------------
@@ -650,6 +650,11 @@ TEXTS = {
     13442: ("min", "мин"),
     13443: ("sec", "сек"),
     13444: ("{ms} ms  {fps} fps", "{ms} мс  {fps} кадров/с"),
+    # The suffixes of short numbers: thousands and millions.
+    13445: ("K", "к"),
+    13446: ("M", "м"),
+    # A date and time on the player's clock.
+    13447: ("{y}-{mo}-{d} {h}:{mi}", "{d}.{mo}.{y} {h}:{mi}"),
     # Huntsmen's lodge.
     13200: ("Energy", "Энергия"),
     13201: ("A cart holds", "В тележку помещается"),

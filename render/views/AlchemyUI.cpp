@@ -24,6 +24,7 @@ void Tabs(Canvas& c, korvanne::AlchemyUI& w, ImVec2 a, float width) {
     const bool clicked = exists && c.interactive &&
                          c.hits->Button(name, RectOf(p, q - p), state.look != Look::Inactive);
     const bool held = c.interactive && c.hits->Held(name);
+    NoteControl(c.dl, name, RectOf(p, q - p));
     // The chosen tab stands out; the bottle shows the stock: empty, some, full.
     c.dl->AddRectFilled(p, q,
                         tab.Active ? Rgba(0.45f, 0.32f, 0.55f, 0.98f)

@@ -1,7 +1,7 @@
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -24,6 +24,7 @@ void AvailableResources(Canvas& c, GameManager& gm) {
   if (!bar || bar->PreferredHeight() <= 2 * Layout::Padding) return;
   const ImVec2 b(a.x + 250 * s, a.y + bar->PreferredHeight() * s);
   Panel(c.dl, a, b, s);
+  Hud(c, a, b);
   float y = a.y + Layout::Padding * s;
   for (size_t i = 0; i < bar->Resources.size(); ++i) {
     const auto& row = bar->Resources[i];

@@ -26,6 +26,7 @@ void ChestLocks(Canvas& c, GameManager& gm) {
     for (int i = 0; i < 3; ++i) {
       const ImVec2 lp = a + ImVec2(30 * s + i * 125 * s, 55 * s), ls(110 * s, 100 * s);
       const int form = p.form[static_cast<size_t>(i)];
+      NoteControl(c.dl, panel + "." + std::to_string(i), RectOf(lp, ls));
       if (c.hits->Button(panel + "." + std::to_string(i), RectOf(lp, ls), form == 0) && p.chest)
         p.chest->Locks[static_cast<size_t>(i)]->TryOpen(i);
       const ImU32 body = form == 0   ? Rgba(0.75f, 0.62f, 0.30f)

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 

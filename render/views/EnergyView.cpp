@@ -38,6 +38,7 @@ void EnergyView(Canvas& c, GameManager& gm) {
   // Energy: its own box, its own bolt and its name.
   const ImVec2 a(c.W - 330 * s, 40 * s), b(c.W - 24 * s, 120 * s);
   Panel(c.dl, a, b, s);
+  Hud(c, a, b);
   const ImVec2 m(a.x + 34 * s, (a.y + b.y) / 2);
   const ImU32 energyColor = FromColor(energy->Carts.color);
   Bolt(c.dl, m, s,
@@ -52,6 +53,7 @@ void EnergyView(Canvas& c, GameManager& gm) {
   // This run's cart and chests, in a box of their own below.
   const ImVec2 ra(a.x, b.y + 16 * s), rb(b.x, b.y + 136 * s);
   Panel(c.dl, ra, rb, s);
+  Hud(c, ra, rb);
   const ImVec2 m2(ra.x + 34 * s, ra.y + 32 * s);
   CartIcon(c.dl, m2, s * 0.85f, FromColor(energy->CurResourcesIcon.color));
   TextAt(c.dl, c.Regular(), c.fs, m2 + ImVec2(34 * s, -c.fs / 2),

@@ -55,8 +55,9 @@ void Instrument(Canvas& c, const MiningButtonControll& b, ImVec2 a, float bw, co
   const float fill = std::clamp(b.LVLprogress.fillAmount, 0.0f, 1.0f);
   c.dl->AddRectFilled(pa, ImVec2(pa.x + (pb.x - pa.x) * fill, pb.y),
                       b.Limited ? Rgba(1.0f, 0.55f, 0.3f) : Rgba(0.45f, 0.85f, 0.35f), 6 * s);
+  // The call stands above the rage bar, clear of its label in either language.
   if (levelUp)
-    TextCentered(c.dl, c.Large(), c.big, m + ImVec2(0, -110 * s), Rgba(1, 0.95f, 0.4f), t.LevelUp);
+    TextCentered(c.dl, c.Large(), c.big, m + ImVec2(0, -164 * s), Rgba(1, 0.95f, 0.4f), t.LevelUp);
 }
 
 // The potions at work: under the energy panel, right-aligned, one bottle each with its time.

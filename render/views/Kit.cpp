@@ -1,9 +1,13 @@
 #include "views/Kit.h"
 
+#include "LayoutCheck.h"
+#include "core/GameManager.h"
+#include "data/ItemMapper.h"
 #include "ui/Counters.h"
 #include "ui/UiTexts.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -121,21 +125,88 @@ void InstrumentIcon(ImDrawList* dl, ImVec2 c, float r, ExperienceKind kind) {
   }
 }
 
+namespace {
+LayoutLog* layoutLog = nullptr;
+
+void Note(ImDrawList* dl, LayoutItem::Kind kind, const std::string& name, ImVec2 a, ImVec2 b) {
+  if (!layoutLog) return;
+  // A scroll list cuts what scrolls out at its ends; what it cuts at its sides is too wide, so
+  // things keep their width.
+  const ImVec2 lo = dl->GetClipRectMin(), hi = dl->GetClipRectMax();
+  if (b.x <= lo.x || a.x >= hi.x) return;
+  const Rect r{{a.x, std::max(a.y, lo.y)}, {b.x, std::min(b.y, hi.y)}};
+  layoutLog->Add(kind, name, r);
+}
+}  // namespace
+
+void RecordLayout(LayoutLog* log) {
+  layoutLog = log;
+}
+LayoutLog* LayoutRecord() {
+  return layoutLog;
+}
+
+void NoteText(ImDrawList* dl, ImFont* font, float size, ImVec2 p, ImU32 color,
+              const std::string& text) {
+  if (!layoutLog || text.empty()) return;
+  // A text faded out is not read.
+  if (((color >> IM_COL32_A_SHIFT) & 0xFF) < 26) return;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int len = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 4;
+    unsigned cp = len == 1 ? lead : lead & (0x3Fu >> (len - 1));
+    for (int k = 1; k < len && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    i += static_cast<size_t>(len);
+    if (cp >= 0x20 && (cp > 0xFFFF || !font->FindGlyphNoFallback(static_cast<ImWchar>(cp))))
+      layoutLog->MissingGlyph(text, cp);
+  }
+  const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+  Note(dl, LayoutItem::Text, text, p, p + ts);
+}
+
+void NoteBox(ImDrawList* dl, const std::string& name, ImVec2 a, ImVec2 b) {
+  Note(dl, LayoutItem::Box, name, a, b);
+}
+
+void NoteControl(ImDrawList* dl, const std::string& name, const Rect& r) {
+  Note(dl, LayoutItem::Control, name, {r.min.x, r.min.y}, {r.max.x, r.max.y});
+}
+
+void NotePanel(ImDrawList* dl, const std::string& name, const Rect& r) {
+  Note(dl, LayoutItem::Panel, name, {r.min.x, r.min.y}, {r.max.x, r.max.y});
+}
+
+void NoteLayer() {
+  if (layoutLog) layoutLog->Layer();
+}
+
+void NoteFloat() {
+  if (layoutLog) layoutLog->Float();
+}
+
+void NoteWorld(bool on) {
+  if (layoutLog) layoutLog->World(on);
+}
+
 void TextCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, ImU32 color,
                   const std::string& text) {
   ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
   ImVec2 p = center + ImVec2(-ts.x / 2, -ts.y / 2);
+  NoteText(dl, font, size, p, color, text);
   dl->AddText(font, size, p + ImVec2(size * 0.06f, size * 0.06f), kShadow, text.c_str());
   dl->AddText(font, size, p, color, text.c_str());
 }
 
 void TextAt(ImDrawList* dl, ImFont* font, float size, ImVec2 p, ImU32 color,
             const std::string& text) {
+  NoteText(dl, font, size, p, color, text);
   dl->AddText(font, size, p + ImVec2(size * 0.06f, size * 0.06f), kShadow, text.c_str());
   dl->AddText(font, size, p, color, text.c_str());
 }
 
 void Panel(ImDrawList* dl, ImVec2 a, ImVec2 b, float s, ImU32 fill) {
+  Note(dl, LayoutItem::Panel, "panel", a, b);
   dl->AddRectFilled(a + ImVec2(4 * s, 6 * s), b + ImVec2(4 * s, 6 * s), Rgba(0, 0, 0, 0.25f),
                     18 * s);
   dl->AddRectFilled(a, b, fill, 18 * s);
@@ -185,6 +256,50 @@ void PadlockIcon(ImDrawList* dl, ImVec2 l, float s, ImU32 color) {
   dl->AddCircle(l + ImVec2(0, -5 * s), 7 * s, color, 0, 3 * s);
 }
 
+std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width) {
+  auto widthOf = [&](const std::string& t) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x;
+  };
+  // Cuts whole UTF-8 characters from the middle until the word fits.
+  auto elide = [&](const std::string& word) {
+    if (widthOf(word) <= width) return word;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < word.size(); ++i)
+      if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) starts.push_back(i);
+    for (size_t cut = 1; cut < starts.size(); ++cut) {
+      const size_t keep = starts.size() - cut, head = (keep + 1) / 2, tail = keep - head;
+      const std::string t = word.substr(0, starts[head]) + "\u2026" +
+                            word.substr(tail ? starts[starts.size() - tail] : word.size());
+      if (widthOf(t) <= width) return t;
+    }
+    return std::string("\u2026");
+  };
+  std::vector<std::string> lines;
+  std::string line, word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char ch = i < text.size() ? text[i] : ' ';
+    if (ch != ' ' && ch != '\n') {
+      word += ch;
+      continue;
+    }
+    word = elide(word);
+    const std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && widthOf(candidate) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = candidate;
+    }
+    word.clear();
+    if (ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 float TextWrappedCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, float width,
                           ImU32 color, const std::string& text) {
   // Greedy word wrap; each line centred.
@@ -227,6 +342,8 @@ bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 c
             const std::string& label, ImFont* font, float fontSize, bool enabled, bool keepColor) {
   const float s = c.s;
   const bool pressed = c.interactive && c.hits->Button(name, RectOf(pos, size), enabled);
+  Note(c.dl, LayoutItem::Control, name, pos, pos + size);
+  Hud(c, pos, pos + size);
   const bool held = enabled && c.interactive && c.hits->Held(name);
   const ImVec2 off = held ? ImVec2(0, 3 * s) : ImVec2(0, 0);
   ImDrawList* dl = c.dl;
@@ -258,12 +375,34 @@ bool WindowButton(Canvas& c, Window& w, const std::string& button, int lot, ImVe
   return clicked && w.Press(button, lot);
 }
 
+bool Canvas::ClearOfHud(const Rect& r) const {
+  for (const Rect& h : hud)
+    if (r.min.x < h.max.x && h.min.x < r.max.x && r.min.y < h.max.y && h.min.y < r.max.y)
+      return false;
+  return true;
+}
+
+float WidestLabel(const Canvas&, GameManager& gm, int textId, ImFont* font, float size) {
+  const TextStatic* t = gm.ItemMapper.Data->FindText(textId);
+  if (!t) return 0;
+  float w = 0;
+  for (const std::string* text : {&t->English, &t->Russian})
+    w = std::max(w, font->CalcTextSizeA(size, FLT_MAX, 0, text->c_str()).x);
+  return w;
+}
+
+void Hud(Canvas& c, ImVec2 a, ImVec2 b) {
+  if (c.hudPass) c.hud.push_back({{a.x, a.y}, {b.x, b.y}});
+}
+
 void Sheet(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, ImU32 fill) {
+  Hud(c, a, b);
   if (c.interactive) c.hits->Block(name, {{a.x, a.y}, {b.x, b.y}});
   Panel(c.dl, a, b, c.s, fill);
 }
 
 void Backdrop(Canvas& c, const std::string& name, float dim) {
+  NoteLayer();
   if (c.interactive) c.hits->Block(name, {{0, 0}, {c.W, c.H}});
   if (dim > 0) c.dl->AddRectFilled(ImVec2(0, 0), ImVec2(c.W, c.H), Rgba(0, 0, 0, dim));
 }

@@ -2,6 +2,7 @@
 // What every view is drawn with: the canvas (window size, layout scale, the one draw list, the
 // fonts and the tap registry), colours, text, panels, buttons and the small procedural icons.
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
@@ -10,12 +11,15 @@
 #include "ui/Widgets.h"
 
 namespace korvanne {
+class GameManager;
 class ResourcesShow;
 class Window;
 struct UiTexts;
 }  // namespace korvanne
 
 namespace korvanne::render {
+
+class LayoutLog;
 
 struct ViewFonts {
   ImFont* regular = nullptr;
@@ -39,6 +43,11 @@ struct Canvas {
   bool interactive = true;
   // The player asked for less motion: no shaking, sliding or pulsing, shorter fades.
   bool reducedMotion = false;
+  // The HUD's panels and buttons drawn so far this frame (while `hudPass`): what stands on the
+  // scene (a building's marker, a label on the map) keeps clear of them.
+  std::vector<Rect> hud;
+  bool hudPass = false;
+  bool ClearOfHud(const Rect& r) const;
 
   ImFont* Regular() const { return fonts->regular; }
   ImFont* Large() const { return fonts->large; }
@@ -61,6 +70,23 @@ extern const ImU32 kPanel, kPanelEdge, kShadow, kLabel;
 
 Rect RectOf(ImVec2 pos, ImVec2 size);
 
+// The layout check's record of what is drawn, while one is kept (the click test): the text
+// helpers, buttons and panels note themselves; a view notes what it draws by other means.
+void RecordLayout(LayoutLog* log);
+LayoutLog* LayoutRecord();
+void NoteText(ImDrawList* dl, ImFont* font, float size, ImVec2 p, ImU32 color,
+              const std::string& text);
+// A box a text must stay in, drawn by other means than Panel (a toast's, a label's pill).
+void NoteBox(ImDrawList* dl, const std::string& name, ImVec2 a, ImVec2 b);
+void NoteControl(ImDrawList* dl, const std::string& name, const Rect& r);
+void NotePanel(ImDrawList* dl, const std::string& name, const Rect& r);
+// What follows floats over what was drawn before (a toast, a sliding hint, a guide).
+void NoteLayer();
+// What follows until the next view floats on its own (one of several popups).
+void NoteFloat();
+// What follows stands on the scene and moves with the camera, so it may slide out of sight.
+void NoteWorld(bool on);
+
 void EllipseFilled(ImDrawList* dl, ImVec2 c, ImVec2 r, ImU32 col, float rot = 0.0f);
 void ResourceIcon(ImDrawList* dl, ImVec2 c, float r, int kind, float alpha = 1.0f);
 void InstrumentIcon(ImDrawList* dl, ImVec2 c, float r, ExperienceKind kind);
@@ -77,6 +103,9 @@ void TextAt(ImDrawList* dl, ImFont* font, float size, ImVec2 p, ImU32 color,
 float TextWrappedCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, float width,
                           ImU32 color, const std::string& text);
 void Panel(ImDrawList* dl, ImVec2 a, ImVec2 b, float s, ImU32 fill = kPanel);
+// The text's lines when wrapped to `width`; a word wider than the width on its own (a path)
+// loses its middle to an ellipsis, keeping its start and its end.
+std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width);
 
 // A big rounded button: registers its zone, draws its look (pressed while held, grey when not
 // enabled, unless `keepColor`: a running timer that is not pressable but not off either) and
@@ -90,6 +119,11 @@ bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 c
 bool WindowButton(Canvas& c, Window& w, const std::string& button, int lot, ImVec2 pos, ImVec2 size,
                   ImU32 color, const std::string& label, ImFont* font, float fontSize,
                   bool keepColor = false);
+// The width a label needs in the longer of its two languages, so that a button keeps one size
+// whichever language the player reads.
+float WidestLabel(const Canvas& c, GameManager& gm, int textId, ImFont* font, float size);
+// A part of the HUD drawn by other means than Button and Sheet.
+void Hud(Canvas& c, ImVec2 a, ImVec2 b);
 // A panel that swallows the taps it covers.
 void Sheet(Canvas& c, const std::string& name, ImVec2 a, ImVec2 b, ImU32 fill = kPanel);
 // A list of resources in two columns: icon, amount, and the resource's name beneath.

@@ -19,6 +19,7 @@ void LoadingScreen(Canvas& c, GameManager& gm) {
     alpha = std::clamp(
         1.0f - pre.Animator.age / gm.UI_.Settings.AnimationTime(korvanne::LoadingScreen::FadeTime),
         0.0f, 1.0f);
+  NoteLayer();
   if (pre.Button) {
     if (c.hits->Button("LoadingScreen.Button", {{0, 0}, {W, H}})) pre.Click();
   } else {

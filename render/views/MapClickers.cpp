@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
@@ -43,23 +46,48 @@ ImVec2 TextSize(ImFont* f, float size, const std::string& t) {
   return f->CalcTextSizeA(size, 1e9f, 0, t.c_str());
 }
 
-// A label over a point: icon, name and one line beneath; returns its rectangle.
-Rect Label(Canvas& c, ImVec2 anchor, const std::string& icon, const std::string& name,
-           const std::string& line, ImU32 fill, ImU32 edge) {
+bool Overlaps(const Rect& r, const std::vector<Rect>& taken) {
+  for (const Rect& t : taken)
+    if (r.min.x < t.max.x && t.min.x < r.max.x && r.min.y < t.max.y && t.min.y < r.max.y)
+      return true;
+  return false;
+}
+
+// Where a label of a point goes: above it, or else below it, kept inside the window and clear
+// of the HUD and the labels placed before it. None when neither place is free.
+std::optional<Rect> PlaceLabel(Canvas& c, ImVec2 anchor, const std::string& name,
+                               const std::string& line, const std::vector<Rect>& taken) {
+  const float s = c.s, margin = 8 * s;
+  const float w = std::min(c.W - 2 * margin, std::max(TextSize(c.Large(), 34 * s, name).x,
+                                                      TextSize(c.Regular(), 24 * s, line).x) +
+                                                 120 * s);
+  const float x = std::clamp(anchor.x - w / 2, margin, c.W - margin - w);
+  for (const float top : {anchor.y - 118 * s, anchor.y + 22 * s}) {
+    const Rect r{{x, top}, {x + w, top + 96 * s}};
+    if (r.min.y >= 0 && r.max.y <= c.H && !Overlaps(r, taken)) return r;
+  }
+  return std::nullopt;
+}
+
+// A label at its place: icon, name and one line beneath, pointing at its point.
+void Label(Canvas& c, ImVec2 anchor, const Rect& r, const std::string& icon,
+           const std::string& name, const std::string& line, ImU32 fill, ImU32 edge) {
   const float s = c.s;
-  const float w =
-      std::max(TextSize(c.Large(), 34 * s, name).x, TextSize(c.Regular(), 24 * s, line).x) +
-      120 * s;
-  const ImVec2 a(anchor.x - w / 2, anchor.y - 118 * s), b(anchor.x + w / 2, anchor.y - 22 * s);
-  c.dl->AddTriangleFilled(ImVec2(anchor.x - 14 * s, b.y - 1), ImVec2(anchor.x + 14 * s, b.y - 1),
-                          anchor, edge);
+  const ImVec2 a(r.min.x, r.min.y), b(r.max.x, r.max.y);
+  const float tip = std::clamp(anchor.x, a.x + 30 * s, b.x - 30 * s);
+  if (a.y > anchor.y)
+    c.dl->AddTriangleFilled(ImVec2(tip - 14 * s, a.y + 1), anchor, ImVec2(tip + 14 * s, a.y + 1),
+                            edge);
+  else
+    c.dl->AddTriangleFilled(ImVec2(tip - 14 * s, b.y - 1), ImVec2(tip + 14 * s, b.y - 1), anchor,
+                            edge);
   c.dl->AddRectFilled(a + ImVec2(3, 5) * s, b + ImVec2(3, 5) * s, kShadow, 16 * s);
   c.dl->AddRectFilled(a, b, fill, 16 * s);
   c.dl->AddRect(a, b, edge, 16 * s, 0, 3 * s);
+  NoteBox(c.dl, name, a, b);
   PlaceIcon(c.dl, a + ImVec2(48 * s, (b.y - a.y) / 2), 32 * s, icon);
   TextAt(c.dl, c.Large(), 34 * s, a + ImVec2(92 * s, 10 * s), Rgba(1, 1, 1), name);
   TextAt(c.dl, c.Regular(), 24 * s, a + ImVec2(92 * s, 56 * s), Rgba(1, 1, 1, 0.85f), line);
-  return {{a.x, a.y}, {b.x, b.y}};
 }
 
 void Dashed(ImDrawList* dl, ImVec2 p, ImVec2 q, ImU32 col, float width, float dash) {
@@ -96,12 +124,9 @@ void MapClickers(Canvas& c, GameManager& gm) {
       Dashed(c.dl, p, q, Rgba(1, 0.95f, 0.75f, 0.95f), 5 * s, 18 * s);
     }
   }
-  for (const MapClickerUsers& u : m.Users) {
-    ImVec2 p;
-    if (!at.At(u.Position, 2.5f, p)) continue;
-    Label(c, p, "rival", u.Name.text, u.Description.text, Rgba(0.18f, 0.22f, 0.38f, 0.88f),
-          Rgba(0.60f, 0.70f, 0.95f));
-  }
+  // Labels by rank: the raids (they open the raids window), the way home, the timers of raids
+  // under way, then the rivals; one that finds no free place is left out.
+  std::vector<Rect> taken = c.hud;
   for (MapClickerRaid& r : m.Raids) {
     ImVec2 p;
     if (!at.At(r.Position, 2.0f, p)) continue;
@@ -109,26 +134,34 @@ void MapClickers(Canvas& c, GameManager& gm) {
       c.dl->AddCircleFilled(p, 12 * s, Rgba(0.5f, 0.5f, 0.5f, 0.9f));
       continue;
     }
+    const auto place = PlaceLabel(c, p, r._element->Name.text, r._element->Description.text, taken);
+    if (!place) continue;
+    const Rect rect = *place;
+    taken.push_back(rect);
     const ImU32 fill = r.Label == MapRaidLabel::Complete       ? Rgba(0.25f, 0.45f, 0.18f, 0.95f)
                        : r.Label == MapRaidLabel::InExpedition ? Rgba(0.20f, 0.32f, 0.52f, 0.95f)
                                                                : Rgba(0.55f, 0.36f, 0.14f, 0.95f);
-    const Rect rect = Label(c, p, r.Icon, r._element->Name.text, r._element->Description.text, fill,
-                            Rgba(1, 0.88f, 0.55f));
+    Label(c, p, rect, r.Icon, r._element->Name.text, r._element->Description.text, fill,
+          Rgba(1, 0.88f, 0.55f));
     if (r.Label == MapRaidLabel::Complete)  // loot waits: a small mark
       Exclamation(c.dl, c.Large(), ImVec2(rect.max.x - 6 * s, rect.min.y + 6 * s), 16 * s);
-    if (rect.max.x < 0 || rect.min.x > c.W || rect.max.y < 0 || rect.min.y > c.H) continue;
+    NoteControl(c.dl, "MapClickerRaid." + std::to_string(r.ID), rect);
     if (c.hits->Button("MapClickerRaid." + std::to_string(r.ID), rect)) {
       m.ToRaid(r.ID);
       return;  // the window opens over the map; the markers are drawn again next frame
     }
   }
   if (homeSeen) {
-    const Rect rect = Label(c, home, "home", m.UserSector->Element.Name.text,
-                            m.UserSector->Element.Description.text,
-                            Rgba(0.50f, 0.20f, 0.16f, 0.95f), Rgba(1, 0.88f, 0.55f));
-    if (c.hits->Button("MapClickerUser.ToHome", rect)) {
-      m.ToHome();
-      return;
+    const auto& e = m.UserSector->Element;
+    if (const auto place = PlaceLabel(c, home, e.Name.text, e.Description.text, taken)) {
+      taken.push_back(*place);
+      Label(c, home, *place, "home", e.Name.text, e.Description.text,
+            Rgba(0.50f, 0.20f, 0.16f, 0.95f), Rgba(1, 0.88f, 0.55f));
+      NoteControl(c.dl, "MapClickerUser.ToHome", *place);
+      if (c.hits->Button("MapClickerUser.ToHome", *place)) {
+        m.ToHome();
+        return;
+      }
     }
   }
   // The time left rides along its line.
@@ -140,9 +173,22 @@ void MapClickers(Canvas& c, GameManager& gm) {
     const ImVec2 ts = TextSize(c.Large(), 30 * s, text);
     const ImVec2 a = p - ImVec2(ts.x / 2 + 20 * s, 26 * s),
                  b = p + ImVec2(ts.x / 2 + 20 * s, 26 * s);
+    const Rect pill{{a.x, a.y}, {b.x, b.y}};
+    if (Overlaps(pill, taken)) continue;
+    taken.push_back(pill);
     c.dl->AddRectFilled(a, b, Rgba(0.10f, 0.14f, 0.24f, 0.92f), 26 * s);
     c.dl->AddRect(a, b, Rgba(0.75f, 0.85f, 1.0f), 26 * s, 0, 2 * s);
+    NoteBox(c.dl, "RaidTime", a, b);
     TextCentered(c.dl, c.Large(), 30 * s, p, Rgba(1, 1, 1), text);
+  }
+  for (const MapClickerUsers& u : m.Users) {
+    ImVec2 p;
+    if (!at.At(u.Position, 2.5f, p)) continue;
+    const auto place = PlaceLabel(c, p, u.Name.text, u.Description.text, taken);
+    if (!place) continue;
+    taken.push_back(*place);
+    Label(c, p, *place, "rival", u.Name.text, u.Description.text, Rgba(0.18f, 0.22f, 0.38f, 0.88f),
+          Rgba(0.60f, 0.70f, 0.95f));
   }
 }
 

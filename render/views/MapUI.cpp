@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cfloat>
+
 #include "core/GameManager.h"
 #include "ui/UI.h"
 #include "views/Draw.h"
@@ -9,10 +12,13 @@ void MapUI(Canvas& c, GameManager& gm) {
   UI& ui = gm.UI_;
   if (!ui.MapUI.shown) return;
   const float s = c.s;
-  TextCentered(c.dl, c.Title(), c.huge, ImVec2(c.W / 2, 220 * s), Rgba(1, 0.95f, 0.8f),
-               ui.Texts.WorldMap);
+  const ImVec2 title(c.W / 2, 220 * s);
+  const float titleW = c.Title()->CalcTextSizeA(c.huge, FLT_MAX, 0, ui.Texts.WorldMap.c_str()).x;
+  Hud(c, title - ImVec2(titleW / 2, c.huge / 2), title + ImVec2(titleW / 2, c.huge / 2));
+  TextCentered(c.dl, c.Title(), c.huge, title, Rgba(1, 0.95f, 0.8f), ui.Texts.WorldMap);
   // The way home: the same switch the player's own sector on the map makes.
-  if (Button(c, "SwitchGameMode.ToVillage", ImVec2(24 * s, 40 * s), ImVec2(250 * s, 100 * s),
+  const float homeW = std::max(250 * s, WidestLabel(c, gm, 13002, c.Large(), c.big) + 48 * s);
+  if (Button(c, "SwitchGameMode.ToVillage", ImVec2(24 * s, 40 * s), ImVec2(homeW, 100 * s),
              Rgba(0.55f, 0.40f, 0.25f, 0.95f), ui.Texts.ToVillage, c.Large(), c.big))
     ui.SwitchGameMode.ToVillage();
   // The rivals stand on the map; their ranking is a tap away.
@@ -23,6 +29,8 @@ void MapUI(Canvas& c, GameManager& gm) {
   TrophyIcon(c.dl, at + ImVec2(44 * s, 56 * s), 28 * s);
   const ImVec2 ha(40 * s, c.H - 110 * s), hb(c.W - 40 * s, c.H - 40 * s);
   c.dl->AddRectFilled(ha, hb, Rgba(0, 0, 0, 0.45f), 20 * s);
+  NoteBox(c.dl, "MapHint", ha, hb);
+  Hud(c, ha, hb);
   TextCentered(c.dl, c.Regular(), 26 * s, (ha + hb) * 0.5f, Rgba(1, 1, 1, 0.9f), ui.Texts.MapHint);
 }
 

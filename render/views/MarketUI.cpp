@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include "core/GameManager.h"
@@ -59,10 +60,19 @@ void Draw(Canvas& c, GameManager& gm, korvanne::MarketUI& w) {
     PackIcon(c.dl, a + ImVec2(90 * s, 110 * s), 60 * s, lot.Icon.icon, lot.MainKind);
     // What it gives and what it is across the card; the price and the button beneath, so a
     // long line in any language never runs under the button.
+    // A title naming many kinds gets smaller, then takes a second line.
     const float tx = a.x + 190 * s, textW = b.x - tx - 30 * s;
-    TextAt(c.dl, c.Large(), 40 * s, ImVec2(tx, a.y + 22 * s), Rgba(1, 0.9f, 0.6f),
-           lot.Product.text);
-    TextWrappedCentered(c.dl, c.Regular(), 26 * s, ImVec2(tx + textW / 2, a.y + 110 * s), textW,
+    const float full = c.Large()->CalcTextSizeA(40 * s, FLT_MAX, 0, lot.Product.text.c_str()).x;
+    const float titleSize = full > textW ? std::max(28 * s, 40 * s * textW / full) : 40 * s;
+    const auto title = WrapLines(c.Large(), titleSize, lot.Product.text, textW);
+    float ty = a.y + 22 * s;
+    for (const std::string& line : title) {
+      TextAt(c.dl, c.Large(), titleSize, ImVec2(tx, ty), Rgba(1, 0.9f, 0.6f), line);
+      ty += titleSize * 1.1f;
+    }
+    const float extra = static_cast<float>(std::max<size_t>(title.size(), 1) - 1) * titleSize;
+    TextWrappedCentered(c.dl, c.Regular(), 26 * s,
+                        ImVec2(tx + textW / 2, a.y + 110 * s + extra * 0.6f), textW,
                         Rgba(1, 1, 1, 0.7f), lot.Description.text);
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(tx, a.y + lotH - 110 * s), Rgba(1, 1, 1),
            lot.Price.text);
@@ -107,7 +117,14 @@ void StoreConfirm(Canvas& c, GameManager& gm) {
   if (pack >= 0)
     PackIcon(c.dl, a + ImVec2(120 * s, 250 * s), 60 * s, pack,
              PackMainKind(gm.ItemMapper.Data->GetPackProduct(pack)));
-  c.dl->AddText(c.Large(), c.big, a + ImVec2(220 * s, 220 * s), ink, w.ProductText().c_str());
+  // What the pack gives, wrapped beside its icon.
+  const auto lines = WrapLines(c.Large(), c.big, w.ProductText(), c.W - 280 * s);
+  ImVec2 at = a + ImVec2(220 * s, 250 * s - c.big * 0.6f * static_cast<float>(lines.size()));
+  for (const std::string& line : lines) {
+    NoteText(c.dl, c.Large(), c.big, at, ink, line);
+    c.dl->AddText(c.Large(), c.big, at, ink, line.c_str());
+    at.y += c.big * 1.15f;
+  }
   WindowButton(c, w, "Confirm", -1, a + ImVec2(60 * s, 380 * s), ImVec2(c.W - 120 * s, 110 * s),
                Rgba(0.10f, 0.55f, 0.35f), w.PayText(), c.Large(), c.big);
   WindowButton(c, w, "Cancel", -1, a + ImVec2(60 * s, 500 * s), ImVec2(c.W - 120 * s, 90 * s),

@@ -48,6 +48,7 @@ void RateUs(Canvas& c, GameManager& gm) {
   for (int i = 0; i < korvanne::RateUs::StarsCount; ++i) {
     const ImVec2 p(left + static_cast<float>(i) * starW, a.y + 240 * s), bs(starW, starW);
     const std::string name = "Star" + std::to_string(i + 1);
+    NoteControl(c.dl, ControlName(*rate, name), RectOf(p, bs));
     if (c.interactive && c.hits->Button(ControlName(*rate, name), RectOf(p, bs)))
       rate->Press(name, -1);
     const bool on = rate->Stars[static_cast<size_t>(i)].StarIcon;

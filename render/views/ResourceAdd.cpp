@@ -14,6 +14,7 @@ void ResourceAdd(Canvas& c, GameManager& gm) {
     const float t = std::clamp(p->age, 0.0f, 1.0f);
     const ImVec2 start(p->origin.x, c.H - p->origin.y);
     for (size_t i = 0; i < p->Rows.size(); ++i) {
+      NoteFloat();  // each gain flies on its own
       const ImVec2 from = start + ImVec2(0, -70 * s * static_cast<float>(i));
       const ImVec2 rise = from + ImVec2(0, -90 * s);
       const int kind = std::clamp(p->kinds[i], 0, 6);

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cfloat>
+#include <string>
+#include <vector>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -19,10 +21,18 @@ void Toasts(Canvas& c, GameManager& gm) {
     const float fadeOut = std::clamp((korvanne::Toasts::Life - t.age) / 0.4f, 0.0f, 1.0f);
     const float alpha = std::min(fadeIn, fadeOut);
     const float size = 32 * s;
-    const float textW = c.Regular()->CalcTextSizeA(size, FLT_MAX, 0, t.text.c_str()).x;
     const float iconW = t.icon == ToastIcon::None ? 0 : 56 * s;
-    const float w = std::min(c.W - 40 * s, textW + iconW + 60 * s), h = 84 * s;
+    // A long message wraps, and a path too long for a line loses its middle.
+    const float room = std::min(c.W - 40 * s, 1000 * s) - iconW - 60 * s;
+    const std::vector<std::string> lines = WrapLines(c.Regular(), size, t.text, room);
+    float textW = 0;
+    for (const std::string& l : lines)
+      textW = std::max(textW, c.Regular()->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x);
+    const float lineH = size * 1.15f;
+    const float w = textW + iconW + 60 * s,
+                h = 84 * s + lineH * static_cast<float>(std::max<size_t>(lines.size(), 1) - 1);
     const ImVec2 a(c.W / 2 - w / 2, y - h), b(c.W / 2 + w / 2, y);
+    NoteBox(c.dl, "Toast", a, b);
     c.dl->AddRectFilled(a, b, Rgba(0.08f, 0.07f, 0.06f, 0.88f * alpha), 20 * s);
     c.dl->AddRect(a, b, Rgba(0.95f, 0.82f, 0.55f, 0.8f * alpha), 20 * s, 0, 2 * s);
     const ImU32 ink = Rgba(1, 0.95f, 0.85f, alpha);
@@ -43,8 +53,12 @@ void Toasts(Canvas& c, GameManager& gm) {
       case ToastIcon::None:
         break;
     }
-    TextCentered(c.dl, c.Regular(), size, ImVec2(a.x + iconW + (w - iconW) / 2, (a.y + b.y) / 2),
-                 ink, t.text);
+    const float x = a.x + iconW + (w - iconW) / 2;
+    float ly = (a.y + b.y) / 2 - lineH * static_cast<float>(lines.size()) / 2 + lineH / 2;
+    for (const std::string& l : lines) {
+      TextCentered(c.dl, c.Regular(), size, ImVec2(x, ly), ink, l);
+      ly += lineH;
+    }
     y -= h + 14 * s;
   }
 }

@@ -69,6 +69,10 @@ void Markers(Canvas& c, GameManager& gm, VillageButtons& buttons) {
     const ImVec2 m(p.x, c.H - p.y);
     const float r = 40 * s;
     if (m.x < -r || m.x > c.W + r || m.y < -r || m.y > c.H + r) continue;
+    // A marker that would stand under the HUD's panels and buttons waits until the village is
+    // panned to bring it clear.
+    if (!c.ClearOfHud({{m.x - r * 1.3f, m.y - r * 1.3f}, {m.x + r * 1.3f, m.y + r * 1.3f}}))
+      continue;
     const bool usable = k.Canvas;
     if (usable && k.Glow)
       c.dl->AddCircleFilled(m, r * (1.25f + 0.12f * pulse),
@@ -89,6 +93,7 @@ void Markers(Canvas& c, GameManager& gm, VillageButtons& buttons) {
           k.WorkersStatus->ActiveState ? Rgba(0.40f, 0.85f, 0.30f) : Rgba(0.50f, 0.50f, 0.50f));
     if (k.ExclamationMark) Exclamation(c.dl, c.Large(), m + ImVec2(r * 0.8f, -r * 0.8f), 16 * s);
     // A locked marker answers too: it tells what opens the building.
+    NoteControl(c.dl, VillageClickerZone(k.building), {{m.x - r, m.y - r}, {m.x + r, m.y + r}});
     if (c.hits->Button(VillageClickerZone(k.building), {{m.x - r, m.y - r}, {m.x + r, m.y + r}})) {
       if (usable)
         k.Clicked();
@@ -215,13 +220,17 @@ void VillagePanels(Canvas& c, GameManager& gm) {
     TextCentered(c.dl, c.Regular(), 26 * s, ImVec2(c.W / 2 + 20 * s, 170 * s), kLabel,
                  t.UpgradeToGrow);
   }
+  NoteWorld(true);  // the markers stand on the buildings and pan with the village
   Markers(c, gm, buttons);
+  NoteWorld(false);
 
   VillageClicker* open = buttons.Opened();
   if (!open) return;
-  // The panel covers the lower part of the screen and takes the taps it covers.
-  const ImVec2 size(c.W - 60 * s, 860 * s);
-  const ImVec2 a(30 * s, c.H - size.y - 30 * s), b = a + size;
+  // The panel covers the lower part of the screen, over the HUD, and takes the taps it covers;
+  // in a wide window it keeps the width of a tall one.
+  NoteLayer();
+  const ImVec2 size(std::min(c.W - 60 * s, 1020 * s), 860 * s);
+  const ImVec2 a((c.W - size.x) / 2, c.H - size.y - 30 * s), b = a + size;
   Sheet(c, "VillageClicker.Form", a, b, Rgba(0.16f, 0.13f, 0.10f, 1.0f));
   TextCentered(c.dl, c.Title(), 56 * s, a + ImVec2(size.x / 2, 56 * s), Rgba(1, 0.88f, 0.55f),
                open->FormGeneral.Name.text);

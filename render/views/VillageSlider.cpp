@@ -12,6 +12,7 @@ namespace {
 void Arrow(Canvas& c, const std::string& name, ImVec2 m, bool right,
            const VillageSliderArrow& arrow, korvanne::VillageSlider& slider) {
   const float s = c.s, r = 38 * s;
+  NoteControl(c.dl, name, {{m.x - r, m.y - r}, {m.x + r, m.y + r}});
   const bool pressed =
       c.hits->Button(name, {{m.x - r, m.y - r}, {m.x + r, m.y + r}}, arrow.isActive);
   const ImU32 fill = arrow.Active ? Rgba(0.85f, 0.66f, 0.30f, 0.95f) : Rgba(0.3f, 0.3f, 0.3f, 0.6f);
@@ -35,6 +36,8 @@ void VillageSlider(Canvas& c, GameManager& gm) {
   const float y = c.H - 56 * s, x0 = c.W / 2 - 300 * s, x1 = c.W / 2 + 300 * s;
   const Rect track{{x0 - 20 * s, y - 34 * s}, {x1 + 20 * s, y + 34 * s}};
   if (c.interactive) c.hits->Block("VillageSlider", track);
+  NotePanel(c.dl, "VillageSlider", track);
+  Hud(c, {track.min.x, track.min.y}, {track.max.x, track.max.y});
   // A finger that came down on the track drags the handle until it lifts.
   const bool grabbed =
       c.interactive && c.hits->Pressing() && c.hits->PressedZone() == "VillageSlider";

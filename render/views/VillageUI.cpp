@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -14,7 +15,8 @@ void VillageUI(Canvas& c, GameManager& gm) {
   if (!v.shown) return;
   const UiTexts& t = ui.Texts;
   const float s = c.s;
-  if (Button(c, "SwitchGameMode.ToMap", ImVec2(24 * s, 40 * s), ImVec2(250 * s, 100 * s),
+  const float mapW = std::max(250 * s, WidestLabel(c, gm, 13001, c.Large(), c.big) + 48 * s);
+  if (Button(c, "SwitchGameMode.ToMap", ImVec2(24 * s, 40 * s), ImVec2(mapW, 100 * s),
              Rgba(0.30f, 0.45f, 0.65f, 0.95f), t.Map, c.Large(), c.big))
     ui.SwitchGameMode.ToMap();
 

@@ -50,6 +50,7 @@ void Card(Canvas& c, ImVec2 a, ImVec2 b, ImU32 fill) {
   const float s = c.s;
   c.dl->AddRectFilled(a, b, fill, 16 * s);
   c.dl->AddRect(a, b, Rgba(0.95f, 0.82f, 0.55f, 0.35f), 16 * s, 0, 2 * s);
+  NoteBox(c.dl, "Card", a, b);
 }
 
 float CostRows(Canvas& c, const ResourcesShow& list, ImVec2 topLeft, float width, int columns) {

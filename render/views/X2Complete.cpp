@@ -1,8 +1,8 @@
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/Boosts.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 

@@ -22,8 +22,8 @@ const Potion* Record(GameManager& gm, int id) {
 }
 
 // Timers show whole seconds left, never a negative time.
-std::string WholeSeconds(float seconds) {
-  return TimeCalc::ConvertToTime(std::max(0.0f, std::trunc(seconds)));
+std::string WholeSeconds(GameManager& gm, float seconds) {
+  return TimeCalc::ConvertToTime(std::max(0.0f, std::trunc(seconds)), gm.UI_.Texts.Numbers);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void BuffTab::Setup(GameManager& gm, int id) {
 
 void BuffTab::UpdateTimer(GameManager& gm) {
   const Potion* p = Record(gm, ID);
-  Timer.text = WholeSeconds(p ? p->BoostTime : 0.0f);
+  Timer.text = WholeSeconds(gm, p ? p->BoostTime : 0.0f);
 }
 
 void BuffsTabs::CreateTabs(GameManager& gm) {
@@ -101,7 +101,7 @@ void PotionUI::Setup(int id) {
   if (brewing) {
     CraftButton.ActivateADS();
     TimeToCraftForm = true;
-    TimeToCraft.text = WholeSeconds(p->CraftTime);
+    TimeToCraft.text = WholeSeconds(gm, p->CraftTime);
     Missing.ShowResources(std::vector<float>(cost.size(), 0.0f));
   } else {
     TimeToCraftForm = false;
@@ -245,7 +245,7 @@ void BuffsPreviewIcon::Setup(GameManager& gm, int id) {
   ID = id;
   icon.icon = id;
   const Potion* p = Record(gm, id);
-  Timer.text = WholeSeconds(p ? p->BoostTime : 0.0f);
+  Timer.text = WholeSeconds(gm, p ? p->BoostTime : 0.0f);
 }
 
 void BuffsPreview::Show() {

@@ -31,9 +31,9 @@ std::string Fixed(double value, int digits, const NumberFormat& f) {
 std::string CountSteps::Convert(float value, const NumberFormat& f) {
   std::string s;
   if (value >= 1'000'000.0f)
-    s = Fixed(static_cast<double>(value) / 1'000'000.0, 1, f) + "\u043c";
+    s = Fixed(static_cast<double>(value) / 1'000'000.0, 1, f) + f.millions;
   else if (value >= 1'000.0f)
-    s = Fixed(static_cast<double>(value) / 1'000.0, 1, f) + "\u043a";
+    s = Fixed(static_cast<double>(value) / 1'000.0, 1, f) + f.thousands;
   else
     s = Fixed(static_cast<double>(value), 0, f);
   if (s == "-0") s = "0";  // a tiny negative amount reads as nothing, not as minus nothing
@@ -46,7 +46,8 @@ std::string CountSteps::ConvertCost(float value, const NumberFormat& f) {
 }
 
 std::string TimeCalc::ConvertToTime(float seconds, const NumberFormat& f) {
-  const double total = seconds;
+  // Whole seconds first: 599.6 s is "10 min  00 sec", never "09 min  60 sec".
+  const double total = std::round(static_cast<double>(seconds));
   double m = std::floor(total / 60.0);
   const double h = std::floor(m / 60.0);
   m -= 60.0 * h;

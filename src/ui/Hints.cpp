@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/GameManager.h"
-#include "ui/UI.h"
 #include "core/Data.h"
-#include "platform/Clock.h"
+#include "core/GameManager.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
+#include "platform/Clock.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 

@@ -38,7 +38,9 @@ void HuntsmansLotCart::SetupInfo() {
   Count.text = std::to_string(energy) + "/" + std::to_string(max);
   Capacity.text = std::to_string(gm.Energy.ResourcesCapacityMax());
   TimeHolder = energy < max;
-  if (TimeHolder) Time.text = TimeCalc::ConvertToTime(std::max(0.0f, gm.Energy.RestoreTime()));
+  if (TimeHolder)
+    Time.text =
+        TimeCalc::ConvertToTime(std::max(0.0f, gm.Energy.RestoreTime()), gm.UI_.Texts.Numbers);
 }
 
 // ---- Lock-pick order ----
@@ -76,7 +78,8 @@ void HuntsmansLot::SetupInfo() {
 
 void HuntsmansLot::UpdateTimer() {
   const Huntsman* r = Record(gm, ID);
-  if (TimeForm && r) CraftTime.text = TimeCalc::ConvertToTime(std::max(0.0f, r->CraftTime));
+  if (TimeForm && r)
+    CraftTime.text = TimeCalc::ConvertToTime(std::max(0.0f, r->CraftTime), gm.UI_.Texts.Numbers);
 }
 
 bool HuntsmansLot::StartCraft() {

@@ -33,7 +33,8 @@ void IdleMining::Initiate() {
   X2Ads.Update();
   X2Button.ActivateButton(production && gm.AdsManager.CanUseX2);
   AwayTime.text =
-      Fill(gm.UI_.Texts.AwayFor, "{time}", TimeCalc::ConvertToTime(gm.TicksStatic.LastSessionTime));
+      Fill(gm.UI_.Texts.AwayFor, "{time}",
+           TimeCalc::ConvertToTime(gm.TicksStatic.LastSessionTime, gm.UI_.Texts.Numbers));
   // The production goes to the upgrade it pays now, else to the nearest one.
   Spend.text.clear();
   if (production) {

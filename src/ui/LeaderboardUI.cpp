@@ -15,7 +15,7 @@ void LeaderboardLot::Setup(GameManager& gm, int id) {
   const Enemy& e = enemies[static_cast<size_t>(id)];
   UserPlace.text = e.UserId;
   UserName.text = e.Name;
-  UserScore.text = CountSteps::Convert(static_cast<float>(e.Score));
+  UserScore.text = CountSteps::Convert(static_cast<float>(e.Score), gm.UI_.Texts.Numbers);
 }
 
 void LeaderboardContainer::SetupLeaderboard(GameManager& gm) {

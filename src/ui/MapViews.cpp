@@ -38,7 +38,8 @@ std::vector<MapUserElement> ReadPlaces(const nlohmann::json& j, const char* key)
 }
 
 std::string ScoreText(GameManager& gm, int64_t score) {
-  return gm.Localization.GetText(11502) + ": " + CountSteps::Convert(static_cast<float>(score));
+  return gm.Localization.GetText(11502) + ": " +
+         CountSteps::Convert(static_cast<float>(score), gm.UI_.Texts.Numbers);
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void MapClickerRaidPath::Setup(GameManager& gm) {
   // The share of the trip still to go: at departure the label stands at the sector, at the
   // end at the raid's place.
   const float a = _length > 0 ? std::clamp(progress / _length, 0.0f, 1.0f) : 0.0f;
-  Time.text = TimeCalc::ConvertToTime(std::max(progress, 0.0f));
+  Time.text = TimeCalc::ConvertToTime(std::max(progress, 0.0f), gm.UI_.Texts.Numbers);
   PathTimeRoot = _endPosition + (_startPosition - _endPosition) * a;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "core/Format.h"
 #include "core/GameManager.h"
@@ -24,11 +25,18 @@ int PackMainKind(const std::vector<float>& product) {
 
 std::string PackProductText(GameManager& gm, int id) {
   const auto product = gm.ItemMapper.Data->GetPackProduct(id);
-  const int kind = PackMainKind(product);
-  const float amount = kind < static_cast<int>(product.size()) ? product[kind] : 0.0f;
-  // The kind in the player's language, as the resource bar names it.
-  return gm.Localization.GetText(11210) + " " + CountSteps::Convert(amount) + " " +
-         gm.UI_.Texts.Resources[kind];
+  const UiTexts& t = gm.UI_.Texts;
+  // Everything the pack gives, each kind named before its amount (as the other lists of the
+  // game do), so no noun has to agree with the number after it.
+  std::string text = gm.Localization.GetText(11210);
+  bool first = true;
+  for (size_t k = 0; k < product.size() && k < std::size(t.Resources); ++k) {
+    if (!(product[k] > 0)) continue;
+    text +=
+        (first ? " " : ", ") + t.Resources[k] + " " + CountSteps::Convert(product[k], t.Numbers);
+    first = false;
+  }
+  return text;
 }
 
 // ---- Lot ----

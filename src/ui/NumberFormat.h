@@ -9,6 +9,8 @@ namespace korvanne {
 struct NumberFormat {
   std::string decimal = ".";
   std::string hours = "hrs", minutes = "min", seconds = "sec";
+  std::string thousands = "K", millions = "M";
+  std::string date = "{y}-{mo}-{d} {h}:{mi}";  // to the minute
 
   static const NumberFormat& English() {
     static const NumberFormat english;

@@ -99,8 +99,9 @@ void RaidsLot::UpdateInfo() {
       break;
     }
     case Status::InExpedition:
-      e.ExpeditionTime.text = gm.Localization.GetText(11407) + ": " +
-                              TimeCalc::ConvertToTime(std::max(raid->Progress, 0.0f));
+      e.ExpeditionTime.text =
+          gm.Localization.GetText(11407) + ": " +
+          TimeCalc::ConvertToTime(std::max(raid->Progress, 0.0f), gm.UI_.Texts.Numbers);
       e.Button.ActivateADS();
       break;
     case Status::Complete:
@@ -134,7 +135,8 @@ void RaidsLot::Claim() {
 
 void RaidLotEmpty::UpdateInfo(GameManager& gm) {
   const auto& r = gm.RaidsStatic;
-  Timer.text = TimeCalc::ConvertToTime(std::max(r.raidTimeAdd - r.raidsTicks, 0.0f));
+  Timer.text =
+      TimeCalc::ConvertToTime(std::max(r.raidTimeAdd - r.raidsTicks, 0.0f), gm.UI_.Texts.Numbers);
 }
 
 // ---- The list ----

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Backups.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RecordCopy.h"
@@ -54,6 +55,16 @@ std::vector<std::string> CopiesFound(GameManager& gm, size_t limit) {
   return out;
 }
 
+std::string BackupIdentity(const BackupInfo& b) {
+  return "backup " + b.Kind + " " + b.Time.ToIso() + " " + std::to_string(b.Revision);
+}
+
+int BackupNumber(GameManager& gm, const std::string& identity) {
+  for (const BackupInfo& b : gm.Data.Backups())
+    if (BackupIdentity(b) == identity) return b.Number;
+  return 0;
+}
+
 RecordUI::RecordUI(GameManager& gm) : gm(gm) {}
 
 const char* RecordUI::ButtonOf(LotKind kind) {
@@ -72,16 +83,18 @@ const char* RecordUI::ButtonOf(LotKind kind) {
   return "";
 }
 
-namespace {
-
-// A time as a player reads it: on their own clock, to the minute ("2026-12-24 00:31").
-std::string Shown(GameManager& gm, DateTime utc) {
+std::string ShownTime(GameManager& gm, DateTime utc) {
   const double offset = gm.Clock().LocalNow().SecondsSince(gm.Clock().UtcNow());
   const std::string iso = utc.AddSeconds(offset).ToIso();  // 2026-12-24T00:31:22Z
-  return iso.substr(0, 10) + " " + iso.substr(11, 5);
+  std::string text = gm.UI_.Texts.Numbers.date;
+  const std::pair<const char*, std::string> parts[] = {{"{y}", iso.substr(0, 4)},
+                                                       {"{mo}", iso.substr(5, 2)},
+                                                       {"{d}", iso.substr(8, 2)},
+                                                       {"{h}", iso.substr(11, 2)},
+                                                       {"{mi}", iso.substr(14, 2)}};
+  for (const auto& [key, value] : parts) text = Fill(text, key, value);
+  return text;
 }
-
-}  // namespace
 
 void RecordUI::Setup() {
   const UiTexts& t = gm.UI_.Texts;
@@ -89,25 +102,41 @@ void RecordUI::Setup() {
   Title = t.RecordTitle;
   Summary = Fill(Fill(t.RecordSummary, "{n}", std::to_string(s.revision)), "{l}",
                  std::to_string(s.Levels.empty() ? 0 : s.Levels[0]));
-  Lots.clear();
+  std::vector<Lot> fresh;
   for (const auto& [name, dir] : CopyFolders(gm))
-    Lots.push_back({LotKind::Export, Fill(t.SaveCopyIn, "{folder}", name), dir, 0});
-  Lots.push_back({LotKind::Copy, t.CopyToClipboard, {}, 0});
-  Lots.push_back({LotKind::Paste, t.PasteFromClipboard, {}, 0});
+    fresh.push_back(
+        {LotKind::Export, Fill(t.SaveCopyIn, "{folder}", name), dir, 0, "export " + dir});
+  fresh.push_back({LotKind::Copy, t.CopyToClipboard, {}, 0, "copy"});
+  fresh.push_back({LotKind::Paste, t.PasteFromClipboard, {}, 0, "paste"});
   for (const std::string& file : CopiesFound(gm, 5))
-    Lots.push_back({LotKind::Import,
-                    Fill(t.LoadFile, "{file}", std::filesystem::path(file).filename().string()),
-                    file, 0});
+    fresh.push_back({LotKind::Import,
+                     Fill(t.LoadFile, "{file}", std::filesystem::path(file).filename().string()),
+                     file, 0, "import " + file});
   for (const BackupInfo& b : gm.Data.Backups()) {
-    std::string text = Fill(
-        Fill(Fill(t.BackupLine, "{time}", Shown(gm, b.Time)), "{n}", std::to_string(b.Revision)),
-        "{l}", std::to_string(b.PlayerLevel));
+    std::string text = Fill(Fill(Fill(t.BackupLine, "{time}", ShownTime(gm, b.Time)), "{n}",
+                                 std::to_string(b.Revision)),
+                            "{l}", std::to_string(b.PlayerLevel));
     for (size_t k = 0; k < b.Resources.size() && k < 6; ++k)
       if (b.Resources[k] >= 1)
         text += ", " + t.Resources[k] + " " + CountSteps::Convert(b.Resources[k], t.Numbers);
     if (b.Kind == SaveBackups::LostMergeKind) text += " " + t.BackupLostMerge;
-    Lots.push_back({LotKind::Restore, text, {}, b.Number});
+    fresh.push_back({LotKind::Restore, text, {}, b.Number, BackupIdentity(b)});
   }
+  if (!open || Lots.empty()) {
+    Lots = std::move(fresh);
+    return;
+  }
+  // The rows still there keep their order; the new ones follow.
+  std::vector<Lot> kept;
+  for (const Lot& old : Lots)
+    for (Lot& now : fresh)
+      if (!now.id.empty() && now.id == old.id) {
+        kept.push_back(std::move(now));
+        now.id.clear();
+      }
+  for (Lot& now : fresh)
+    if (!now.id.empty()) kept.push_back(std::move(now));
+  Lots = std::move(kept);
 }
 
 std::vector<std::string> RecordUI::LotTexts(int lot) const {
@@ -146,7 +175,8 @@ bool RecordUI::Press(const std::string& button, int lot) {
       transfer.OfferFile(l.path);
       break;
     case LotKind::Restore:
-      transfer.OfferBackup(l.backup);
+      // The backup the row shows, wherever the saves since have moved it.
+      if (const int number = BackupNumber(gm, l.id)) transfer.OfferBackup(number);
       break;
   }
   Setup();

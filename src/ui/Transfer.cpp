@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/Counters.h"
+#include "ui/RecordUI.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 
@@ -37,7 +38,7 @@ ImportPreview::ImportPreview(GameManager& gm, RecordCopy::Preview preview, int b
     Lines.push_back(t.Resources[i] + " " +
                     CountSteps::Convert(Copy.record.Resources[i], t.Numbers));
   if (!backup)
-    Lines.push_back(Copy.exported ? Fill(t.ImportExported, "{time}", Copy.exported->ToIso())
+    Lines.push_back(Copy.exported ? Fill(t.ImportExported, "{time}", ShownTime(gm, *Copy.exported))
                                   : t.ImportOlderKind);
   Lines.push_back(t.ImportUndo);
 }
@@ -62,7 +63,9 @@ bool ImportPreview::Press(const std::string& button, int lot) {
     }
     return true;
   }
-  if (gm.Data.RestoreBackup(Backup, error)) {
+  const int number = BackupId.empty() ? Backup : BackupNumber(gm, BackupId);
+  if (!number) error = "the backup shown is no longer kept";
+  if (number && gm.Data.RestoreBackup(number, error)) {
     gm.UI_.Toasts.Show(gm.UI_.Texts.Restored);
   } else {
     gm.Log().Error("Backup not restored: " + error);
@@ -157,6 +160,8 @@ bool RecordTransfer::OfferBackup(int number) {
   }
   message_.reset();
   preview_ = std::make_unique<ImportPreview>(gm, *r.preview, number);
+  for (const BackupInfo& b : gm.Data.Backups())
+    if (b.Number == number) preview_->BackupId = BackupIdentity(b);
   return true;
 }
 
@@ -207,7 +212,7 @@ void RecordTransfer::Update() {
   std::string line;
   switch (gm.Data.PendingNotice()) {
     case Data::NoticeKind::ReadFromBackup:
-      line = Fill(Fill(t.NoticeFromBackup, "{time}", b.Time.ToIso()), "{n}",
+      line = Fill(Fill(t.NoticeFromBackup, "{time}", ShownTime(gm, b.Time)), "{n}",
                   std::to_string(b.Revision));
       break;
     case Data::NoticeKind::FreshGame:

@@ -38,6 +38,9 @@ class ImportPreview : public Window {
   ImportPreview(GameManager& gm, RecordCopy::Preview preview, int backup = 0);
   RecordCopy::Preview Copy;
   int Backup = 0;
+  // The backup shown, by what it holds: Confirm restores that one even when saves since have
+  // moved it in the list.
+  std::string BackupId;
   std::string Title;
   std::vector<std::string> Lines;  // level, save count, resources, export time
   bool open = true;

@@ -217,10 +217,10 @@ struct FormatEntry {
 };
 
 const FormatEntry kFormats[] = {
-    {&NumberFormat::decimal, 13440},
-    {&NumberFormat::hours, 13441},
-    {&NumberFormat::minutes, 13442},
-    {&NumberFormat::seconds, 13443},
+    {&NumberFormat::decimal, 13440},   {&NumberFormat::hours, 13441},
+    {&NumberFormat::minutes, 13442},   {&NumberFormat::seconds, 13443},
+    {&NumberFormat::thousands, 13445}, {&NumberFormat::millions, 13446},
+    {&NumberFormat::date, 13447},
 };
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod

@@ -302,6 +302,48 @@ TEST(RecordWindow, SavesLoadsAndRestoresThroughItsLots) {
   std::filesystem::remove_all(dir);
 }
 
+// Saves go on while the window is open: a row keeps its place, and a restore brings the record
+// the row and its preview showed, wherever the saves moved it in the list since.
+TEST(RecordWindow, RowsStayPutAndARestoreTakesTheRecordItShowed) {
+  test::TestGame t;
+  t.Make();
+  GameManager& gm = t.Boot();
+  for (float wood : {100.0f, 200.0f, 300.0f}) {
+    t.save().Resources[0] = wood;
+    gm.Data.SaveData();
+    t.clock.Advance(5);
+  }
+  gm.UI_.OpenRecord();
+  RecordUI* w = gm.UI_._record;
+  ASSERT_NE(w, nullptr);
+  auto wood = [&](const RecordUI::Lot& l) {
+    for (const BackupInfo& b : gm.Data.Backups())
+      if (BackupIdentity(b) == l.id) return b.Resources.empty() ? -1.0f : b.Resources[0];
+    return -1.0f;
+  };
+  int lot = -1;
+  for (int i = 0; i < w->WindowLots(); ++i)
+    if (w->Lots[static_cast<size_t>(i)].kind == RecordUI::LotKind::Restore &&
+        wood(w->Lots[static_cast<size_t>(i)]) == 200)
+      lot = i;
+  ASSERT_GE(lot, 0);
+  const std::string shown = w->Lots[static_cast<size_t>(lot)].text;
+  const size_t rows = w->Lots.size();
+
+  t.save().Resources[0] = 400;
+  gm.Data.SaveData();  // a new backup, newest of all
+  w->Setup();
+  EXPECT_EQ(w->Lots[static_cast<size_t>(lot)].text, shown);
+  EXPECT_GT(w->Lots.size(), rows - 1);
+
+  ASSERT_TRUE(w->Press("Restore", lot));
+  ASSERT_NE(gm.UI_.Transfer.Preview(), nullptr);
+  t.save().Resources[0] = 500;
+  gm.Data.SaveData();  // and another while the preview is up
+  ASSERT_TRUE(gm.UI_.Transfer.Preview()->Press("Confirm", -1));
+  EXPECT_FLOAT_EQ(t.save().Resources[0], 200);
+}
+
 }  // namespace
 }  // namespace korvanne
 

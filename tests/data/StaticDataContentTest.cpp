@@ -142,5 +142,39 @@ TEST_F(CommittedStaticData, EveryElementCanBeReached) {
   }
 }
 
+// A pack of several goods never costs more than the same goods bought in the packs of one kind
+// of the same shop (which all grow with the player alike, so one level shows it for all).
+TEST_F(CommittedStaticData, ABundleNeverCostsMoreThanItsGoodsBoughtAlone) {
+  auto goods = [](const MarketPack& p) {
+    return std::vector<float>{p.Wood, p.Food, p.Stone, p.Steel, p.Values, p.Tallow};
+  };
+  auto price = [](const MarketPack& p) {
+    return p.Type == PackType::Bank ? p.PriceMoney : p.PriceGold;
+  };
+  for (const MarketPack& bundle : d().Packs) {
+    const auto want = goods(bundle);
+    float alone = 0;
+    bool priced = false;
+    for (size_t k = 0; k < want.size(); ++k) {
+      if (want[k] <= 0) continue;
+      float best = -1;  // the lowest price per unit of this kind in a pack of it alone
+      for (const MarketPack& single : d().Packs) {
+        const auto g = goods(single);
+        if (single.ID == bundle.ID || single.Type != bundle.Type || g[k] <= 0) continue;
+        bool only = true;
+        for (size_t j = 0; j < g.size(); ++j) only = only && (j == k || g[j] <= 0);
+        if (only && (best < 0 || price(single) / g[k] < best)) best = price(single) / g[k];
+      }
+      if (best < 0) continue;  // no pack of this kind alone: the kind comes free
+      alone += best * want[k];
+      priced = true;
+    }
+    if (priced) {
+      EXPECT_LE(price(bundle), alone + 1e-3f)
+          << bundle.Name << " costs more than its goods bought alone";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvanne

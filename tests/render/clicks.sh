@@ -6,6 +6,7 @@ set -uo pipefail
 game="$1"
 out="$2"
 size="${3:-540x960}"
+language="${4:-en}"
 for tool in xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "clicks: $tool is not installed (scripts/setup installs it); skipping"
@@ -29,8 +30,8 @@ export XDG_DOCUMENTS_DIR="$out/documents" XDG_DESKTOP_DIR="$out/desktop" XDG_DOW
 # opens goes to a browser that does nothing.
 unset LANGUAGE LC_ALL LC_MESSAGES XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION
 export LANG=C.UTF-8 BROWSER=true
-timeout 240 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \
-  --data-dir "$out/data" --click-test "$out"
+timeout 380 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \
+  --data-dir "$out/data" --click-test "$out" --click-language "$language"
 rc=$?
 if [ $rc -eq 124 ]; then echo "clicks: timed out"; fi
 exit $rc

@@ -16,13 +16,8 @@ TEST(CountStepsTest, ShortFormsWithSuffixes) {
     float value;
     const char* text;
   } cases[] = {
-      {999, "999"},
-      {1000, "1.0\u043a"},
-      {1500, "1.5\u043a"},
-      {999999, "1000.0\u043a"},
-      {2500000, "2.5\u043c"},
-      {0.4f, "0"},
-      {0, "0"},
+      {999, "999"},      {1000, "1.0K"}, {1500, "1.5K"}, {999999, "1000.0K"},
+      {2500000, "2.5M"}, {0.4f, "0"},    {0, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(CountSteps::Convert(c.value), c.text) << c.value;
 }
@@ -32,7 +27,7 @@ TEST(CountStepsTest, PricesBelowOneShowOneDecimalRoundedUp) {
     float value;
     const char* text;
   } cases[] = {
-      {0.5f, "0.5"}, {0.04f, "0.1"}, {0.91f, "1.0"}, {1.4f, "1"}, {1500, "1.5\u043a"}, {0, "0"},
+      {0.5f, "0.5"}, {0.04f, "0.1"}, {0.91f, "1.0"}, {1.4f, "1"}, {1500, "1.5K"}, {0, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(CountSteps::ConvertCost(c.value), c.text) << c.value;
 }
@@ -48,12 +43,14 @@ TEST(TimeCalcTest, HoursAndMinutesOnlyWhenPresent) {
       {3725, "01 hrs  02 min  05 sec"},
       {0, "00 sec"},
       {21600, "06 hrs  00 sec"},
+      {599.6f, "10 min  00 sec"},
+      {3599.5f, "01 hrs  00 sec"},
   };
   for (const auto& c : cases) EXPECT_EQ(TimeCalc::ConvertToTime(c.seconds), c.text) << c.seconds;
 }
 
 // The formats in the player's language, read from the document: English exactly as above, and
-// Russian with a decimal comma and its own units.
+// Russian with a decimal comma, its own units and the Cyrillic suffixes.
 TEST(NumberFormatTest, EachLanguageHasItsSeparatorAndUnits) {
   test::TestGame t;
   GameManager& gm = t.Boot();
@@ -62,8 +59,8 @@ TEST(NumberFormatTest, EachLanguageHasItsSeparatorAndUnits) {
     float count, cost, seconds;
     const char *countText, *costText, *timeText;
   } cases[] = {
-      {0, 1500, 0.04f, 3725, "1.5\u043a", "0.1", "01 hrs  02 min  05 sec"},
-      {0, 2500000, 0.5f, 65, "2.5\u043c", "0.5", "01 min  05 sec"},
+      {0, 1500, 0.04f, 3725, "1.5K", "0.1", "01 hrs  02 min  05 sec"},
+      {0, 2500000, 0.5f, 65, "2.5M", "0.5", "01 min  05 sec"},
       {1, 1500, 0.04f, 3725, "1,5\u043a", "0,1",
        "01 \u0447  02 \u043c\u0438\u043d  05 \u0441\u0435\u043a"},
       {1, 2500000, 0.5f, 5, "2,5\u043c", "0,5", "05 \u0441\u0435\u043a"},
@@ -86,14 +83,14 @@ TEST(NumberFormatTest, NumbersOnScreenFollowALanguageChange) {
   auto& bar = gm.UI_.VillageUI.AvailableResources;
   bar.UpdateResources();
   auto& boost = gm.UI_.BoostButton;
-  ASSERT_EQ(bar.Resources[0].Count.text, "1.5\u043a");
+  ASSERT_EQ(bar.Resources[0].Count.text, "1.5K");
   ASSERT_NE(boost.WaitTime.text.find("hrs"), std::string::npos);
   gm.UI_.Settings.SetLocalization(1);
   EXPECT_EQ(bar.Resources[0].Count.text, "1,5\u043a");
   EXPECT_EQ(boost.WaitTime.text.find("hrs"), std::string::npos);
   EXPECT_NE(boost.WaitTime.text.find("\u0447"), std::string::npos);  // hours in Russian
   gm.UI_.Settings.SetLocalization(0);
-  EXPECT_EQ(bar.Resources[0].Count.text, "1.5\u043a");
+  EXPECT_EQ(bar.Resources[0].Count.text, "1.5K");
 }
 
 class DisplaysTest : public ::testing::Test {
@@ -140,9 +137,9 @@ TEST_F(DisplaysTest, BuildingCostIsComparedWithTheStock) {
 TEST_F(DisplaysTest, DoubledRowsShowTwiceTheAmount) {
   ResourcesShow list(gm, true);
   list.ShowResources({1500, 0, 0, 0, 0, 0});
-  EXPECT_EQ(list.Resources[0].Count.text, "1.5\u043a");
+  EXPECT_EQ(list.Resources[0].Count.text, "1.5K");
   ASSERT_TRUE(list.Resources[0].CountX2);
-  EXPECT_EQ(list.Resources[0].CountX2->text, "3.0\u043a");
+  EXPECT_EQ(list.Resources[0].CountX2->text, "3.0K");
 }
 
 TEST_F(DisplaysTest, ResourceBarSlidesByItsVisibleRowsAndFollowsTheStoreWhileShown) {

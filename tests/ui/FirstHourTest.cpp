@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <set>
 
-#include "support/TestGame.h"
-#include "ui/UI.h"
 #include "alchemy/Alchemy.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "farming/Location.h"
 #include "progression/ExpirienceController.h"
 #include "services/Sound.h"
+#include "support/TestGame.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {

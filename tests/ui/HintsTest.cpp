@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "support/TestGame.h"
-#include "ui/UI.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
 #include "progression/ExpirienceController.h"
+#include "support/TestGame.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {

@@ -158,7 +158,7 @@ TEST_F(MapAndRaidsTest, TheMapShowsTheSectorRaidsWithTheirLabelsAndTheRivals) {
   EXPECT_EQ(m.UserSector->Element.Description.text, gm.Localization.GetText(11502) + ": 0");
   ASSERT_EQ(m.Users.size(), 9u);
   EXPECT_EQ(m.Users[8].Name.text, "Chor_X");
-  EXPECT_EQ(m.Users[8].Description.text, gm.Localization.GetText(11502) + ": 1.4к");
+  EXPECT_EQ(m.Users[8].Description.text, gm.Localization.GetText(11502) + ": 1.4K");
 
   // Every change of the raids rebuilds the markers.
   Offer(3);
@@ -176,6 +176,16 @@ TEST_F(MapAndRaidsTest, TheMapShowsTheSectorRaidsWithTheirLabelsAndTheRivals) {
   const glm::vec3 expect = m.Raids[1].Position + (m.SectorPosition() - m.Raids[1].Position) * 0.25f;
   EXPECT_NEAR(glm::distance(path.PathTimeRoot, expect), 0.0f, 1e-4f);
   EXPECT_EQ(path.Time.text, TimeCalc::ConvertToTime(RankLength() / 4));
+  // In Russian the time and the rivals' scores read in Russian.
+  gm.UI_.Settings.SetLocalization(1);
+  gm.RaidsStatic.RaidsContainerCount.Invoke();
+  EXPECT_EQ(m.Raids[1]._raid->Time.text,
+            TimeCalc::ConvertToTime(RankLength() / 4, gm.UI_.Texts.Numbers));
+  EXPECT_NE(m.Raids[1]._raid->Time.text.find("\u0441\u0435\u043a"), std::string::npos);
+  ui.MapControll.Show();
+  EXPECT_EQ(m.Users[8].Description.text, gm.Localization.GetText(11502) + ": 1,4\u043a");
+  gm.UI_.Settings.SetLocalization(0);
+  gm.RaidsStatic.RaidsContainerCount.Invoke();
   // The label rides on with the ticks.
   t.Frames(12, 0.1f);
   EXPECT_LT(glm::distance(m.Raids[1]._raid->PathTimeRoot, m.Raids[1].Position),
@@ -201,7 +211,7 @@ TEST_F(MapAndRaidsTest, TheLeaderboardListsTheRivalsLastSlotFirst) {
   EXPECT_EQ(w.UserName.text, "Player");  // nobody is signed in
   EXPECT_EQ(w.UserScore.text, "0");
   ASSERT_EQ(w.WindowLots(), 9);
-  EXPECT_EQ(w.LotTexts(0), (std::vector<std::string>{"1", "", "Chor_X", "1.4к"}));
+  EXPECT_EQ(w.LotTexts(0), (std::vector<std::string>{"1", "", "Chor_X", "1.4K"}));
   EXPECT_EQ(w.LotTexts(8), (std::vector<std::string>{"9", "", "TheDestroyer", "0"}));
   EXPECT_FALSE(w.Press("Close", 0));
   ASSERT_TRUE(w.Press("Close", -1));

@@ -2,14 +2,14 @@
 // the delays and buttons advance once; the start pages and their language choice.
 #include <gtest/gtest.h>
 
-#include "support/TestGame.h"
-#include "ui/UI.h"
 #include "core/GameControll.h"
 #include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "farming/Location.h"
 #include "platform/Input.h"
+#include "support/TestGame.h"
 #include "ui/Navigation.h"
+#include "ui/UI.h"
 #include "village/Village.h"
 
 namespace korvanne {

@@ -265,9 +265,19 @@ TEST_F(VillageWindows, GoodsForGoldShowThePriceAndWhatTheGoldLacks) {
   Stock(0);
   Set(ResourceType::Values, price - 0.5f);  // the list follows the stock
   auto texts = w.LotTexts(0);
-  EXPECT_EQ(texts[0], game->Localization.GetText(11210) + " " +
-                          CountSteps::Convert(game->ItemMapper.Data->GetPackProduct(100)[0]) + " " +
-                          t().Resources[0]);
+  EXPECT_EQ(texts[0], game->Localization.GetText(11210) + " " + t().Resources[0] + " " +
+                          CountSteps::Convert(game->ItemMapper.Data->GetPackProduct(100)[0]));
+  // A pack of several goods names every one of them, each before its amount.
+  for (int lot = 0; lot < w.WindowLots(); ++lot) {
+    const auto product =
+        game->ItemMapper.Data->GetPackProduct(w.Container.Lots[static_cast<size_t>(lot)].id);
+    std::string want = game->Localization.GetText(11210);
+    for (size_t k = 0; k < product.size(); ++k)
+      if (product[k] > 0)
+        want += (want.size() == game->Localization.GetText(11210).size() ? " " : ", ") +
+                t().Resources[k] + " " + CountSteps::Convert(product[k]);
+    EXPECT_EQ(w.LotTexts(lot)[0], want) << "lot " << lot;
+  }
   EXPECT_EQ(texts[1],
             game->Localization.GetText(11211) + " " + Fill(t().CoinsN, "{n}", FormatFloat(price)));
   EXPECT_TRUE(Has(texts, t().NotEnough + " " + Fill(t().CoinsN, "{n}", "1")));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,8 @@ struct HttpGameServices::Worker {
   // Versions this device moved the saved game to, from the version each commit was based on:
   // a later commit based on the same opening follows them instead of conflicting with itself.
   std::map<int64_t, int64_t> ownCommits;
+  // The bytes of commits whose answer was lost since the last answer (the worker's only).
+  std::set<std::string> lostTries;
   std::thread thread;
 
   explicit Worker(Options o) : options(std::move(o)) {
@@ -205,9 +208,30 @@ struct HttpGameServices::Worker {
     Outcome out = Send(client, "PUT", "/v1/save", body);
     auto version = IntegerOf(out.Body, "version");
     auto stored = StringOf(out.Body, "data");
-    // A try whose answer was lost may have landed: the service then holds exactly our bytes.
-    const bool ours =
-        out.Status == 409 && version && stored && *version == base + 1 && *stored == save.Data;
+    // A try whose answer was lost may have landed: the service then holds the bytes of one of
+    // the tries since the last answer, one version on.
+    const bool landed = out.Status == 409 && version && stored && *version == base + 1 &&
+                        (*stored == save.Data || lostTries.count(*stored));
+    if (landed && *stored != save.Data) {
+      // An older try of ours is there: ours again, newest bytes, over it.
+      ownCommits[save.Base] = *version;
+      if (base != save.Base) ownCommits[base] = *version;
+      lostTries.clear();
+      std::lock_guard lock(mutex);
+      if (queued) {
+        save.Base = queued->Base;
+        save.Data = std::move(queued->Data);
+        for (auto& w : queued->Waiting) save.Waiting.push_back(std::move(w));
+      }
+      queued = std::move(save);
+      queuedAfter = Clock::now();
+      return;
+    }
+    const bool ours = landed;
+    if (out.Status == 0 || out.Status >= 500)
+      lostTries.insert(save.Data);
+    else if (out.Status != 429)  // a 429 says nothing of earlier tries
+      lostTries.clear();
     if ((out.Status == 200 && version) || ours) {
       ownCommits[save.Base] = *version;
       if (base != save.Base) ownCommits[base] = *version;
@@ -218,6 +242,7 @@ struct HttpGameServices::Worker {
       std::lock_guard lock(mutex);
       // Try again later with the newest bytes; everyone waiting hears the one answer.
       if (queued) {
+        save.Base = queued->Base;  // the newest opening the game knows
         save.Data = std::move(queued->Data);
         for (auto& w : queued->Waiting) save.Waiting.push_back(std::move(w));
       }
@@ -234,8 +259,8 @@ struct HttpGameServices::Worker {
       status = SavedGameRequestStatus::ConflictError;
       std::lock_guard lock(mutex);
       if (version && stored) known = std::make_pair(*version, *stored);
-      // What was queued behind this one was based on the same opening: it conflicts too.
-      if (queued) {
+      // What was queued behind this one on the same opening conflicts too.
+      if (queued && queued->Base == save.Base) {
         for (auto& w : queued->Waiting) save.Waiting.push_back(std::move(w));
         queued.reset();
       }

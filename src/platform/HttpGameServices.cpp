@@ -74,6 +74,7 @@ struct HttpGameServices::Worker {
   };
 
   Options options;
+  bool validUrl;
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;
@@ -94,7 +95,7 @@ struct HttpGameServices::Worker {
   std::set<std::string> lostTries;
   std::thread thread;
 
-  explicit Worker(Options o) : options(std::move(o)) {
+  Worker(Options o, bool valid) : options(std::move(o)), validUrl(valid) {
     thread = std::thread([this] { Run(); });
   }
   ~Worker() {
@@ -124,8 +125,15 @@ struct HttpGameServices::Worker {
     });
   }
 
+  // None for a URL that cannot be one: every request then goes unanswered.
   std::unique_ptr<httplib::Client> MakeClient() {
-    auto client = std::make_unique<httplib::Client>(options.Url);
+    if (!validUrl) return nullptr;
+    std::unique_ptr<httplib::Client> client;
+    try {
+      client = std::make_unique<httplib::Client>(options.Url);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
     auto seconds = [](std::chrono::milliseconds ms) {
       return std::make_pair(static_cast<time_t>(ms.count() / 1000),
                             static_cast<time_t>((ms.count() % 1000) * 1000));
@@ -141,8 +149,12 @@ struct HttpGameServices::Worker {
     return client;
   }
 
-  Outcome Send(httplib::Client& client, const std::string& method, const std::string& path,
+  Outcome Send(httplib::Client* client, const std::string& method, const std::string& path,
                const std::string& body) {
+    if (!client) {
+      unreachable = true;
+      return {};
+    }
     httplib::Request req;
     req.method = method;
     req.path = path;
@@ -168,7 +180,7 @@ struct HttpGameServices::Worker {
     };
     httplib::Response res;
     httplib::Error error = httplib::Error::Success;
-    const bool sent = client.send(req, res, error);
+    const bool sent = client->send(req, res, error);
     Outcome out;
     if (!sent || tooLong) {
       unreachable = true;
@@ -184,7 +196,7 @@ struct HttpGameServices::Worker {
   static bool Passing(int status) { return status == 0 || status == 429 || status >= 500; }
 
   // One request; a repeatable one is tried again after a short pause while the failure may pass.
-  Outcome Perform(httplib::Client& client, const Job& job) {
+  Outcome Perform(httplib::Client* client, const Job& job) {
     auto pause = options.FirstPause;
     for (int attempt = 1;; ++attempt) {
       Outcome out = Send(client, job.Method, job.Path, job.Body);
@@ -195,7 +207,7 @@ struct HttpGameServices::Worker {
     }
   }
 
-  void SendQueued(httplib::Client& client) {
+  void SendQueued(httplib::Client* client) {
     QueuedSave save;
     {
       std::lock_guard lock(mutex);
@@ -286,14 +298,14 @@ struct HttpGameServices::Worker {
         Job job = std::move(jobs.front());
         jobs.pop_front();
         lock.unlock();
-        Outcome out = Perform(*client, job);
+        Outcome out = Perform(client.get(), job);
         Finish(job.Then(out), 1);
         lock.lock();
         continue;
       }
       if (queued && Clock::now() >= queuedAfter) {
         lock.unlock();
-        SendQueued(*client);
+        SendQueued(client.get());
         lock.lock();
         continue;
       }
@@ -308,11 +320,12 @@ struct HttpGameServices::Worker {
 HttpGameServices::HttpGameServices(Options options, IPreferences& prefs, Log& log)
     : prefs_(prefs), log_(log) {
   static const std::regex url(R"(^https?://[^/\s:]+(:[0-9]{1,5})?/?$)");
-  if (!std::regex_match(options.Url, url))
+  const bool valid = std::regex_match(options.Url, url);
+  if (!valid)
     log_.Error("Game services URL \"" + EscapeInvalidUtf8(options.Url) +
                "\" is not http://HOST:PORT or https://HOST:PORT; playing offline");
   if (!options.Url.empty() && options.Url.back() == '/') options.Url.pop_back();
-  worker_ = std::make_unique<Worker>(std::move(options));
+  worker_ = std::make_unique<Worker>(std::move(options), valid);
 }
 
 HttpGameServices::~HttpGameServices() = default;

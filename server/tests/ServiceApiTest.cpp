@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -295,30 +296,43 @@ TEST(ServiceCrash, RedisKilledAndRestartedMidRunLosesNoAcknowledgedSave) {
   std::thread writer([&] {
     Api w(service.Port());
     int64_t version = 0;
-    std::string unansweredData;  // a write whose answer was lost may still have happened
+    // Writes whose answers were lost since the last one answered: one of them may have landed.
+    std::set<std::string> unansweredData;
     for (int i = 0; !stop; ++i) {
       const std::string data = "save " + std::to_string(i);
       Answer put = w.Put(t, version, data);
       if (put.Status == 200) {
         version = put.Body["version"];
+        unansweredData.clear();
         std::lock_guard lock(m);
         ackedVersion = version;
         ackedData = data;
       } else if (put.Status == 409) {
         // A write whose answer was lost in the crash reached Redis: that one is stored.
         std::lock_guard lock(m);
-        if (put.Body["data"] != unansweredData) ++conflicts;
+        if (!unansweredData.count(put.Body["data"]) || put.Body["version"] != version + 1)
+          ++conflicts;
         version = put.Body["version"];
         ackedVersion = version;
-        ackedData = unansweredData;
+        ackedData = put.Body["data"];
+        unansweredData.clear();
       } else {
         ++unanswered;
-        unansweredData = data;
+        unansweredData.insert(data);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Until some saves are acknowledged, then again after the restart (bounded waits).
+  auto acked = [&] {
+    std::lock_guard lock(m);
+    return ackedVersion;
+  };
+  auto waitFor = [&](int64_t version) {
+    for (int i = 0; i < 500 && acked() < version; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  waitFor(20);
   redis.Kill9();
   int64_t beforeCrash;
   {
@@ -328,7 +342,7 @@ TEST(ServiceCrash, RedisKilledAndRestartedMidRunLosesNoAcknowledgedSave) {
   EXPECT_EQ(api.Call("GET", "/v1/health").Status, 503);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   redis.Restart();
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  waitFor(beforeCrash + 20);
   stop = true;
   writer.join();
   EXPECT_EQ(api.Call("GET", "/v1/health").Status, 200);

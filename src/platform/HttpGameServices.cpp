@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +74,7 @@ struct HttpGameServices::Worker {
   };
 
   Options options;
+  bool validUrl;
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;
@@ -89,9 +91,11 @@ struct HttpGameServices::Worker {
   // Versions this device moved the saved game to, from the version each commit was based on:
   // a later commit based on the same opening follows them instead of conflicting with itself.
   std::map<int64_t, int64_t> ownCommits;
+  // The bytes of commits whose answer was lost since the last answer (the worker's only).
+  std::set<std::string> lostTries;
   std::thread thread;
 
-  explicit Worker(Options o) : options(std::move(o)) {
+  Worker(Options o, bool valid) : options(std::move(o)), validUrl(valid) {
     thread = std::thread([this] { Run(); });
   }
   ~Worker() {
@@ -121,8 +125,15 @@ struct HttpGameServices::Worker {
     });
   }
 
+  // None for a URL that cannot be one: every request then goes unanswered.
   std::unique_ptr<httplib::Client> MakeClient() {
-    auto client = std::make_unique<httplib::Client>(options.Url);
+    if (!validUrl) return nullptr;
+    std::unique_ptr<httplib::Client> client;
+    try {
+      client = std::make_unique<httplib::Client>(options.Url);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
     auto seconds = [](std::chrono::milliseconds ms) {
       return std::make_pair(static_cast<time_t>(ms.count() / 1000),
                             static_cast<time_t>((ms.count() % 1000) * 1000));
@@ -138,8 +149,12 @@ struct HttpGameServices::Worker {
     return client;
   }
 
-  Outcome Send(httplib::Client& client, const std::string& method, const std::string& path,
+  Outcome Send(httplib::Client* client, const std::string& method, const std::string& path,
                const std::string& body) {
+    if (!client) {
+      unreachable = true;
+      return {};
+    }
     httplib::Request req;
     req.method = method;
     req.path = path;
@@ -165,7 +180,7 @@ struct HttpGameServices::Worker {
     };
     httplib::Response res;
     httplib::Error error = httplib::Error::Success;
-    const bool sent = client.send(req, res, error);
+    const bool sent = client->send(req, res, error);
     Outcome out;
     if (!sent || tooLong) {
       unreachable = true;
@@ -181,7 +196,7 @@ struct HttpGameServices::Worker {
   static bool Passing(int status) { return status == 0 || status == 429 || status >= 500; }
 
   // One request; a repeatable one is tried again after a short pause while the failure may pass.
-  Outcome Perform(httplib::Client& client, const Job& job) {
+  Outcome Perform(httplib::Client* client, const Job& job) {
     auto pause = options.FirstPause;
     for (int attempt = 1;; ++attempt) {
       Outcome out = Send(client, job.Method, job.Path, job.Body);
@@ -192,7 +207,7 @@ struct HttpGameServices::Worker {
     }
   }
 
-  void SendQueued(httplib::Client& client) {
+  void SendQueued(httplib::Client* client) {
     QueuedSave save;
     {
       std::lock_guard lock(mutex);
@@ -205,9 +220,30 @@ struct HttpGameServices::Worker {
     Outcome out = Send(client, "PUT", "/v1/save", body);
     auto version = IntegerOf(out.Body, "version");
     auto stored = StringOf(out.Body, "data");
-    // A try whose answer was lost may have landed: the service then holds exactly our bytes.
-    const bool ours =
-        out.Status == 409 && version && stored && *version == base + 1 && *stored == save.Data;
+    // A try whose answer was lost may have landed: the service then holds the bytes of one of
+    // the tries since the last answer, one version on.
+    const bool landed = out.Status == 409 && version && stored && *version == base + 1 &&
+                        (*stored == save.Data || lostTries.count(*stored));
+    if (landed && *stored != save.Data) {
+      // An older try of ours is there: ours again, newest bytes, over it.
+      ownCommits[save.Base] = *version;
+      if (base != save.Base) ownCommits[base] = *version;
+      lostTries.clear();
+      std::lock_guard lock(mutex);
+      if (queued) {
+        save.Base = queued->Base;
+        save.Data = std::move(queued->Data);
+        for (auto& w : queued->Waiting) save.Waiting.push_back(std::move(w));
+      }
+      queued = std::move(save);
+      queuedAfter = Clock::now();
+      return;
+    }
+    const bool ours = landed;
+    if (out.Status == 0 || out.Status >= 500)
+      lostTries.insert(save.Data);
+    else if (out.Status != 429)  // a 429 says nothing of earlier tries
+      lostTries.clear();
     if ((out.Status == 200 && version) || ours) {
       ownCommits[save.Base] = *version;
       if (base != save.Base) ownCommits[base] = *version;
@@ -218,6 +254,7 @@ struct HttpGameServices::Worker {
       std::lock_guard lock(mutex);
       // Try again later with the newest bytes; everyone waiting hears the one answer.
       if (queued) {
+        save.Base = queued->Base;  // the newest opening the game knows
         save.Data = std::move(queued->Data);
         for (auto& w : queued->Waiting) save.Waiting.push_back(std::move(w));
       }
@@ -234,8 +271,8 @@ struct HttpGameServices::Worker {
       status = SavedGameRequestStatus::ConflictError;
       std::lock_guard lock(mutex);
       if (version && stored) known = std::make_pair(*version, *stored);
-      // What was queued behind this one was based on the same opening: it conflicts too.
-      if (queued) {
+      // What was queued behind this one on the same opening conflicts too.
+      if (queued && queued->Base == save.Base) {
         for (auto& w : queued->Waiting) save.Waiting.push_back(std::move(w));
         queued.reset();
       }
@@ -261,14 +298,14 @@ struct HttpGameServices::Worker {
         Job job = std::move(jobs.front());
         jobs.pop_front();
         lock.unlock();
-        Outcome out = Perform(*client, job);
+        Outcome out = Perform(client.get(), job);
         Finish(job.Then(out), 1);
         lock.lock();
         continue;
       }
       if (queued && Clock::now() >= queuedAfter) {
         lock.unlock();
-        SendQueued(*client);
+        SendQueued(client.get());
         lock.lock();
         continue;
       }
@@ -283,11 +320,12 @@ struct HttpGameServices::Worker {
 HttpGameServices::HttpGameServices(Options options, IPreferences& prefs, Log& log)
     : prefs_(prefs), log_(log) {
   static const std::regex url(R"(^https?://[^/\s:]+(:[0-9]{1,5})?/?$)");
-  if (!std::regex_match(options.Url, url))
+  const bool valid = std::regex_match(options.Url, url);
+  if (!valid)
     log_.Error("Game services URL \"" + EscapeInvalidUtf8(options.Url) +
                "\" is not http://HOST:PORT or https://HOST:PORT; playing offline");
   if (!options.Url.empty() && options.Url.back() == '/') options.Url.pop_back();
-  worker_ = std::make_unique<Worker>(std::move(options));
+  worker_ = std::make_unique<Worker>(std::move(options), valid);
 }
 
 HttpGameServices::~HttpGameServices() = default;

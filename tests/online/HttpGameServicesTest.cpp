@@ -338,3 +338,72 @@ TEST(OnlineServices, OverTlsTheClientSignsInOnlyWithTheServiceCertificateItTrust
 
 }  // namespace
 }  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// Commits one after another, as the game makes them, while Redis dies and comes back: every
+// commit completes, none as a conflict with itself, and the newest bytes are what is stored.
+TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
+  RedisServer redis;
+  ServiceProcess service(redis.Address(), {"--rate-limit", "1000000"});
+  MemoryPreferences prefs;
+  Log log;
+  HttpGameServices::Options options;
+  options.Url = service.Url();
+  options.FirstPause = std::chrono::milliseconds(10);
+  options.LongestPause = std::chrono::milliseconds(50);
+  HttpGameServices s(options, prefs, log);
+  std::optional<bool> signedIn;
+  s.Authenticate([&](bool ok) { signedIn = ok; });
+  for (int i = 0; i < 500 && !signedIn; ++i) {
+    s.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(signedIn, true);
+  SavedGameMetadata descriptor{"Save", 0};
+  int sent = 0, completed = 0, failed = 0;
+  std::string newest;
+  auto commit = [&] {
+    newest = "save " + std::to_string(++sent);
+    s.CommitUpdate(descriptor, {}, std::vector<uint8_t>(newest.begin(), newest.end()),
+                   [&](Status st, std::optional<SavedGameMetadata> d) {
+                     ++completed;
+                     if (st != Status::Success || !d) {
+                       ++failed;
+                       return;
+                     }
+                     descriptor = *d;
+                   });
+  };
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      commit();
+      s.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  run(60);
+  redis.Kill9();
+  run(30);
+  redis.Restart();
+  run(60);
+  for (int i = 0; i < 1000 && completed < sent; ++i) {
+    s.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(completed, sent);
+  EXPECT_EQ(failed, 0);
+  std::optional<std::string> stored;
+  s.ReadBinaryData({"Save", -1}, [&](Status, std::vector<uint8_t> bytes) {
+    stored = std::string(bytes.begin(), bytes.end());
+  });
+  for (int i = 0; i < 500 && !stored; ++i) {
+    s.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(stored, newest);
+}
+
+}  // namespace
+}  // namespace korvanne

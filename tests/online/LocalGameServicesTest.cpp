@@ -14,6 +14,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/HttpGameServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
@@ -82,6 +83,23 @@ TEST(GameServicesChoice, OfflineUnlessACloudDirectoryIsGiven) {
   EXPECT_EQ(config.CloudDir, "/from/settings");
   EXPECT_EQ(config.PlayerId, "flag-id");  // the flag wins
   EXPECT_TRUE(dynamic_cast<LocalGameServices*>(CreateGameServices(config, clock, log).get()));
+
+  // A service URL wins over the folder; the name given is the one rivals see there, and a name
+  // that cannot be one is refused with a clear line.
+  MemoryPreferences prefs;
+  LogCapture capture;
+  capture.Attach(log);
+  config = GameServicesConfigFrom(&settings,
+                                  {{"services", "http://127.0.0.1:9"}, {"player-name", "Ängla"}});
+  auto online = CreateGameServices(config, clock, log, &prefs);
+  ASSERT_TRUE(dynamic_cast<HttpGameServices*>(online.get()));
+  EXPECT_EQ(prefs.GetString(HttpGameServices::NameKey), "Ängla");
+  config.PlayerName = std::string(33, 'x');
+  config.Url = "ftp://nowhere";
+  CreateGameServices(config, clock, log, &prefs);
+  EXPECT_EQ(prefs.GetString(HttpGameServices::NameKey), "Ängla");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "The player name must be 1 to 32 characters"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "is not http://HOST:PORT"));
 }
 
 TEST_F(Local, SignInNeedsAPlayerId) {

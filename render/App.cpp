@@ -45,6 +45,7 @@
 #include "platform/Notifications.h"
 #include "platform/Preferences.h"
 #include "platform/SystemLocale.h"
+#include "progression/Energy.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 

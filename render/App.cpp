@@ -603,20 +603,7 @@ void App::Frame(float dt) {
 }
 
 bool App::Busy() const {
-  GameManager& gm = *game_;
-  if (mouseHeld_ || scripted_ || gm.UI_.Preloader.Form || gm.Navigation_.Moving()) return true;
-  if (gm.GameControll.Mode == GameControll::GameModes::Farming) return true;
-  if (!gm.UI_.Toasts.Shown().empty()) return true;
-  // A countdown in its last minute is watched to the second.
-  auto soon = [](float t) { return t > 0 && t < 60; };
-  const Save& save = gm.Data._save;
-  if (soon(save.VillageBoost)) return true;
-  for (const Potion& p : save.Potions)
-    if (p.State == Potion::PotionState::inProgress && (soon(p.CraftTime) || soon(p.BoostTime)))
-      return true;
-  for (const Huntsman& h : save.Huntsmans)
-    if (h.Status == Huntsman::Status_::InCrafting && soon(h.CraftTime)) return true;
-  return gm.Energy.EnergyCounter() < gm.Energy.GetMaxEnergy() && soon(gm.Energy.RestoreTime());
+  return mouseHeld_ || scripted_ || GameMovesFast(*game_);
 }
 
 FramePacer::State App::PaceState() {

@@ -4,7 +4,35 @@
 #include <cmath>
 #include <cstring>
 
+#include "alchemy/Alchemy.h"
+#include "core/Data.h"
+#include "core/GameControll.h"
+#include "core/GameManager.h"
+#include "core/Save.h"
+#include "progression/Energy.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
+
 namespace korvanne::render {
+
+bool GameMovesFast(GameManager& gm) {
+  if (gm.UI_.Preloader.Form || gm.Navigation_.Moving()) return true;
+  if (gm.GameControll.Mode == GameControll::GameModes::Farming) return true;
+  if (!gm.UI_.Toasts.Shown().empty()) return true;
+  auto soon = [](float t) { return t > 0 && t < 60; };
+  const Save& save = gm.Data._save;
+  if (soon(save.VillageBoost)) return true;
+  const BoostStatic& boost = gm.BoostStatic;  // the free boost: running, or its wait
+  if (soon(static_cast<float>(boost.curBoostTime)) ||
+      soon(static_cast<float>(boost.curBoostCooldown)))
+    return true;
+  for (const Potion& p : save.Potions)
+    if (p.State == Potion::PotionState::inProgress && (soon(p.CraftTime) || soon(p.BoostTime)))
+      return true;
+  for (const Huntsman& h : save.Huntsmans)
+    if (h.Status == Huntsman::Status_::InCrafting && soon(h.CraftTime)) return true;
+  return gm.Energy.EnergyCounter() < gm.Energy.GetMaxEnergy() && soon(gm.Energy.RestoreTime());
+}
 
 PowerSaving PowerSavingFromIndex(int index) {
   switch (index) {

@@ -3,12 +3,22 @@
 // seconds after the last input, with nothing moving that the player waits to see, it wakes a
 // few times a second, and draws only when what it would draw has changed. The game's logic
 // still advances in steps no longer than a frame at the chosen rate, so an idle hour plays out
-// as it would at the full rate. No SDL here: the window feeds it times and events.
+// as it would at the full rate. No SDL here: the window feeds it times and events, so it is
+// tested with a clock of its own.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+namespace korvanne {
+class GameManager;
+}
+
 namespace korvanne::render {
+
+// Whether the game shows something the player waits to see move: a run, a camera move, the
+// loading screen, a toast, or a countdown (a boost, a brew, a craft, the next energy) in its
+// last minute, which is watched to the second. Then the pacer keeps the full rate.
+bool GameMovesFast(GameManager& gm);
 
 // The setting's stored index; a missing key reads 0, the default.
 enum class PowerSaving { On = 0, OnBattery = 1, Off = 2 };

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "../render/FramePacer.h"
+#include "alchemy/Alchemy.h"
 #include "core/Data.h"
+#include "core/GameControll.h"
+#include "progression/Energy.h"
+#include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"
 
@@ -115,6 +120,54 @@ TEST(FramePacer, StepsNeverOutrunAFrameAndKeepTheTime) {
     sum += s;
   }
   EXPECT_NEAR(sum, 0.25f, 1e-5f);
+}
+
+TEST(FramePacer, RunsAndCountdownsInTheirLastMinuteKeepTheFullRate) {
+  test::EconomyGame g(3);
+  g.BootNow();
+  GameManager& gm = *g.game;
+  EXPECT_TRUE(GameMovesFast(gm)) << "the loading screen";
+  gm.UI_.Preloader.Click();
+  g.Frames(300, 0.05f);  // the screen fades, the camera settles, the start's toasts go
+  ASSERT_FALSE(GameMovesFast(gm)) << "an idle village";
+  Save& save = g.save();
+  const struct {
+    const char* what;
+    std::function<void()> set;
+    bool fast;
+  } cases[] = {
+      {"village boost, 30 s left", [&] { save.VillageBoost = 30; }, true},
+      {"village boost, 2 min left", [&] { save.VillageBoost = 120; }, false},
+      {"free boost ready in 45 s", [&] { gm.BoostStatic.curBoostCooldown = 45; }, true},
+      {"free boost ready in an hour", [&] { gm.BoostStatic.curBoostCooldown = 3600; }, false},
+      {"a brew done in 10 s",
+       [&] {
+         save.Potions[0].State = Potion::PotionState::inProgress;
+         save.Potions[0].CraftTime = 10;
+       },
+       true},
+      {"the next energy in 20 s",
+       [&] {
+         gm.Energy.SetEnergyCounter(gm.Energy.GetMaxEnergy() - 1);
+         gm.Energy.SetRestoreTime(20);
+       },
+       true},
+      {"a run", [&] { gm.GameControll.Mode = GameControll::GameModes::Farming; }, true},
+  };
+  for (const auto& c : cases) {
+    const Save before = save;
+    const int energy = gm.Energy.EnergyCounter();
+    const float restore = gm.Energy.RestoreTime();
+    const int cooldown = gm.BoostStatic.curBoostCooldown;
+    const auto mode = gm.GameControll.Mode;
+    c.set();
+    EXPECT_EQ(GameMovesFast(gm), c.fast) << c.what;
+    save = before;
+    gm.Energy.SetEnergyCounter(energy);
+    gm.Energy.SetRestoreTime(restore);
+    gm.BoostStatic.curBoostCooldown = cooldown;
+    gm.GameControll.Mode = mode;
+  }
 }
 
 // Ten minutes in the village with a village boost running (ten ticks a second) and fed

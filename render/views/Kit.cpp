@@ -352,7 +352,15 @@ bool Button(Canvas& c, const std::string& name, ImVec2 pos, ImVec2 size, ImU32 c
   dl->AddRectFilled(pos + off, pos + size + off,
                     enabled || keepColor ? color : Rgba(0.4f, 0.4f, 0.4f, 0.9f), 24 * s);
   dl->AddRect(pos + off, pos + size + off, Rgba(1, 1, 1, 0.55f), 24 * s, 0, 3 * s);
-  TextWrappedCentered(dl, font, fontSize, pos + size * 0.5f + off, size.x - 24 * s,
+  // One word longer than the button has room for ("Копировать") is set a little smaller rather
+  // than run to its edges.
+  const float room = size.x - 24 * s;
+  float labelSize = fontSize;
+  if (label.find(' ') == std::string::npos) {
+    const float w = font->CalcTextSizeA(fontSize, FLT_MAX, 0, label.c_str()).x;
+    if (w > room) labelSize = std::max(fontSize * 0.7f, fontSize * room / w);
+  }
+  TextWrappedCentered(dl, font, labelSize, pos + size * 0.5f + off, room,
                       Rgba(1, 1, 1, enabled ? 1.0f : 0.85f), label);
   return pressed;
 }

@@ -1,6 +1,7 @@
 #include "views/WindowKit.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "ui/Counters.h"
@@ -82,13 +83,18 @@ void ListButton(Canvas& c, Window& w, const std::string& button, int lot, ImVec2
   const std::string name = ControlName(w, button, lot);
   const bool clicked = c.interactive && c.hits->Button(name, RectOf(lo, hi - lo), enabled);
   const bool held = enabled && c.interactive && c.hits->Held(name);
+  NoteControl(c.dl, name, RectOf(pos, size));
   const ImVec2 off = held ? ImVec2(0, 3 * s) : ImVec2(0, 0);
   c.dl->AddRectFilled(pos + ImVec2(0, 6 * s), pos + size + ImVec2(0, 6 * s), Rgba(0, 0, 0, 0.3f),
                       22 * s);
   c.dl->AddRectFilled(pos + off, pos + size + off, enabled ? color : Rgba(0.4f, 0.4f, 0.4f, 0.9f),
                       22 * s);
   c.dl->AddRect(pos + off, pos + size + off, Rgba(1, 1, 1, 0.55f), 22 * s, 0, 3 * s);
-  TextCentered(c.dl, c.Large(), c.big, pos + size * 0.5f + off,
+  // A label longer than the button has room for is set smaller rather than run to its edges.
+  const float room = size.x - 24 * s;
+  const float w0 = c.Large()->CalcTextSizeA(c.big, FLT_MAX, 0, label.c_str()).x;
+  const float labelSize = w0 > room ? std::max(c.big * 0.7f, c.big * room / w0) : c.big;
+  TextCentered(c.dl, c.Large(), labelSize, pos + size * 0.5f + off,
                Rgba(1, 1, 1, enabled ? 1.0f : 0.8f), label);
   if (clicked) w.Press(button, lot);
 }

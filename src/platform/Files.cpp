@@ -132,6 +132,19 @@ void RotateFiles(const std::string& path, int keep) {
   ::rename(path.c_str(), (path + ".1").c_str());
 }
 
+namespace {
+
+// True when fd is open on a regular file; otherwise closes it and says why.
+bool KeepIfRegular(int fd, const std::string& path, std::string& error) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+  ::close(fd);
+  error = path + " is not a regular file";
+  return false;
+}
+
+}  // namespace
+
 int OpenForAppend(const std::string& path, std::string& error) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                   0644);
@@ -142,12 +155,7 @@ int OpenForAppend(const std::string& path, std::string& error) {
                              : "cannot open " + path + ": " + std::strerror(errno);
     return -1;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = path + " is not a regular file";
-    return -1;
-  }
+  if (!KeepIfRegular(fd, path, error)) return -1;
   // A regular file never blocks; plain writes from here on.
   ::fcntl(fd, F_SETFL, O_APPEND);
   return fd;
@@ -160,12 +168,7 @@ int OpenRegularFile(const std::string& path, std::string& error) {
                            : "cannot open " + path + ": " + std::strerror(errno);
     return -1;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = path + " is not a regular file";
-    return -1;
-  }
+  if (!KeepIfRegular(fd, path, error)) return -1;
   return fd;
 }
 

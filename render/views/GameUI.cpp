@@ -86,7 +86,9 @@ void GameUI(Canvas& c, GameManager& gm) {
   if (!g.shown) return;
   const UiTexts& t = ui.Texts;
   const float s = c.s;
-  if (Button(c, "SwitchGameMode.ToVillage", ImVec2(24 * s, 40 * s), ImVec2(250 * s, 100 * s),
+  // As wide as the longer translation, so the way home reads on one line in either language.
+  const float homeW = std::max(250 * s, WidestLabel(c, gm, 13002, c.Large(), c.big) + 48 * s);
+  if (Button(c, "SwitchGameMode.ToVillage", ImVec2(24 * s, 40 * s), ImVec2(homeW, 100 * s),
              Rgba(0.55f, 0.40f, 0.25f, 0.95f), t.ToVillage, c.Large(), c.big))
     ui.SwitchGameMode.ToVillage();
   Rage(c, g.RageUI, t);

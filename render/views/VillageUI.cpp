@@ -45,7 +45,8 @@ void VillageUI(Canvas& c, GameManager& gm) {
   const VillageNudge& n = v.Nudge;
   if (n.OutOfEnergy && !gm.LocationControll_.VillageControll.VillageButtons.Opened()) {
     const float h = n.NextUpgrade.text.empty() ? 210 : 330;
-    const ImVec2 a(24 * s, c.H - (310 + h) * s), size(c.W - 380 * s, h * s);
+    // Left of the boost buttons; in a wide window no wider than in a tall one.
+    const ImVec2 a(24 * s, c.H - (310 + h) * s), size(std::min(c.W - 380 * s, 1020 * s), h * s);
     Panel(c.dl, a, a + size, s, Rgba(0.12f, 0.11f, 0.09f, 0.85f));
     TextWrappedCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 45 * s), size.x - 40 * s,
                         Rgba(1, 0.85f, 0.55f), n.NextRun.text);

@@ -36,7 +36,7 @@ void ADSButton::Update() {
     }
   }
   const UiTexts& t = gm.UI_.Texts;
-  Label.text = ADSboosted ? t.VillageBoost + " " + BoostedTime.text
+  Label.text = ADSboosted ? t.VillageBoost + "\n" + BoostedTime.text
                : ADS      ? t.AdvertTime
                           : t.NoAdvert;
 }

@@ -277,6 +277,8 @@ TEST_F(UITest, VillageAdvertButtonOffersWhatItCan) {
   EXPECT_FALSE(b.ADS || b.NoADS);
   EXPECT_TRUE(b.ADSboosted);
   EXPECT_EQ(b.BoostedTime.text, "01 min  05 sec");
+  // The name on one line and its time on the next, so a narrow button never breaks the time.
+  EXPECT_EQ(b.Label.text, ui.Texts.VillageBoost + "\n01 min  05 sec");
 }
 
 TEST_F(UITest, ToastsClimbForNewerOnesAndLeaveAfterTwoSeconds) {

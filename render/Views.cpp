@@ -44,6 +44,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::TradeComplete(c, gm);
   views::ChestOpened(c, gm);
   views::RecordUI(c, gm);
+  views::AchievementsUI(c, gm);
   views::FarmingEnd(c, gm);
   views::IdleMining(c, gm);
   views::X2Complete(c, gm);

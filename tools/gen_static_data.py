@@ -801,6 +801,109 @@ def russian_plural(n, one, few, many):
     return many
 
 
+# Achievements, in the game's order (progression/Achievements.cpp): (kind, which, target, name).
+# The name at 14000 + 2·index, the description after it; the window's labels at 14900.
+ACHIEVEMENT_FIRST_ID = 14000
+ACHIEVEMENTS = [
+    ("runs", None, 1, ("First Steps", "Первые шаги")),
+    ("runs", None, 10, ("Regular", "Завсегдатай")),
+    ("runs", None, 100, ("Seasoned Forager", "Бывалый добытчик")),
+    ("runs", None, 1000, ("Legend of the Woods", "Легенда лесов")),
+    ("chests", None, 1, ("Lucky Find", "Счастливая находка")),
+    ("chests", None, 25, ("Treasure Hunter", "Охотник за сокровищами")),
+    ("chests", None, 250, ("Hoarder", "Скопидом")),
+    ("raids", None, 1, ("First Raid", "Первый набег")),
+    ("raids", None, 10, ("Warband", "Боевой отряд")),
+    ("raids", None, 100, ("Warlord", "Полководец")),
+    ("fed", None, 1, ("Good Host", "Радушный хозяин")),
+    ("fed", None, 25, ("Full Bellies", "Сытые работники")),
+    ("fed", None, 100, ("Village Kitchen", "Деревенская кухня")),
+    ("potions", None, 1, ("First Sip", "Первый глоток")),
+    ("potions", None, 25, ("Potion Taster", "Знаток зелий")),
+    ("potions", None, 250, ("Bottomless Flask", "Бездонная фляга")),
+    ("upgrades", None, 10, ("Builder", "Строитель")),
+    ("upgrades", None, 40, ("Architect", "Архитектор")),
+    ("upgrades", None, 80, ("Master Builder", "Мастер-зодчий")),
+    ("building", HOUSES, 5, ("Growing Village", "Растущая деревня")),
+    ("building", SAWMILL, 5, ("Timber Yard", "Лесной двор")),
+    ("building", HERBALIST, 5, ("Green Thumb", "Травник")),
+    ("building", QUARRY, 5, ("Stonemason", "Каменотёс")),
+    ("building", FISHERY, 5, ("Harbour Master", "Начальник пристани")),
+    ("building", ALCHEMY, 5, ("Grand Alchemist", "Великий алхимик")),
+    ("building", MARKET, 5, ("Merchant Prince", "Купец первой гильдии")),
+    ("building", RAIDS, 5, ("War Camp", "Военный лагерь")),
+    ("building", HUNTSMANS, 5, ("Master of the Hunt", "Мастер охоты")),
+    ("level", 0, 5, ("Apprentice", "Ученик")),
+    ("level", 0, 15, ("Journeyman", "Подмастерье")),
+    ("level", 0, 25, ("Village Elder", "Старейшина")),
+    ("level", 1, 10, ("Lumberjack", "Лесоруб")),
+    ("level", 2, 10, ("Reaper", "Жнец")),
+    ("level", 3, 10, ("Miner", "Рудокоп")),
+    ("level", 4, 10, ("Angler", "Рыболов")),
+    ("score", None, 1000, ("Known Name", "Известное имя")),
+    ("score", None, 10000, ("Renowned", "Знаменитость")),
+    ("score", None, 100000, ("Living Legend", "Живая легенда")),
+]
+INSTRUMENT_NAMES = {1: ("Axe", "Топор"), 2: ("Scythe", "Коса"), 3: ("Pickaxe", "Кирка"),
+                    4: ("Fishing rod", "Удочка")}
+
+
+def grouped(n, sep):
+    return f"{n:,}".replace(",", sep)
+
+
+def achievement_description(kind, which, n):
+    en_n, ru_n = grouped(n, ","), grouped(n, " ")
+
+    def ru(one, few, many):
+        return f"{ru_n} {russian_plural(n, one, few, many)}"
+    if kind == "runs":
+        return (f"Go on {en_n} run{'s' if n != 1 else ''}",
+                f"Совершите {ru('поход', 'похода', 'походов')}")
+    if kind == "chests":
+        return (f"Open {en_n} chest{'s' if n != 1 else ''} on the way",
+                f"Вскройте в походах {ru('сундук', 'сундука', 'сундуков')}")
+    if kind == "raids":
+        return (f"Send {en_n} raid{'s' if n != 1 else ''}",
+                f"Отправьте {ru('набег', 'набега', 'набегов')}")
+    if kind == "fed":
+        return (f"Feed the workers {en_n} time{'s' if n != 1 else ''}",
+                f"Накормите работников {ru('раз', 'раза', 'раз')}")
+    if kind == "potions":
+        return (f"Drink {en_n} potion{'s' if n != 1 else ''}",
+                f"Выпейте {ru('зелье', 'зелья', 'зелий')}")
+    if kind == "upgrades":
+        return (f"Buy {en_n} building upgrades",
+                f"Купите {ru('улучшение', 'улучшения', 'улучшений')} построек")
+    if kind == "building":
+        en, ru_name = BUILDING_NAMES[which]
+        return (f"{en} at level {en_n}", f"{ru_name}: уровень {ru_n}")
+    if kind == "level":
+        if which == 0:
+            return (f"Reach level {en_n}", f"Достигните {ru_n} уровня")
+        en, ru_name = INSTRUMENT_NAMES[which]
+        return (f"{en} at level {en_n}", f"{ru_name}: уровень {ru_n}")
+    if kind == "score":
+        return (f"Earn {en_n} points", f"Наберите {ru('очко', 'очка', 'очков')}")
+    raise ValueError(kind)
+
+
+ACHIEVEMENT_LABELS = {
+    14900: ("Achievements: {n} of {total}", "Достижения: {n} из {total}"),
+    14901: ("Achievement: {name}", "Достижение: {name}"),
+    14902: ("Achievements unlocked: {n}", "Открыто достижений: {n}"),
+    14903: ("Unlocked", "Получено"),
+}
+
+
+def achievement_texts():
+    texts = dict(ACHIEVEMENT_LABELS)
+    for i, (kind, which, n, name) in enumerate(ACHIEVEMENTS):
+        texts[ACHIEVEMENT_FIRST_ID + 2 * i] = name
+        texts[ACHIEVEMENT_FIRST_ID + 2 * i + 1] = achievement_description(kind, which, n)
+    return texts
+
+
 def all_texts():
     texts = dict(TEXTS)
     for kind, table in ELEMENTS:
@@ -819,6 +922,7 @@ def all_texts():
         texts[TUTORIAL_FIRST_ID + i] = pair
     for i, pair in enumerate(RESOURCE_NAMES):
         texts[RESOURCE_FIRST_ID + i] = pair
+    texts.update(achievement_texts())
     return dict(sorted(texts.items()))
 
 

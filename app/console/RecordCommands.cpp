@@ -4,6 +4,9 @@
 #include "ConsoleCommands.h"
 #include "core/Data.h"
 #include "core/Format.h"
+#include "core/GameManager.h"
+#include "progression/Achievements.h"
+#include "ui/AchievementsUI.h"
 #include "ui/UI.h"
 
 namespace korvanne {
@@ -25,6 +28,24 @@ std::string PathArgument(const std::string& line, const std::string& command) {
 }  // namespace
 
 void AddRecordCommands(Console& console) {
+  console.AddCommand(
+      "achievements",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 1) throw CommandError("usage: achievements");
+        GameManager& gm = c.Game();
+        // What the record reaches now is unlocked now, as the next frame would do.
+        gm.Achievements.Update();
+        const auto& all = Achievements::All();
+        c.Out() << "achievements " << AchievementsCount(gm) << "\n";
+        for (size_t i = 0; i < all.size(); ++i) {
+          const auto at = gm.Achievements.UnlockedAt(i);
+          c.Out() << all[i].id << "  " << (at ? "unlocked " + at->ToIso() : std::string("locked"))
+                  << "  " << Achievements::Progress(gm.Data._save, all[i]) << " / " << all[i].target
+                  << "  " << AchievementName(gm, i) << ": " << AchievementDescription(gm, i)
+                  << "\n";
+        }
+      },
+      "each achievement: unlocked (and when) or locked, its progress, its name and what it asks");
   console.AddCommand(
       "backups",
       [](Console& c, const std::vector<std::string>& w, const std::string&) {

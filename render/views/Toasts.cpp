@@ -2,8 +2,8 @@
 #include <cfloat>
 
 #include "core/GameManager.h"
-#include "views/Draw.h"
 #include "ui/UI.h"
+#include "views/Draw.h"
 
 namespace korvanne::render::views {
 
@@ -39,6 +39,9 @@ void Toasts(Canvas& c, GameManager& gm) {
         c.dl->AddRectFilled(icon + ImVec2(-18 * s, -11 * s), icon + ImVec2(18 * s, 13 * s), ink,
                             4 * s);
         c.dl->AddCircleFilled(icon + ImVec2(0, 1 * s), 7 * s, Rgba(0.08f, 0.07f, 0.06f, alpha));
+        break;
+      case ToastIcon::Badge:
+        BadgeIcon(c.dl, icon, 22 * s, true, alpha);
         break;
       case ToastIcon::None:
         break;

@@ -301,6 +301,19 @@ void UI::OpenRecord() {
   _record = OpenWindow<RecordUI>();
   _record->Setup();
 }
+void UI::OpenAchievements() {
+  _achievements = OpenWindow<AchievementsUI>();
+  _achievements->Setup();
+}
+void UI::AchievementsUnlocked(const std::vector<size_t>& indices) {
+  if (indices.empty()) return;
+  if (indices.size() == 1)
+    Toasts.Show(Fill(Texts.AchievementUnlocked, "{name}", AchievementName(gm, indices.front())),
+                ToastIcon::Badge);
+  else
+    Toasts.Show(Fill(Texts.AchievementsUnlockedN, "{n}", std::to_string(indices.size())),
+                ToastIcon::Badge);
+}
 void UI::UpdateAlchemy(int id) {
   if (_alchemy) _alchemy->Setup(id);
 }

@@ -30,11 +30,11 @@ std::string PlayedRecord(GameManager& gm) {
   Save s = gm.Data._save;
   s.revision = 50;
   s.Runs = 150;
-  s.ChestsGetted = 30;
+  s.ChestsGetted = 120;
   s.RaidSended = 3;
   s.Score = 12000;
   s.Levels[0] = 16;
-  s.BuildingLvls[static_cast<int>(Building::Sawmill)] = 5;
+  s.BuildingLvls[static_cast<int>(Building::Sawmill)] = 8;
   return SaveToText(s);
 }
 
@@ -49,14 +49,14 @@ TEST(Achievements, ALoadedRecordUnlocksWhatItReachesAtOnce) {
   const DateTime now = g.clock.UtcNow();
   const DateTime when{now.Ticks - now.Ticks % DateTime::TicksPerSecond};
   g.Frames(1, 0.0f);
-  for (const char* id : {"runs_1", "runs_10", "runs_100", "chests_1", "chests_25", "raids_1",
-                         "score_1000", "score_10000", "player_5", "player_15", "sawmill_5"}) {
+  for (const char* id : {"runs_1", "runs_10", "runs_100", "chests_1", "chests_100", "raids_1",
+                         "score_1000", "score_10000", "player_5", "player_15", "sawmill_8"}) {
     const auto at = gm.Achievements.UnlockedAt(IndexOf(id));
     ASSERT_TRUE(at) << id;
     EXPECT_EQ(*at, when) << id;
   }
   EXPECT_EQ(gm.Achievements.UnlockedCount(), 11);
-  for (const char* id : {"runs_1000", "raids_10", "player_25", "houses_5"})
+  for (const char* id : {"runs_1000", "raids_25", "player_30", "houses_8"})
     EXPECT_FALSE(gm.Achievements.UnlockedAt(IndexOf(id))) << id;
   ASSERT_FALSE(gm.UI_.Toasts.Shown().empty());
   EXPECT_EQ(gm.UI_.Toasts.Shown().back().text, "Achievements unlocked: 11");
@@ -66,7 +66,7 @@ TEST(Achievements, ALoadedRecordUnlocksWhatItReachesAtOnce) {
   g.Frames(3, 0.1f);
   EXPECT_EQ(gm.UI_.Toasts.Shown().size(), toasts);
   // A single unlock is named.
-  gm.Data._save.RaidSended = 10;
+  gm.Data._save.RaidSended = 25;
   g.Frames(1, 0.1f);
   EXPECT_EQ(gm.UI_.Toasts.Shown().back().text, "Achievement: Warband");
 }
@@ -118,8 +118,8 @@ TEST(Achievements, ProgressIsCappedAndAnOddRecordReadsAsNothing) {
   const auto& all = Achievements::All();
   EXPECT_EQ(Achievements::Progress(s, all[IndexOf("runs_1")]), 0);
   EXPECT_EQ(Achievements::Progress(s, all[IndexOf("score_100000")]), 100000);
-  EXPECT_EQ(Achievements::Progress(s, all[IndexOf("sawmill_5")]), 0);
-  EXPECT_EQ(Achievements::Progress(s, all[IndexOf("axe_10")]), 0);
+  EXPECT_EQ(Achievements::Progress(s, all[IndexOf("sawmill_8")]), 0);
+  EXPECT_EQ(Achievements::Progress(s, all[IndexOf("axe_20")]), 0);
 }
 
 TEST(Achievements, TheWindowShowsProgressInThePlayersLanguage) {
@@ -135,10 +135,15 @@ TEST(Achievements, TheWindowShowsProgressInThePlayersLanguage) {
   EXPECT_EQ(w.LotTexts(static_cast<int>(runs10))[2], "Unlocked");
   EXPECT_EQ(w.WindowTexts().front(),
             "Achievements: 2 of " + std::to_string(Achievements::All().size()));
-  // Every achievement has a name and a description in both languages.
+  // Every achievement has a name, and a description that asks for its own target (the texts
+  // are generated from a table of their own, which must follow the game's).
   for (size_t i = 0; i < Achievements::All().size(); ++i) {
-    EXPECT_FALSE(AchievementName(gm, i).empty()) << i;
-    EXPECT_FALSE(AchievementDescription(gm, i).empty()) << i;
+    const AchievementDef& def = Achievements::All()[i];
+    std::string target = std::to_string(def.target);
+    if (def.target >= 1000) target.insert(target.size() - 3, ",");
+    EXPECT_FALSE(AchievementName(gm, i).empty()) << def.id;
+    EXPECT_NE(AchievementDescription(gm, i).find(target), std::string::npos)
+        << def.id << ": " << AchievementDescription(gm, i);
   }
   gm.UI_.Settings.NextLanguage(true);
   g.Frames(1, 0.1f);

@@ -27,8 +27,8 @@ void VillageUI(Canvas& c, GameManager& gm) {
   GearIcon(c.dl, gear + gearSize * 0.5f, 34 * s, Rgba(0.92f, 0.90f, 0.85f),
            Rgba(0.35f, 0.33f, 0.30f));
 
-  // The achievements, under the gear: the badge and how many are earned.
-  const ImVec2 badges(c.W - 244 * s, 260 * s), badgesSize(220 * s, 90 * s);
+  // The achievements, beside the gear: the badge and how many are earned.
+  const ImVec2 badges(c.W - 354 * s, 140 * s), badgesSize(220 * s, 100 * s);
   if (Button(c, "VillageUI.Achievements", badges, badgesSize, Rgba(0.35f, 0.33f, 0.30f, 0.95f), "",
              c.Regular(), c.fs))
     ui.OpenAchievements();

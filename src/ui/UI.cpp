@@ -397,6 +397,7 @@ void UI::Update(float dt) {
     if (gone == _raids) _raids = nullptr;
     if (gone == _leaderboard) _leaderboard = nullptr;
     if (gone == _record) _record = nullptr;
+    if (gone == _achievements) _achievements = nullptr;
     return true;
   });
 }

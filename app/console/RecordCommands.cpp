@@ -33,6 +33,7 @@ void AddRecordCommands(Console& console) {
       [](Console& c, const std::vector<std::string>& w, const std::string&) {
         if (w.size() != 1) throw CommandError("usage: achievements");
         GameManager& gm = c.Game();
+        if (!gm.Started()) throw CommandError("the game is not started (use 'start')");
         // What the record reaches now is unlocked now, as the next frame would do.
         gm.Achievements.Update();
         const auto& all = Achievements::All();

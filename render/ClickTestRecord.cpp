@@ -12,6 +12,7 @@
 #include "progression/Achievements.h"
 #include "ui/AchievementsUI.h"
 #include "ui/RecordUI.h"
+#include "ui/Statistics.h"
 #include "ui/Transfer.h"
 #include "ui/UI.h"
 
@@ -166,6 +167,21 @@ void ClickTest::BuildRecord() {
   Add(
       "the achievements close", [this, &ui] { return ClickWindow(ui._achievements, "Close"); },
       [&ui] { return ui._achievements == nullptr; });
+
+  // The statistics: the same counters the console's `stats` prints, a card per building.
+  Add(
+      "the chart button opens the statistics", [this] { return Click("VillageUI.Statistics"); },
+      [&ui, &gm] {
+        if (!ui._statistics || !ui._statistics->open) return false;
+        const VillageStatistics s = GatherStatistics(gm);
+        const auto& w = *ui._statistics;
+        return w.Cards.size() == s.buildings.size() && w.Counters.size() == s.counters.size() + 1 &&
+               w.Counters[1].second == std::to_string(gm.Data._save.Runs) && gm.Data._save.Runs > 0;
+      },
+      30, "65_statistics.png");
+  Add(
+      "the statistics close", [this, &ui] { return ClickWindow(ui._statistics, "Close"); },
+      [&ui] { return ui._statistics == nullptr; });
 }
 
 }  // namespace korvanne::render

@@ -45,6 +45,7 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::ChestOpened(c, gm);
   views::RecordUI(c, gm);
   views::AchievementsUI(c, gm);
+  views::StatisticsUI(c, gm);
   views::FarmingEnd(c, gm);
   views::IdleMining(c, gm);
   views::X2Complete(c, gm);

@@ -893,6 +893,26 @@ ACHIEVEMENT_LABELS = {
     14901: ("Achievement: {name}", "Достижение: {name}"),
     14902: ("Achievements unlocked: {n}", "Открыто достижений: {n}"),
     14903: ("Unlocked", "Получено"),
+    # The statistics window.
+    14910: ("Statistics", "Статистика"),
+    14911: ("Runs", "Походы"),
+    14912: ("Chests opened on the way", "Сундуков вскрыто в походах"),
+    14913: ("Lodge chests opened", "Сундуков открыто в домике"),
+    14914: ("Opened all at once", "Открыто всё сразу"),
+    14915: ("Raids sent", "Набегов отправлено"),
+    14916: ("Workers fed", "Работники накормлены"),
+    14917: ("Potions drunk", "Зелий выпито"),
+    14918: ("Upgrades bought", "Улучшений куплено"),
+    14919: ("Sessions", "Сеансы"),
+    14920: ("Score", "Очки"),
+    14921: ("Makes per hour: {list}", "В час: {list}"),
+    14922: ("Next level in {time}", "Следующий уровень через {time}"),
+    14923: ("Next level: can be paid now", "Следующий уровень: можно оплатить"),
+    14924: ("Next level: out of reach at this rate", "Следующий уровень: при таком доходе недоступен"),
+    14925: ("Top level", "Высший уровень"),
+    14926: ("Not open yet", "Ещё не открыто"),
+    14927: ("Income per hour: {list}", "Доход в час: {list}"),
+    14928: ("nothing", "ничего"),
 }
 
 

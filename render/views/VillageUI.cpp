@@ -36,6 +36,13 @@ void VillageUI(Canvas& c, GameManager& gm) {
   TextCentered(c.dl, c.Regular(), c.fs, badges + ImVec2(140 * s, badgesSize.y / 2),
                Rgba(0.98f, 0.95f, 0.88f), AchievementsCount(gm));
 
+  // The statistics, beside the achievements.
+  const ImVec2 stats(c.W - 484 * s, 140 * s), statsSize(110 * s, 100 * s);
+  if (Button(c, "VillageUI.Statistics", stats, statsSize, Rgba(0.35f, 0.33f, 0.30f, 0.95f), "",
+             c.Regular(), c.fs))
+    ui.OpenStatistics();
+  ChartIcon(c.dl, stats + statsSize * 0.5f, 30 * s, Rgba(0.92f, 0.90f, 0.85f));
+
   // The play button shakes when there is no energy for a run (unless motion is reduced).
   const bool refused = v.PlayButton.last == "NoEnergy";
   float wobble = 0;

@@ -9,8 +9,11 @@
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Limits.h"
+#include "data/Localization.h"
 #include "progression/ExpirienceController.h"
+#include "ui/Counters.h"
 #include "ui/UI.h"
+#include "ui/UiTexts.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -69,6 +72,71 @@ VillageStatistics GatherStatistics(GameManager& gm) {
     s.buildings.push_back(std::move(bs));
   }
   return s;
+}
+
+namespace {
+
+// "Wood 36, Stone 4.5": the kinds with an amount, in the player's language.
+std::string AmountList(const UiTexts& t, const std::vector<float>& amounts) {
+  std::string out;
+  for (size_t k = 0; k < amounts.size() && k < 6; ++k) {
+    if (amounts[k] <= 0) continue;
+    if (!out.empty()) out += ", ";
+    out += t.Resources[k] + " " + CountSteps::Convert(amounts[k], t.Numbers);
+  }
+  return out.empty() ? t.StatNothing : out;
+}
+
+}  // namespace
+
+void StatisticsUI::Setup() {
+  const UiTexts& t = gm.UI_.Texts;
+  const VillageStatistics s = GatherStatistics(gm);
+  Title = t.StatisticsTitle;
+  Counters.clear();
+  for (size_t i = 0; i < s.counters.size() && i < 9; ++i)
+    Counters.emplace_back(t.StatCounters[i], std::to_string(s.counters[i].second));
+  Counters.emplace_back(t.StatScore, std::to_string(s.score));
+  Income = Fill(t.StatIncome, "{list}", AmountList(t, s.incomePerHour));
+  Cards.clear();
+  for (const auto& b : s.buildings) {
+    Card c;
+    c.name = gm.Localization.GetText(20000 + static_cast<int>(b.building)) + " — " + t.Level + " " +
+             std::to_string(b.level + 1);
+    if (!b.perHour.empty())
+      c.production =
+          Fill(t.StatMakes, "{list}", AmountList(t, b.fed ? b.perHour : std::vector<float>()));
+    if (!b.available)
+      c.upgrade = t.StatNotOpen;
+    else if (b.top)
+      c.upgrade = t.StatTop;
+    else if (b.upgradeIn == 0)
+      c.upgrade = t.StatNextNow;
+    else if (b.upgradeIn < 0)
+      c.upgrade = t.StatNextNever;
+    else
+      c.upgrade = Fill(t.StatNextIn, "{time}", TimeCalc::ConvertToTime(b.upgradeIn, t.Numbers));
+    Cards.push_back(std::move(c));
+  }
+}
+
+std::vector<std::string> StatisticsUI::WindowTexts() const {
+  std::vector<std::string> out = {Title};
+  for (const auto& [label, value] : Counters) out.push_back(label + ": " + value);
+  out.push_back(Income);
+  return out;
+}
+
+std::vector<std::string> StatisticsUI::LotTexts(int lot) const {
+  if (lot < 0 || static_cast<size_t>(lot) >= Cards.size()) return {};
+  const Card& c = Cards[static_cast<size_t>(lot)];
+  return {c.name, c.production, c.upgrade};
+}
+
+bool StatisticsUI::Press(const std::string& button, int lot) {
+  if (button != "Close" || lot >= 0) return false;
+  Close();
+  return true;
 }
 
 }  // namespace korvanne

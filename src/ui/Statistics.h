@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Enums.h"
+#include "ui/TemplateWindow.h"
 
 namespace korvanne {
 
@@ -33,5 +34,32 @@ struct VillageStatistics {
 };
 
 VillageStatistics GatherStatistics(GameManager& gm);
+
+// The statistics window, opened from the village HUD: the counters, the income per hour, and a
+// card per building with its level, its workers' production and when its next level is paid.
+class StatisticsUI : public TemplateWindow {
+ public:
+  explicit StatisticsUI(GameManager& gm) : gm(gm) {}
+  struct Card {
+    std::string name, production, upgrade;
+  };
+  std::string Title, Income;
+  std::vector<std::pair<std::string, std::string>> Counters;  // label, value
+  std::vector<Card> Cards;
+  float scrollOffset = 0, scrollPosition = 1;
+
+  void Setup();  // every frame while open
+  void Update(float) override { Setup(); }
+
+  std::string WindowName() const override { return "StatisticsUI"; }
+  std::vector<std::string> WindowTexts() const override;
+  std::vector<ButtonState> WindowButtons() const override { return {{"Close", Look::Active}}; }
+  int WindowLots() const override { return static_cast<int>(Cards.size()); }
+  std::vector<std::string> LotTexts(int lot) const override;
+  bool Press(const std::string& button, int lot) override;
+
+ private:
+  GameManager& gm;
+};
 
 }  // namespace korvanne

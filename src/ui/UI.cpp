@@ -305,6 +305,10 @@ void UI::OpenAchievements() {
   _achievements = OpenWindow<AchievementsUI>();
   _achievements->Setup();
 }
+void UI::OpenStatistics() {
+  _statistics = OpenWindow<StatisticsUI>();
+  _statistics->Setup();
+}
 void UI::AchievementsUnlocked(const std::vector<size_t>& indices) {
   if (indices.empty()) return;
   if (indices.size() == 1)
@@ -398,6 +402,7 @@ void UI::Update(float dt) {
     if (gone == _leaderboard) _leaderboard = nullptr;
     if (gone == _record) _record = nullptr;
     if (gone == _achievements) _achievements = nullptr;
+    if (gone == _statistics) _statistics = nullptr;
     return true;
   });
 }

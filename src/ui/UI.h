@@ -29,6 +29,7 @@
 #include "ui/RateUs.h"
 #include "ui/RecordUI.h"
 #include "ui/Settings.h"
+#include "ui/Statistics.h"
 #include "ui/Transfer.h"
 #include "ui/Tutorial.h"
 #include "ui/UiTexts.h"
@@ -233,6 +234,7 @@ class UI {
   LeaderboardUI* _leaderboard = nullptr;
   RecordUI* _record = nullptr;
   AchievementsUI* _achievements = nullptr;
+  StatisticsUI* _statistics = nullptr;
   bool AlchemyShown = false;  // AlchemyUI.isShow: an alchemy window is up
 
   void Initiate();
@@ -252,6 +254,7 @@ class UI {
   void OpenRecord();
   // The badges, from the village HUD.
   void OpenAchievements();
+  void OpenStatistics();
   // A toast for what just unlocked: its name, or how many when several came at once (a record
   // taken from the cloud or a copy).
   void AchievementsUnlocked(const std::vector<size_t>& indices);

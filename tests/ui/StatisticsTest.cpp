@@ -7,6 +7,9 @@
 #include "data/ItemsStaticData.h"
 #include "support/TestGame.h"
 #include "ui/Statistics.h"
+#include "ui/UI.h"
+
+#include <algorithm>
 #include "village/Village.h"
 
 namespace korvanne::test {
@@ -65,8 +68,20 @@ TEST(Statistics, CountersProductionAndTimeToTheNextUpgrade) {
     }
   }
   // With the wood in the stock it can be paid now.
+  // The window says the same in words.
+  gm.UI_.OpenStatistics();
+  StatisticsUI& w = *gm.UI_._statistics;
+  const std::vector<std::string> card = w.LotTexts(1);
+  ASSERT_EQ(card.size(), 3u);
+  EXPECT_EQ(card[1], "Makes per hour: Wood 36");
+  EXPECT_EQ(card[2].rfind("Next level in ", 0), 0u) << card[2];
+  EXPECT_EQ(w.LotTexts(4)[1], "Makes per hour: nothing");  // unfed
+  EXPECT_NE(std::find(w.WindowTexts().begin(), w.WindowTexts().end(), "Runs: 12"),
+            w.WindowTexts().end());
   gm.ResourcesS.SetResource(0, (*cost)[0]);
   EXPECT_EQ(Of(GatherStatistics(gm), Building::Sawmill).upgradeIn, 0);
+  g.Frames(1, 0.1f);
+  EXPECT_EQ(w.LotTexts(1)[2], "Next level: can be paid now");
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "core/Save.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopPaths.h"
+#include "progression/Achievements.h"
+#include "ui/AchievementsUI.h"
 #include "ui/RecordUI.h"
+#include "ui/Statistics.h"
 #include "ui/Transfer.h"
 #include "ui/UI.h"
 
@@ -150,6 +153,43 @@ void ClickTest::BuildRecord() {
   Add(
       "the record's window closes", [this, &ui] { return ClickWindow(ui._record, "Close"); },
       [&ui] { return ui._record == nullptr; });
+
+  // The achievements the hour of play earned, from the badge button in the village HUD.
+  Add(
+      "the badge button opens the achievements", [this] { return Click("VillageUI.Achievements"); },
+      [&ui, &gm] {
+        if (!ui._achievements || !ui._achievements->open) return false;
+        const auto& badges = ui._achievements->Badges;
+        // The first run is long past: its badge is earned, and a locked one shows its progress.
+        const auto& all = Achievements::All();
+        size_t earned = 0, locked = all.size();
+        for (size_t i = 0; i < all.size(); ++i) {
+          if (std::string(all[i].id) == "runs_1") earned = i;
+          if (!badges[i].unlocked && locked == all.size()) locked = i;
+        }
+        return badges.size() == all.size() && badges[earned].unlocked && locked < all.size() &&
+               badges[locked].progress.find(" / ") != std::string::npos &&
+               gm.Achievements.UnlockedCount() > 0;
+      },
+      30, "64_achievements.png");
+  Add(
+      "the achievements close", [this, &ui] { return ClickWindow(ui._achievements, "Close"); },
+      [&ui] { return ui._achievements == nullptr; });
+
+  // The statistics: the same counters the console's `stats` prints, a card per building.
+  Add(
+      "the chart button opens the statistics", [this] { return Click("VillageUI.Statistics"); },
+      [&ui, &gm] {
+        if (!ui._statistics || !ui._statistics->open) return false;
+        const VillageStatistics s = GatherStatistics(gm);
+        const auto& w = *ui._statistics;
+        return w.Cards.size() == s.buildings.size() && w.Counters.size() == s.counters.size() + 1 &&
+               w.Counters[1].second == std::to_string(gm.Data._save.Runs) && gm.Data._save.Runs > 0;
+      },
+      30, "65_statistics.png");
+  Add(
+      "the statistics close", [this, &ui] { return ClickWindow(ui._statistics, "Close"); },
+      [&ui] { return ui._statistics == nullptr; });
 }
 
 }  // namespace korvanne::render

@@ -81,6 +81,10 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   views::ChestOpened(c, gm);
   NoteView("RecordUI");
   views::RecordUI(c, gm);
+  NoteView("AchievementsUI");
+  views::AchievementsUI(c, gm);
+  NoteView("StatisticsUI");
+  views::StatisticsUI(c, gm);
   NoteView("FarmingEnd");
   views::FarmingEnd(c, gm);
   NoteView("IdleMining");

@@ -810,6 +810,129 @@ def russian_plural(n, one, few, many):
     return many
 
 
+# Achievements, in the game's order (progression/Achievements.cpp): (kind, which, target, name).
+# The name at 14000 + 2·index, the description after it; the window's labels at 14900.
+ACHIEVEMENT_FIRST_ID = 14000
+ACHIEVEMENTS = [
+    ("runs", None, 1, ("First Steps", "Первые шаги")),
+    ("runs", None, 10, ("Regular", "Завсегдатай")),
+    ("runs", None, 100, ("Seasoned Forager", "Бывалый добытчик")),
+    ("runs", None, 1000, ("Legend of the Woods", "Легенда лесов")),
+    ("chests", None, 1, ("Lucky Find", "Счастливая находка")),
+    ("chests", None, 100, ("Treasure Hunter", "Охотник за сокровищами")),
+    ("chests", None, 1000, ("Hoarder", "Скопидом")),
+    ("raids", None, 1, ("First Raid", "Первый набег")),
+    ("raids", None, 25, ("Warband", "Боевой отряд")),
+    ("raids", None, 250, ("Warlord", "Полководец")),
+    ("fed", None, 1, ("Good Host", "Радушный хозяин")),
+    ("fed", None, 250, ("Full Bellies", "Сытые работники")),
+    ("fed", None, 2500, ("Village Kitchen", "Деревенская кухня")),
+    ("potions", None, 1, ("First Sip", "Первый глоток")),
+    ("potions", None, 25, ("Potion Taster", "Знаток зелий")),
+    ("potions", None, 250, ("Bottomless Flask", "Бездонная фляга")),
+    ("upgrades", None, 10, ("Builder", "Строитель")),
+    ("upgrades", None, 40, ("Architect", "Архитектор")),
+    ("upgrades", None, 60, ("Master Builder", "Мастер-зодчий")),
+    ("building", HOUSES, 8, ("Growing Village", "Растущая деревня")),
+    ("building", SAWMILL, 8, ("Timber Yard", "Лесной двор")),
+    ("building", HERBALIST, 8, ("Green Thumb", "Травник")),
+    ("building", QUARRY, 8, ("Stonemason", "Каменотёс")),
+    ("building", FISHERY, 8, ("Harbour Master", "Начальник пристани")),
+    ("building", ALCHEMY, 5, ("Grand Alchemist", "Великий алхимик")),
+    ("building", MARKET, 5, ("Merchant Prince", "Купец первой гильдии")),
+    ("building", RAIDS, 8, ("War Camp", "Военный лагерь")),
+    ("building", HUNTSMANS, 8, ("Master of the Hunt", "Мастер охоты")),
+    ("level", 0, 5, ("Apprentice", "Ученик")),
+    ("level", 0, 15, ("Journeyman", "Подмастерье")),
+    ("level", 0, 30, ("Village Elder", "Старейшина")),
+    ("level", 1, 20, ("Lumberjack", "Лесоруб")),
+    ("level", 2, 20, ("Reaper", "Жнец")),
+    ("level", 3, 20, ("Miner", "Рудокоп")),
+    ("level", 4, 20, ("Angler", "Рыболов")),
+    ("score", None, 1000, ("Known Name", "Известное имя")),
+    ("score", None, 10000, ("Renowned", "Знаменитость")),
+    ("score", None, 100000, ("Living Legend", "Живая легенда")),
+]
+INSTRUMENT_NAMES = {1: ("Axe", "Топор"), 2: ("Scythe", "Коса"), 3: ("Pickaxe", "Кирка"),
+                    4: ("Fishing rod", "Удочка")}
+
+
+def grouped(n, sep):
+    return f"{n:,}".replace(",", sep)
+
+
+def achievement_description(kind, which, n):
+    en_n, ru_n = grouped(n, ","), grouped(n, " ")
+
+    def ru(one, few, many):
+        return f"{ru_n} {russian_plural(n, one, few, many)}"
+    if kind == "runs":
+        return (f"Go on {en_n} run{'s' if n != 1 else ''}",
+                f"Совершите {ru('поход', 'похода', 'походов')}")
+    if kind == "chests":
+        return (f"Open {en_n} chest{'s' if n != 1 else ''} on the way",
+                f"Вскройте в походах {ru('сундук', 'сундука', 'сундуков')}")
+    if kind == "raids":
+        return (f"Send {en_n} raid{'s' if n != 1 else ''}",
+                f"Отправьте {ru('набег', 'набега', 'набегов')}")
+    if kind == "fed":
+        return (f"Feed the workers {en_n} time{'s' if n != 1 else ''}",
+                f"Накормите работников {ru('раз', 'раза', 'раз')}")
+    if kind == "potions":
+        return (f"Drink {en_n} potion{'s' if n != 1 else ''}",
+                f"Выпейте {ru('зелье', 'зелья', 'зелий')}")
+    if kind == "upgrades":
+        return (f"Buy {en_n} building upgrades",
+                f"Купите {ru('улучшение', 'улучшения', 'улучшений')} построек")
+    if kind == "building":
+        en, ru_name = BUILDING_NAMES[which]
+        return (f"{en} at level {en_n}", f"{ru_name}: уровень {ru_n}")
+    if kind == "level":
+        if which == 0:
+            return (f"Reach level {en_n}", f"Достигните {ru_n} уровня")
+        en, ru_name = INSTRUMENT_NAMES[which]
+        return (f"{en} at level {en_n}", f"{ru_name}: уровень {ru_n}")
+    if kind == "score":
+        return (f"Earn {en_n} points", f"Наберите {ru('очко', 'очка', 'очков')}")
+    raise ValueError(kind)
+
+
+ACHIEVEMENT_LABELS = {
+    14900: ("Achievements: {n} of {total}", "Достижения: {n} из {total}"),
+    14901: ("Achievement: {name}", "Достижение: {name}"),
+    14902: ("Achievements unlocked: {n}", "Открыто достижений: {n}"),
+    14903: ("Unlocked", "Получено"),
+    # The statistics window.
+    14910: ("Statistics", "Статистика"),
+    14911: ("Runs", "Походы"),
+    14912: ("Chests opened on the way", "Сундуков вскрыто в походах"),
+    14913: ("Lodge chests opened", "Сундуков открыто в домике"),
+    14914: ("Opened all at once", "Открыто всё сразу"),
+    14915: ("Raids sent", "Набегов отправлено"),
+    14916: ("Workers fed", "Работники накормлены"),
+    14917: ("Potions drunk", "Зелий выпито"),
+    14918: ("Upgrades bought", "Улучшений куплено"),
+    14919: ("Sessions", "Сеансы"),
+    14920: ("Score", "Очки"),
+    14921: ("Makes per hour: {list}", "В час: {list}"),
+    14922: ("Next level in {time}", "Следующий уровень через {time}"),
+    14923: ("Next level: can be paid now", "Следующий уровень: можно оплатить"),
+    14924: ("Next level: out of reach at this rate", "Следующий уровень: при таком доходе недоступен"),
+    14925: ("Top level", "Высший уровень"),
+    14926: ("Not open yet", "Ещё не открыто"),
+    14927: ("Income per hour: {list}", "Доход в час: {list}"),
+    14928: ("nothing", "ничего"),
+}
+
+
+def achievement_texts():
+    texts = dict(ACHIEVEMENT_LABELS)
+    for i, (kind, which, n, name) in enumerate(ACHIEVEMENTS):
+        texts[ACHIEVEMENT_FIRST_ID + 2 * i] = name
+        texts[ACHIEVEMENT_FIRST_ID + 2 * i + 1] = achievement_description(kind, which, n)
+    return texts
+
+
 def all_texts():
     texts = dict(TEXTS)
     for kind, table in ELEMENTS:
@@ -828,6 +951,7 @@ def all_texts():
         texts[TUTORIAL_FIRST_ID + i] = pair
     for i, pair in enumerate(RESOURCE_NAMES):
         texts[RESOURCE_FIRST_ID + i] = pair
+    texts.update(achievement_texts())
     return dict(sorted(texts.items()))
 
 

@@ -4,6 +4,10 @@
 #include "ConsoleCommands.h"
 #include "core/Data.h"
 #include "core/Format.h"
+#include "core/GameManager.h"
+#include "progression/Achievements.h"
+#include "ui/AchievementsUI.h"
+#include "ui/Statistics.h"
 #include "ui/UI.h"
 
 namespace korvanne {
@@ -25,6 +29,60 @@ std::string PathArgument(const std::string& line, const std::string& command) {
 }  // namespace
 
 void AddRecordCommands(Console& console) {
+  console.AddCommand(
+      "stats",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 1) throw CommandError("usage: stats");
+        GameManager& gm = c.Game();
+        if (!gm.Started()) throw CommandError("the game is not started (use 'start')");
+        const VillageStatistics s = GatherStatistics(gm);
+        Json j;
+        Json counters = Json::object();
+        for (const auto& [name, value] : s.counters) counters[name] = value;
+        j["counters"] = counters;
+        j["levels"] = s.levels;
+        j["score"] = s.score;
+        j["incomePerHour"] = s.incomePerHour;
+        Json buildings = Json::array();
+        for (const auto& b : s.buildings) {
+          Json o;
+          o["building"] = BuildingName(b.building);
+          o["level"] = b.level;
+          o["available"] = b.available;
+          o["top"] = b.top;
+          if (!b.perHour.empty()) {
+            o["perHour"] = b.perHour;
+            o["fed"] = b.fed;
+          }
+          // Seconds at this rate; null when the income cannot pay it.
+          o["upgradeIn"] = b.upgradeIn >= 0 ? Json(b.upgradeIn) : Json(nullptr);
+          buildings.push_back(o);
+        }
+        j["buildings"] = buildings;
+        c.Out() << j.dump() << "\n";
+      },
+      "the village's statistics as JSON: the record's counters, levels, score, income per hour, "
+      "and per building its workers' production per hour and the seconds until its next "
+      "upgrade is paid at this rate (null: the income cannot pay it)");
+  console.AddCommand(
+      "achievements",
+      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+        if (w.size() != 1) throw CommandError("usage: achievements");
+        GameManager& gm = c.Game();
+        if (!gm.Started()) throw CommandError("the game is not started (use 'start')");
+        // What the record reaches now is unlocked now, as the next frame would do.
+        gm.Achievements.Update();
+        const auto& all = Achievements::All();
+        c.Out() << "achievements " << AchievementsCount(gm) << "\n";
+        for (size_t i = 0; i < all.size(); ++i) {
+          const auto at = gm.Achievements.UnlockedAt(i);
+          c.Out() << all[i].id << "  " << (at ? "unlocked " + at->ToIso() : std::string("locked"))
+                  << "  " << Achievements::Progress(gm.Data._save, all[i]) << " / " << all[i].target
+                  << "  " << AchievementName(gm, i) << ": " << AchievementDescription(gm, i)
+                  << "\n";
+        }
+      },
+      "each achievement: unlocked (and when) or locked, its progress, its name and what it asks");
   console.AddCommand(
       "backups",
       [](Console& c, const std::vector<std::string>& w, const std::string&) {

@@ -48,6 +48,12 @@ void Settings(Canvas& c, GameManager& gm);
 void RateUs(Canvas& c, GameManager& gm);
 // "Your record": copies, the clipboard and the backups.
 void RecordUI(Canvas& c, GameManager& gm);
+void AchievementsUI(Canvas& c, GameManager& gm);
+void StatisticsUI(Canvas& c, GameManager& gm);
+// Three bars, the statistics' sign.
+void ChartIcon(ImDrawList* dl, ImVec2 c, float r, ImU32 ink);
+// An achievement's badge: a medal with a star, in gold when earned, grey while locked.
+void BadgeIcon(ImDrawList* dl, ImVec2 c, float r, bool earned, float alpha = 1.0f);
 // The desktop test store's confirm dialog.
 void StoreConfirm(Canvas& c, GameManager& gm);
 void Toasts(Canvas& c, GameManager& gm);

@@ -50,6 +50,9 @@ void Toasts(Canvas& c, GameManager& gm) {
                             4 * s);
         c.dl->AddCircleFilled(icon + ImVec2(0, 1 * s), 7 * s, Rgba(0.08f, 0.07f, 0.06f, alpha));
         break;
+      case ToastIcon::Badge:
+        BadgeIcon(c.dl, icon, 22 * s, true, alpha);
+        break;
       case ToastIcon::None:
         break;
     }

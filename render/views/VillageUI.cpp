@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "farming/Location.h"
+#include "ui/AchievementsUI.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "views/Draw.h"
@@ -27,6 +28,22 @@ void VillageUI(Canvas& c, GameManager& gm) {
     ui.OpenSettings();
   GearIcon(c.dl, gear + gearSize * 0.5f, 34 * s, Rgba(0.92f, 0.90f, 0.85f),
            Rgba(0.35f, 0.33f, 0.30f));
+
+  // The achievements, beside the gear: the badge and how many are earned.
+  const ImVec2 badges(c.W - 354 * s, 140 * s), badgesSize(220 * s, 100 * s);
+  if (Button(c, "VillageUI.Achievements", badges, badgesSize, Rgba(0.35f, 0.33f, 0.30f, 0.95f), "",
+             c.Regular(), c.fs))
+    ui.OpenAchievements();
+  BadgeIcon(c.dl, badges + ImVec2(45 * s, badgesSize.y / 2), 28 * s, true);
+  TextCentered(c.dl, c.Regular(), c.fs, badges + ImVec2(140 * s, badgesSize.y / 2),
+               Rgba(0.98f, 0.95f, 0.88f), AchievementsCount(gm));
+
+  // The statistics, beside the achievements.
+  const ImVec2 stats(c.W - 484 * s, 140 * s), statsSize(110 * s, 100 * s);
+  if (Button(c, "VillageUI.Statistics", stats, statsSize, Rgba(0.35f, 0.33f, 0.30f, 0.95f), "",
+             c.Regular(), c.fs))
+    ui.OpenStatistics();
+  ChartIcon(c.dl, stats + statsSize * 0.5f, 30 * s, Rgba(0.92f, 0.90f, 0.85f));
 
   // The play button shakes when there is no energy for a run (unless motion is reduced).
   const bool refused = v.PlayButton.last == "NoEnergy";

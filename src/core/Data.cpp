@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
+#include "progression/Achievements.h"
 #include "progression/ExpirienceController.h"
 #include "services/Analytics.h"
 #include "village/Village.h"
@@ -231,7 +232,8 @@ bool Data::Commit() {
   const DateTime now = gm.Clock().UtcNow();
   // The record, its time and the backup of the text it replaces land together or not at all.
   std::vector<PrefChange> changes{{SaveKey, PrefValue{lastText_}},
-                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}}};
+                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}},
+                                  {Achievements::StoreKey, PrefValue{gm.Achievements.ToText()}}};
   if (stored_)
     backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
   if (gm.Prefs().Apply(changes)) {

@@ -27,6 +27,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "progression/Achievements.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
@@ -75,6 +76,7 @@ struct GameManager::Parts {
   korvanne::NotificationsControll NotificationsControll{gm};
   korvanne::AndroidNotifications AndroidNotifications{gm};
   korvanne::Presentation Presentation{gm};
+  korvanne::Achievements Achievements{gm};
 
   korvanne::MaxFPS MaxFPS_;
   korvanne::VillageControll VillageControll;
@@ -134,6 +136,7 @@ GameManager::GameManager(const Platform& platform)
       NotificationsControll(parts_->NotificationsControll),
       AndroidNotifications(parts_->AndroidNotifications),
       Presentation(parts_->Presentation),
+      Achievements(parts_->Achievements),
       MaxFPS_(parts_->MaxFPS_),
       LocationControll_(parts_->LocationControll_),
       Navigation_(parts_->Navigation_),
@@ -160,6 +163,7 @@ void GameManager::Start() {
   // 6-8: a fresh record, then the stored one merged in.
   NewRecord();
   Data.LoadData();
+  Achievements.Load();
   UI_.Transfer.RemoveLeftovers();
   // 9-10
   SignIn();
@@ -254,6 +258,7 @@ void GameManager::Update(float frameTime) {
   Navigation_.Update();
   LocationControll_.Environment.Update(GameTime.DeltaTime);
   scheduler_.Advance(GameTime.DeltaTime);
+  Achievements.Update();
   UI_.Update(GameTime.DeltaTime);  // the views' own animations, timers and closed panels
   // End of frame: deferred destroys, then this frame's pointer movement is spent.
   Scene.EndFrame();

@@ -46,6 +46,7 @@ class GameServicesManager;
 class NotificationsControll;
 class AndroidNotifications;
 class Presentation;
+class Achievements;
 // Scene objects.
 class MaxFPS;
 class LocationControll;
@@ -170,6 +171,8 @@ class GameManager : private StaticDataContext {
   korvanne::AndroidNotifications& AndroidNotifications;
   // What the rules tell the views and the camera (core/Presentation.h).
   korvanne::Presentation& Presentation;
+  // Unlock times of the achievements, which the record decides.
+  korvanne::Achievements& Achievements;
 
   // Scene objects, published by the start-up sequence.
   korvanne::MaxFPS& MaxFPS_;

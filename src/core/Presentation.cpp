@@ -45,6 +45,9 @@ void Presentation::CartFull() {
 void Presentation::ChestFull() {
   gm.UI_.GameUI.ChestFull();
 }
+void Presentation::AchievementsUnlocked(const std::vector<size_t>& indices) {
+  gm.UI_.AchievementsUnlocked(indices);
+}
 void Presentation::ChestEnded(ChestEnding how) {
   gm.UI_.GameUI.ChestEnded(how);
 }

@@ -3,6 +3,7 @@
 // ui/ and never include it; these calls are defined beside the game's assembly
 // (core/Presentation.cpp), which sees both sides, so a view can change without rebuilding the
 // rules. Each call says which view it reaches.
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -43,6 +44,7 @@ class Presentation {
   // The panel that shows what `chests` opened chests held.
   void ChestOpened(const std::vector<float>& resources, int chests);
   void TradeSuccesfull(int id, const std::vector<float>& product);
+  void AchievementsUnlocked(const std::vector<size_t>& indices);  // Toasts
 
   // Hints and summaries (Notifications, NotificationsControll).
   void DiscardTutorial();

@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "progression/Achievements.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
@@ -226,6 +227,12 @@ std::string Report::Format() const {
       << ")\n";
   o << "dead ends: " << deadEnds.size() << "\n";
   for (const auto& d : deadEnds) o << "  " << Clock(d.time) << " " << d.what << "\n";
+  o << "achievements unlocked (time, played): " << achievements.size() << "\n";
+  for (const auto& a : achievements) {
+    std::snprintf(buf, sizeof buf, "  %-14s %-10s %6s\n", a.id.c_str(), Clock(a.time).c_str(),
+                  Minutes(a.playTime).c_str());
+    o << buf;
+  }
   return o.str();
 }
 
@@ -243,6 +250,7 @@ void Player::Frame(float dt) {
   gm.Update(dt);
   time_ += dt;
   play_ += dt;
+  if (gm.Achievements.UnlockedCount() > static_cast<int>(report_.achievements.size())) Achieved();
   // Levels as they happen, so level times are exact to a frame.
   for (int k = 0; k < kTracks; ++k) {
     const int lvl = gm.ExpirienceController.GetLVL(static_cast<ExperienceKind>(k));
@@ -771,6 +779,22 @@ void Player::Observe() {
   report_.playerLevelAt.resize(report_.levelAt.size(), -1);
   for (size_t l = 0; l < report_.levelAt.size(); ++l)
     report_.playerLevelAt[l] = report_.levelAt[l][0];
+}
+
+void Player::Achieved() {
+  const auto& all = Achievements::All();
+  achieved_.resize(all.size(), false);
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!achieved_[i] && gm.Achievements.UnlockedAt(i)) {
+      achieved_[i] = true;
+      report_.achievements.push_back({all[i].id, time_, play_});
+    }
+}
+
+const AchievementRecord* Report::Achievement(const std::string& id) const {
+  for (const auto& a : achievements)
+    if (a.id == id) return &a;
+  return nullptr;
 }
 
 void Player::Snap() {

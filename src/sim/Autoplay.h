@@ -119,6 +119,13 @@ struct UpgradeRecord {
   int runsBefore = 0;         // runs played when it was bought
 };
 
+// An achievement as it unlocked.
+struct AchievementRecord {
+  std::string id;
+  double time = 0;      // simulated time
+  double playTime = 0;  // of which in the game
+};
+
 // A cost the player aimed to pay but could not gather: kinds with no source at that stage.
 struct DeadEnd {
   std::string what;
@@ -134,6 +141,7 @@ struct Report {
   std::vector<Milestone> milestones;
   std::vector<UpgradeRecord> upgrades;
   std::vector<DeadEnd> deadEnds;
+  std::vector<AchievementRecord> achievements;  // in the order they unlocked
   // Play time at which each player level was reached (index = level; -1 not reached).
   std::vector<double> playerLevelAt;
   std::vector<std::array<double, kTracks>> levelAt;  // all tracks, same layout
@@ -145,6 +153,8 @@ struct Report {
   std::string longestWaitWhat;
 
   const Milestone* Find(const std::string& what) const;
+  // When the achievement unlocked; null when it has not.
+  const AchievementRecord* Achievement(const std::string& id) const;
   // The level whose step to the next took the most play time against the step before it.
   struct LevelStep {
     int level = 0;
@@ -183,6 +193,7 @@ class Player {
   std::array<float, kKinds> Reserve();
   bool Fits(const std::vector<float>& cost, const std::array<float, kKinds>& reserve) const;
   void Observe();
+  void Achieved();
   void Snap();
   void Mark(const std::string& what);
   Element* PickElement();
@@ -208,6 +219,7 @@ class Player {
   double dayStart_ = 0;
   size_t dayFirstRun_ = 0;
   std::vector<std::string> marked_;
+  std::vector<bool> achieved_;  // by achievement index
   std::vector<uint64_t> blocked_;
   mutable std::unordered_map<uint64_t, glm::vec3>
       positions_;  // of this run's objects  // objects a strike cannot reach

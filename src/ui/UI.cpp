@@ -301,6 +301,23 @@ void UI::OpenRecord() {
   _record = OpenWindow<RecordUI>();
   _record->Setup();
 }
+void UI::OpenAchievements() {
+  _achievements = OpenWindow<AchievementsUI>();
+  _achievements->Setup();
+}
+void UI::OpenStatistics() {
+  _statistics = OpenWindow<StatisticsUI>();
+  _statistics->Setup();
+}
+void UI::AchievementsUnlocked(const std::vector<size_t>& indices) {
+  if (indices.empty()) return;
+  if (indices.size() == 1)
+    Toasts.Show(Fill(Texts.AchievementUnlocked, "{name}", AchievementName(gm, indices.front())),
+                ToastIcon::Badge);
+  else
+    Toasts.Show(Fill(Texts.AchievementsUnlockedN, "{n}", std::to_string(indices.size())),
+                ToastIcon::Badge);
+}
 void UI::UpdateAlchemy(int id) {
   if (_alchemy) _alchemy->Setup(id);
 }
@@ -384,6 +401,8 @@ void UI::Update(float dt) {
     if (gone == _raids) _raids = nullptr;
     if (gone == _leaderboard) _leaderboard = nullptr;
     if (gone == _record) _record = nullptr;
+    if (gone == _achievements) _achievements = nullptr;
+    if (gone == _statistics) _statistics = nullptr;
     return true;
   });
 }

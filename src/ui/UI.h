@@ -14,6 +14,7 @@
 #include "core/Scheduler.h"
 #include "core/Signal.h"
 #include "data/Enums.h"
+#include "ui/AchievementsUI.h"
 #include "ui/AlchemyUI.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
@@ -28,6 +29,7 @@
 #include "ui/RateUs.h"
 #include "ui/RecordUI.h"
 #include "ui/Settings.h"
+#include "ui/Statistics.h"
 #include "ui/Transfer.h"
 #include "ui/Tutorial.h"
 #include "ui/UiTexts.h"
@@ -110,7 +112,7 @@ class LoadingScreen {
 
 // Short messages that show for a moment over everything: a locked building, the sound switch,
 // a saved screenshot. Newest last.
-enum class ToastIcon { None, Lock, SoundOn, SoundOff, Camera };
+enum class ToastIcon { None, Lock, SoundOn, SoundOff, Camera, Badge };
 
 struct Toast {
   std::string text;
@@ -231,6 +233,8 @@ class UI {
   HuntsmansUI* _huntsmans = nullptr;
   LeaderboardUI* _leaderboard = nullptr;
   RecordUI* _record = nullptr;
+  AchievementsUI* _achievements = nullptr;
+  StatisticsUI* _statistics = nullptr;
   bool AlchemyShown = false;  // AlchemyUI.isShow: an alchemy window is up
 
   void Initiate();
@@ -248,6 +252,12 @@ class UI {
   void OpenLeaderboard();
   // "Your record": copies, the clipboard and the backups (from the settings panel).
   void OpenRecord();
+  // The badges, from the village HUD.
+  void OpenAchievements();
+  void OpenStatistics();
+  // A toast for what just unlocked: its name, or how many when several came at once (a record
+  // taken from the cloud or a copy).
+  void AchievementsUnlocked(const std::vector<size_t>& indices);
   void UpdateAlchemy(int id);
   void UpdateAlchemyInfo(int id);
   void TradeSuccesfull(int id, const std::vector<float>& product);

@@ -104,6 +104,20 @@ const Entry kEntries[] = {
     {&UiTexts::NoticeFromBackup, 13521},
     {&UiTexts::NoticeFresh, 13522},
     {&UiTexts::NoticeNotSaved, 13523},
+    {&UiTexts::AchievementsTitle, 14900},
+    {&UiTexts::AchievementUnlocked, 14901},
+    {&UiTexts::AchievementsUnlockedN, 14902},
+    {&UiTexts::AchievementDone, 14903},
+    {&UiTexts::StatisticsTitle, 14910},
+    {&UiTexts::StatScore, 14920},
+    {&UiTexts::StatMakes, 14921},
+    {&UiTexts::StatNextIn, 14922},
+    {&UiTexts::StatNextNow, 14923},
+    {&UiTexts::StatNextNever, 14924},
+    {&UiTexts::StatTop, 14925},
+    {&UiTexts::StatNotOpen, 14926},
+    {&UiTexts::StatIncome, 14927},
+    {&UiTexts::StatNothing, 14928},
     {&UiTexts::RecordButton, 13540},
     {&UiTexts::RecordTitle, 13541},
     {&UiTexts::RecordSummary, 13542},
@@ -227,6 +241,8 @@ constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing
 constexpr int kResourceNamesFirst = 12100;
 constexpr int kCopyProblemsFirst = 13530;  // RecordCopy::Problem from Empty on
 constexpr int kTutorialFirst = 12000;      // the bubbles, by step
+// The statistics' counter labels, in the record's order from Runs, then Sessions.
+constexpr int kStatCounters[9] = {14919, 14911, 14912, 14913, 14914, 14915, 14916, 14917, 14918};
 
 }  // namespace
 
@@ -236,6 +252,7 @@ void UiTexts::Load(const Localization& localization) {
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
   for (int p = 1; p < 7; ++p) CopyProblems[p] = localization.GetText(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) Tutorial[i] = localization.GetText(kTutorialFirst + i);
+  for (int i = 0; i < 9; ++i) StatCounters[i] = localization.GetText(kStatCounters[i]);
   // A document without the formats (a small test document) keeps the English ones.
   for (const FormatEntry& e : kFormats) {
     std::string text = localization.GetText(e.id);
@@ -250,6 +267,7 @@ std::vector<int> UiTexts::Ids() {
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
   for (int p = 1; p < 7; ++p) ids.push_back(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) ids.push_back(kTutorialFirst + i);
+  for (int id : kStatCounters) ids.push_back(id);
   for (const FormatEntry& e : kFormats) ids.push_back(e.id);
   return ids;
 }

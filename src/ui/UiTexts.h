@@ -62,6 +62,13 @@ struct UiTexts {
       PasteFromClipboard, LoadFile, BackupLine, BackupLostMerge, FolderDocuments, FolderDesktop,
       FolderDownloads, ExportButton, CopyButton, PasteButton, ImportButton, RestoreButton,
       RestoreTitle, Restored;
+  // Achievements: the window's title ("{n}" unlocked of "{total}"), the toasts ("{name}", "{n}")
+  // and the mark of an unlocked badge.
+  std::string AchievementsTitle, AchievementUnlocked, AchievementsUnlockedN, AchievementDone;
+  // The statistics window: the record's counters in Save order, then the score; "{list}" and
+  // "{time}" are filled in by the window.
+  std::string StatisticsTitle, StatCounters[9], StatScore, StatMakes, StatNextIn, StatNextNow,
+      StatNextNever, StatTop, StatNotOpen, StatIncome, StatNothing;
   // Resource names by kind.
   std::string Resources[6];
   // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are

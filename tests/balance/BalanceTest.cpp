@@ -7,6 +7,7 @@
 
 #include "Console.h"
 #include "data/Limits.h"
+#include "progression/Achievements.h"
 #include "sim/Autoplay.h"
 #include "support/TestGame.h"
 
@@ -153,6 +154,29 @@ TEST(Balance, TargetsHoldOverADayAndAHalf) {
     SCOPED_TRACE("LevelsSlowDownSmoothly");
     LevelsSlowDownSmoothly(r);
   }
+}
+
+// Every achievement is a goal the balanced player reaches within a month, and the first five
+// minutes do not pour them out.
+TEST(Balance, EveryAchievementWithinAMonthAndFewInTheFirstFiveMinutes) {
+  TestGame g({.seed = 1});
+  g.Boot();
+  sim::Player player(*g.game, g.clock, *sim::FindStrategy("balanced"));
+  player.Play(30 * kDay);
+  const sim::Report& r = player.Result();
+  std::ostringstream unlocked;
+  for (const auto& a : r.achievements) unlocked << a.id << " at " << a.time << " s\n";
+  int early = 0;
+  for (const auto& def : Achievements::All()) {
+    const sim::AchievementRecord* a = r.Achievement(def.id);
+    EXPECT_NE(a, nullptr) << def.id << " not reached in 30 days\n" << unlocked.str();
+    if (a && a->time < 5 * 60.0) ++early;
+  }
+  EXPECT_LE(early, 3) << unlocked.str();
+  // The report lists them as they came.
+  EXPECT_NE(r.Format().find("achievements unlocked (time, played): " +
+                            std::to_string(r.achievements.size())),
+            std::string::npos);
 }
 
 TEST(Balance, AutoplayCommandRejectsBadArguments) {

@@ -46,6 +46,26 @@ TEST(ConsoleFlags, BadFlagsGetAClearError) {
   EXPECT_EQ(ok->extra["cloud-dir"], "c");
 }
 
+TEST(ConsoleAchievements, ListsStateAndProgressFromTheRecord) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  EXPECT_FALSE(c.RunLine("achievements"));
+  EXPECT_NE(out.str().find("the game is not started"), std::string::npos) << out.str();
+  ASSERT_TRUE(c.RunLine("start")) << out.str();
+  ASSERT_TRUE(c.RunLine("set Save.Runs 37")) << out.str();
+  out.str("");
+  ASSERT_TRUE(c.RunLine("achievements")) << out.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("achievements 2 / "), std::string::npos) << text;
+  EXPECT_NE(text.find("runs_10  unlocked 2026-01-01T08:00:00Z  10 / 10  Regular: Go on 10 runs\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("runs_100  locked  37 / 100  Seasoned Forager: Go on 100 runs\n"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(c.RunLine("achievements all"));
+}
+
 TEST(ConsoleArgs, JsonValuesAndBareWords) {
   auto args = ParseCommandArgs(R"(Wood 2.5 [1, 2, 3] "a b" true -4)");
   ASSERT_EQ(args.size(), 6u);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FloatChars.h"
 #include "data/Enums.h"
 #include "data/Limits.h"
 #include "platform/Utf8.h"
@@ -380,9 +381,9 @@ void AppendFloat(std::string& out, float v) {
   }
   // The float's own shortest digits, as d.ddde+XX.
   char buf[32];
-  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  const char* end = ToChars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
   double d = 0;
-  std::from_chars(buf, end, d);
+  FromChars(buf, end, d);
   if (static_cast<float>(d) != v) {
     // The short text would not read back through a double: the exact value instead.
     AppendDouble(out, static_cast<double>(v));

@@ -8,6 +8,7 @@
 
 #include "ConsoleCommands.h"
 #include "core/Data.h"
+#include "core/FloatChars.h"
 #include "core/Format.h"
 #include "core/Save.h"
 #include "platform/Clock.h"
@@ -71,7 +72,7 @@ bool ParseInt(const std::string& s, long long& v) {
 }
 
 bool ParseFloat(const std::string& s, float& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = korvanne::FromChars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -8,6 +8,7 @@
 #include "ConsoleCommands.h"
 #include "alchemy/Alchemy.h"
 #include "core/Binder.h"
+#include "core/FloatChars.h"
 #include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
@@ -33,7 +34,7 @@ std::string ScreenText(const glm::vec3& s) {
 }
 template <typename T>
 bool Parse(const std::string& s, T& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = FromChars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
 // Where the object's collider centre shows on the screen; z <= 0 behind the camera.

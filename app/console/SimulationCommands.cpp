@@ -3,6 +3,7 @@
 
 #include "Console.h"
 #include "ConsoleCommands.h"
+#include "core/FloatChars.h"
 #include "core/GameControll.h"
 #include "sim/Autoplay.h"
 
@@ -24,7 +25,7 @@ void AddSimulationCommands(Console& console) {
         std::string strategyName = "balanced";
         if (w.size() != 2 && w.size() != 4) throw CommandError(Usage());
         const std::string& m = w[1];
-        auto [p, ec] = std::from_chars(m.data(), m.data() + m.size(), minutes);
+        auto [p, ec] = FromChars(m.data(), m.data() + m.size(), minutes);
         if (ec != std::errc() || p != m.data() + m.size() || !(minutes > 0) ||
             minutes > 60.0 * 24 * 366)
           throw CommandError("autoplay: MINUTES must be a number above 0 (up to a year), not '" +

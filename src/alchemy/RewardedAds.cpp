@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/Data.h"
+#include "core/FloatChars.h"
 #include "core/GameManager.h"
 #include "core/Presentation.h"
 #include "core/ResourcesS.h"
@@ -43,7 +44,7 @@ IAdvertService& RewardedAds::Service() {
     float countdown = 5;
     const std::string text = gm.Setting("adverts.countdown_seconds", "5");
     float parsed = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    auto [p, ec] = FromChars(text.data(), text.data() + text.size(), parsed);
     if (ec == std::errc() && p == text.data() + text.size() && parsed >= 0)
       countdown = parsed;
     else

@@ -1,11 +1,11 @@
 #include "core/Format.h"
 
-#include <charconv>
+#include "core/FloatChars.h"
 
 namespace korvanne {
 std::string FormatFloat(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
   if (ec != std::errc()) return "0";
   return std::string(buf, end);
 }

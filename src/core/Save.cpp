@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/FloatChars.h"
 #include "data/Enums.h"
 #include "data/Limits.h"
 #include "platform/Utf8.h"
@@ -390,7 +391,7 @@ void AppendFloat(std::string& out, float v) {
   }
   // The float's own shortest digits, as d.ddde+XX.
   char buf[32];
-  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  const char* end = ToChars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
   // Laid out as the JSON library lays out a double with these digits: plain from 1e-4 up to
   // 1e15 (whole numbers without ".0"), an exponent of two digits or more outside that.
   const char* p = buf;

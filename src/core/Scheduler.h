@@ -1,11 +1,12 @@
 #pragma once
 // Timed sequences: coroutines that wait for the next frame or for N seconds of frame time, all
 // advanced once per frame by the game's scheduler.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
+
+#include "core/Coroutine.h"
 
 namespace korvanne {
 
@@ -18,10 +19,10 @@ class Sequence {
     float waitSeconds = 0;  // >0: seconds still to wait; 0: resume at the next frame
     bool done = false;
     Sequence get_return_object() {
-      return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return Sequence{co::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept {
       done = true;
       return {};
     }
@@ -36,14 +37,14 @@ class Sequence {
 
  private:
   friend class Scheduler;
-  explicit Sequence(std::coroutine_handle<promise_type> h) : h_(h) {}
-  std::coroutine_handle<promise_type> h_;
+  explicit Sequence(co::coroutine_handle<promise_type> h) : h_(h) {}
+  co::coroutine_handle<promise_type> h_;
 };
 
 // co_await NextFrame{}: resume in the next frame ("wait for the end of the frame").
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
+  void await_suspend(co::coroutine_handle<Sequence::promise_type> h) noexcept {
     h.promise().waitSeconds = 0;
   }
   void await_resume() const noexcept {}
@@ -53,7 +54,7 @@ struct NextFrame {
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
+  void await_suspend(co::coroutine_handle<Sequence::promise_type> h) noexcept {
     h.promise().waitSeconds = seconds > 0 ? seconds : 0;
   }
   void await_resume() const noexcept {}

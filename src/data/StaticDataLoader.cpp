@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/FloatChars.h"
 #include "platform/Files.h"
 
 namespace korvanne {
@@ -87,7 +88,7 @@ bool ParseFloat(std::string_view text, float& out) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+      FromChars(text.data(), text.data() + text.size(), out, std::chars_format::general);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

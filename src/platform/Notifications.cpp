@@ -1,6 +1,8 @@
 #include "platform/Notifications.h"
 
+#ifndef __EMSCRIPTEN__
 #include <libnotify/notify.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +115,15 @@ void DesktopNotificationService::Poll() {
     if (!show_ || !show_(n, importance)) log_.Warning("A reminder could not be shown: " + n.title);
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser page has no desktop notification service to hand reminders to.
+ShowNotification DesktopNotifier(std::string, std::string, Log& log) {
+  return [&log](const LocalNotification&, int) {
+    log.Warning("No desktop notification service; reminders stay silent");
+    return false;
+  };
+}
+#else
 ShowNotification DesktopNotifier(std::string appName, std::string icon, Log& log) {
   struct State {
     bool tried = false, ready = false;
@@ -141,5 +152,6 @@ ShowNotification DesktopNotifier(std::string appName, std::string icon, Log& log
     return shown;
   };
 }
+#endif
 
 }  // namespace korvanne

@@ -1,14 +1,28 @@
 #include "platform/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <thread>
 
 #include "platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(int, korvanne_open_in_tab, (const char* url), {
+  if (typeof window === 'undefined') return 0;
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+  return 1;
+});
+// clang-format on
+#else
 extern char** environ;
+#endif
 
 namespace korvanne {
 
@@ -32,6 +46,16 @@ bool SystemUrlOpener::OpenURL(const std::string& url) {
     return false;
   }
   last_ = url;
+#ifdef __EMSCRIPTEN__
+  // The page opens the link in a new tab; outside a page (node) there is nothing to open it.
+  const int opened = korvanne_open_in_tab(url.c_str());
+  if (!opened) {
+    log_.Warning("Cannot open " + url + " here");
+    return false;
+  }
+  log_.Info("Opening " + url);
+  return true;
+#else
   std::string program = program_, arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
@@ -47,6 +71,7 @@ bool SystemUrlOpener::OpenURL(const std::string& url) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace korvanne

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/FloatChars.h"
 #include "core/GameManager.h"
 #include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
@@ -20,7 +21,7 @@ namespace {
 // `digits` after the point whatever the process locale, with the language's separator.
 std::string Fixed(double value, int digits, const NumberFormat& f) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+  auto [end, ec] = ToChars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
   std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
   if (const size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, f.decimal);
   return s;

@@ -303,33 +303,9 @@ std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& 
 float TextWrappedCentered(ImDrawList* dl, ImFont* font, float size, ImVec2 center, float width,
                           ImU32 color, const std::string& text) {
   // Greedy word wrap; each line centred.
-  std::string line, word;
   float y = 0;
   const float lineH = size * 1.15f;
-  auto widthOf = [&](const std::string& t) {
-    return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x;
-  };
-  std::vector<std::string> lines;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const char ch = i < text.size() ? text[i] : ' ';
-    if (ch == ' ' || ch == '\n') {
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && widthOf(candidate) > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      word.clear();
-      if (ch == '\n') {
-        lines.push_back(line);
-        line.clear();
-      }
-    } else {
-      word += ch;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  const std::vector<std::string> lines = WrapLines(font, size, text, width);
   const float total = lineH * static_cast<float>(lines.size());
   for (const std::string& l : lines) {
     TextCentered(dl, font, size, ImVec2(center.x, center.y - total / 2 + y + lineH / 2), color, l);

@@ -11,12 +11,38 @@
 #include "online/Online.h"
 
 #include "platform/GameServices.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/HttpGameServices.h"
+#endif
 #include "platform/Log.h"
 
 namespace korvanne {
 
+class HttpGameServices;
+
 namespace {
+
+// The online services' client, when that is what the game plays with; the browser build has no
+// HTTP client yet.
+const HttpGameServices* Online(const IGameServices& s) {
+#ifdef __EMSCRIPTEN__
+  (void)s;
+  return nullptr;
+#else
+  return dynamic_cast<const HttpGameServices*>(&s);
+#endif
+}
+
+// Requests the online services have not answered yet.
+int Waiting(const IGameServices& s) {
+#ifdef __EMSCRIPTEN__
+  (void)s;
+  return 0;
+#else
+  const HttpGameServices* http = Online(s);
+  return http ? http->Outstanding() : 0;
+#endif
+}
 
 Json EnemyJson(const Enemy& e) {
   return {{"UserId", e.UserId}, {"Name", e.Name}, {"Score", e.Score}, {"Icon", e.Icon}};
@@ -172,7 +198,7 @@ void AddOnlineCommands(Console& console) {
       [](Console& c, const std::vector<std::string>& w, const std::string&) {
         auto& gm = c.Game();
         IGameServices& s = gm.GameServicesManager.Services();
-        auto* http = dynamic_cast<HttpGameServices*>(&s);
+        const bool online = Online(s) != nullptr;
         if (w.size() >= 2 && w[1] == "wait") {
           // Real time passes here: the answers of the online services arrive on their own.
           double seconds = 10;  // whole seconds
@@ -184,9 +210,9 @@ void AddOnlineCommands(Console& console) {
                              std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
           do {
             c.Frame(0.02f);
-            if (!http || http->Outstanding() == 0) {
+            if (Waiting(s) == 0) {
               c.Frame(0.02f);  // the last answers' completions
-              if (!http || http->Outstanding() == 0) break;
+              if (Waiting(s) == 0) break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
           } while (std::chrono::steady_clock::now() < until);
@@ -197,13 +223,11 @@ void AddOnlineCommands(Console& console) {
         } else if (w.size() != 1) {
           throw CommandError("usage: services [wait [SECONDS] | name \"NAME\"]");
         }
-        c.Out() << (http ? "online services" : "no online services") << ": "
+        c.Out() << (online ? "online services" : "no online services") << ": "
                 << (s.IsAuthenticated() ? "signed in as " + Json(s.PlayerName()).dump()
                                         : std::string("not signed in"))
                 << (s.Unreachable() ? ", offline" : "")
-                << (http && http->Outstanding()
-                        ? ", " + std::to_string(http->Outstanding()) + " requests waiting"
-                        : "")
+                << (Waiting(s) ? ", " + std::to_string(Waiting(s)) + " requests waiting" : "")
                 << "\n";
       },
       "services [wait [SECONDS] | name \"NAME\"]: the online services' state; wait lets real "

@@ -18,7 +18,9 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/HttpGameServices.h"
+#endif
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -622,6 +624,12 @@ GameServicesConfig GameServicesConfigFrom(const BuildSettings* settings,
 
 std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& config, IClock& clock,
                                                   Log& log, IPreferences* prefs) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no HTTP client yet: it plays offline rather than fail.
+  (void)prefs;
+  if (!config.Url.empty())
+    log.Warning("The online services are not in this build; playing offline");
+#else
   if (!config.Url.empty() && prefs) {
     HttpGameServices::Options options;
     options.Url = config.Url;
@@ -633,6 +641,7 @@ std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& conf
                 EscapeInvalidUtf8(online->StoredName()) + "\"");
     return online;
   }
+#endif
   if (config.CloudDir.empty()) return std::make_unique<OfflineGameServices>();
   return std::make_unique<LocalGameServices>(config.CloudDir, config.PlayerName, config.PlayerId,
                                              clock, log);

@@ -4,38 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzGame.h"
 #include "core/Data.h"
-#include "core/GameManager.h"
 #include "core/Save.h"
 #include "online/Online.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-
-namespace {
-struct Game {
-  korvanne::FakeClock clock;
-  korvanne::MemoryPreferences prefs;
-  korvanne::Log log;
-  korvanne::SeededRandom random{1}, cosmetic{2};
-  std::unique_ptr<korvanne::GameManager> gm;
-  Game() {
-    korvanne::Platform p;
-    p.clock = &clock;
-    p.prefs = &prefs;
-    p.log = &log;
-    p.random = &random;
-    p.cosmetic = &cosmetic;
-    p.assetsDir = KORVANNE_SOURCE_ASSETS;
-    gm = std::make_unique<korvanne::GameManager>(p);
-    gm->Constants.Setup();
-  }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Game game;
+  static korvanne::fuzz::Game game;
   auto& gm = *game.gm;
   gm.Data.Initialize();
   std::string text(reinterpret_cast<const char*>(data), size);

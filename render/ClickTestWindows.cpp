@@ -355,13 +355,17 @@ void ClickTest::BuildVillageWindows() {
   Add(
       "the village button ends the run", [this] { return Click("SwitchGameMode.ToVillage"); },
       [&ui] { return ui.VillageUI.shown; });
-  Add(
-      "the run's summary, if any, is collected",
-      [this, &ui] {
-        auto* end = ui.Notifications.farmingEnd();
-        return !end || end->destroyed || Click("FarmingEnd.Close");
-      },
-      [&ui] { return ui.Notifications.farmingEnd() == nullptr; });
+  // A run's end shows its summary when it brought anything; close it as a player would.
+  auto collectSummary = [this, &ui] {
+    Add(
+        "the run's summary, if any, is collected",
+        [this, &ui] {
+          auto* end = ui.Notifications.farmingEnd();
+          return !end || end->destroyed || Click("FarmingEnd.Close");
+        },
+        [&ui] { return ui.Notifications.farmingEnd() == nullptr; });
+  };
+  collectSummary();
 
   // ---- Two hours away: the welcome-back summary and its doubling. ----
   auto away = [&gm, &save, lodge](double seconds) {
@@ -459,13 +463,7 @@ void ClickTest::BuildVillageWindows() {
   Add(
       "back in the village", [this] { return Click("SwitchGameMode.ToVillage"); },
       [&ui] { return ui.VillageUI.shown; });
-  Add(
-      "the run's summary, if any, is collected",
-      [this, &ui] {
-        auto* end = ui.Notifications.farmingEnd();
-        return !end || end->destroyed || Click("FarmingEnd.Close");
-      },
-      [&ui] { return ui.Notifications.farmingEnd() == nullptr; });
+  collectSummary();
   Add(
       "out of energy, the village says when the next run comes and what to do meanwhile",
       [&gm, fill] {

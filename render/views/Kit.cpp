@@ -3,6 +3,7 @@
 #include "LayoutCheck.h"
 #include "core/GameManager.h"
 #include "data/ItemMapper.h"
+#include "platform/Utf8.h"
 #include "ui/Counters.h"
 #include "ui/UiTexts.h"
 #include "ui/Window.h"
@@ -151,13 +152,7 @@ void NoteText(ImDrawList* dl, ImFont* font, float size, ImVec2 p, ImU32 color,
   if (!layoutLog || text.empty()) return;
   // A text faded out is not read.
   if (((color >> IM_COL32_A_SHIFT) & 0xFF) < 26) return;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int len = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 4;
-    unsigned cp = len == 1 ? lead : lead & (0x3Fu >> (len - 1));
-    for (int k = 1; k < len && i + k < text.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-    i += static_cast<size_t>(len);
+  for (const char32_t cp : Codepoints(text)) {
     if (cp >= 0x20 && (cp > 0xFFFF || !font->FindGlyphNoFallback(static_cast<ImWchar>(cp))))
       layoutLog->MissingGlyph(text, cp);
   }

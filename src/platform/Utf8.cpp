@@ -77,4 +77,18 @@ std::string EscapeInvalidUtf8(std::string_view text) {
   });
 }
 
+std::u32string Codepoints(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 4;
+    char32_t c = len == 1 ? lead : lead & (0x3Fu >> (len - 1));
+    for (size_t k = 1; k < len && i + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    out += c;
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace korvanne

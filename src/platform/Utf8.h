@@ -10,5 +10,8 @@ bool IsValidUtf8(std::string_view text);
 std::string ValidUtf8(std::string_view text);
 // The text with every such byte written as \xNN.
 std::string EscapeInvalidUtf8(std::string_view text);
+// The code points of text as a font reads them: each lead byte with the bytes that follow it,
+// the form unchecked (for the game's own texts; outside text is checked above first).
+std::u32string Codepoints(std::string_view text);
 
 }  // namespace korvanne

@@ -40,16 +40,12 @@ void IdleMining::Initiate() {
   if (production) {
     const UpgradeOutlook o = LookAhead(gm, gm.UI_.VillageUI.Nudge.Income());
     const UiTexts& t = gm.UI_.Texts;
-    auto name = [this](Building b) {
-      return gm.Localization.GetText(20000 + static_cast<int>(b)) + " " +
-             std::to_string(gm.VillageStatic.GetLevel(b) + 2);
-    };
     if (o.affordable) {
       SpendOn = *o.affordable;
-      Spend.text = Fill(t.SpendOnUpgrade, "{name}", name(SpendOn));
+      Spend.text = Fill(t.SpendOnUpgrade, "{name}", NextLevelName(gm, SpendOn));
     } else if (o.next) {
       SpendOn = *o.next;
-      Spend.text = Fill(t.NextUpgrade, "{name}", name(SpendOn));
+      Spend.text = Fill(t.NextUpgrade, "{name}", NextLevelName(gm, SpendOn));
     }
   }
 }

@@ -27,11 +27,6 @@ constexpr Building kBuildings[] = {Building::Sawmill, Building::Houses,  Buildin
                                    Building::Quarry,  Building::Fishery, Building::Huntsmans,
                                    Building::Raids,   Building::Alchemy, Building::Market};
 
-std::string Name(GameManager& gm, Building b) {
-  return gm.Localization.GetText(20000 + static_cast<int>(b)) + " " +
-         std::to_string(gm.VillageStatic.GetLevel(b) + 2);
-}
-
 // The same refusals UpgradeBuilding makes: no cost row, or no lodge record for the next level.
 std::optional<std::vector<float>> UpgradeCost(GameManager& gm, Building b) {
   if (!gm.UnlockProgress.CheckUnlockBuilding(b)) return std::nullopt;
@@ -50,6 +45,11 @@ float Total(const std::vector<float>& v) {
 }
 
 }  // namespace
+
+std::string NextLevelName(GameManager& gm, Building b) {
+  return gm.Localization.GetText(20000 + static_cast<int>(b)) + " " +
+         std::to_string(gm.VillageStatic.GetLevel(b) + 2);
+}
 
 UpgradeOutlook LookAhead(GameManager& gm, const std::vector<float>& perSecond) {
   UpgradeOutlook o;
@@ -122,7 +122,7 @@ void VillageNudge::Update() {
   if (o.affordable) {
     action = Action::Upgrade;
     building = *o.affordable;
-    ActionText.text = Fill(t.DoUpgrade, "{name}", Name(gm, building));
+    ActionText.text = Fill(t.DoUpgrade, "{name}", NextLevelName(gm, building));
   }
   // Workers with nothing to eat, and an hour of food the player can pay.
   const auto& food = gm.Data._save.WorkersFood;
@@ -161,11 +161,11 @@ void VillageNudge::Update() {
   NextUpgrade.text.clear();
   if (o.next) {
     if (o.seconds >= 0)
-      NextUpgrade.text = Fill(Fill(t.NextUpgradeIn, "{name}", Name(gm, *o.next)), "{time}",
+      NextUpgrade.text = Fill(Fill(t.NextUpgradeIn, "{name}", NextLevelName(gm, *o.next)), "{time}",
                               TimeCalc::ConvertToTime(std::ceil(o.seconds), t.Numbers));
     else
-      NextUpgrade.text = Fill(Fill(t.NextUpgradeNeeds, "{name}", Name(gm, *o.next)), "{kind}",
-                              t.Resources[o.missingKind]);
+      NextUpgrade.text = Fill(Fill(t.NextUpgradeNeeds, "{name}", NextLevelName(gm, *o.next)),
+                              "{kind}", t.Resources[o.missingKind]);
   }
 }
 

@@ -4,6 +4,7 @@
 // start, workers to feed), and how long the next upgrade is away at the current income.
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/Enums.h"
@@ -20,6 +21,9 @@ struct UpgradeOutlook {
   float seconds = -1;                  // until `next` is payable; -1 when income cannot get there
   int missingKind = -1;                // with seconds -1: a kind that only runs can bring
 };
+
+// The building's name with the level its next upgrade brings, as its panel numbers levels.
+std::string NextLevelName(GameManager& gm, Building b);
 
 // `perSecond` is the income to judge by, one entry per resource kind.
 UpgradeOutlook LookAhead(GameManager& gm, const std::vector<float>& perSecond);

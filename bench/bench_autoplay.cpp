@@ -8,10 +8,10 @@
 #include <fstream>
 #include <memory>
 
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/TestPlatform.h"
+#include "record/Data.h"
 #include "sim/Autoplay.h"
 #include "ui/UI.h"
 

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Save.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "platform/Preferences.h"
 #include "platform/TestPlatform.h"
+#include "record/Data.h"
 
 namespace korvanne {
 namespace {

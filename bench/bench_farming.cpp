@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "core/GameControll.h"
-#include "core/GameManager.h"
 #include "farming/ElementsMapper.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Input.h"
 #include "platform/TestPlatform.h"
 #include "progression/Energy.h"

@@ -5,12 +5,12 @@
 
 #include <chrono>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Save.h"
-#include "core/TicksStatic.h"
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
+#include "kit/Save.h"
 #include "platform/TestPlatform.h"
 #include "raids/RaidsStatic.h"
+#include "record/Data.h"
 #include "village/Village.h"
 
 namespace korvanne {

@@ -1,8 +1,11 @@
 # Keeps the include directions of the tree under ROOT (src/, render/, app/):
 #   - src/ includes src/ headers by their folder ("farming/Element.h"), never a path out of src/;
-#   - the game rules (core, data, progression, farming, village, raids, alchemy, market, online,
-#     services) include neither the views (ui/) nor the drivers (sim/); they reach the views
-#     through core/Presentation.h. The two files that assemble the game see every layer;
+#   - the kit (kit/: signals, scheduler, the record's format, backups, number formats) includes
+#     only itself, the platform layer and data's enums and limits;
+#   - the game rules (record, data, progression, farming, village, raids, alchemy, market,
+#     online, services) include neither the views (ui/) nor the drivers (sim/), and of the
+#     assembly (game/) only the game's handle and the way to tell the views something;
+#   - the assembly (game/) sees every layer;
 #   - the views (ui/) include no driver;
 #   - the platform layer (platform/) includes only itself;
 #   - static data (data/) does not include the game header;
@@ -14,9 +17,12 @@ if(NOT ROOT)
   message(FATAL_ERROR "layers.cmake needs -DROOT=DIR")
 endif()
 
-set(rules core data progression farming village raids alchemy market online services)
-set(folders ${rules} ui sim platform)
-set(assembly src/core/GameManager.cpp src/core/Presentation.cpp)
+set(rules record data progression farming village raids alchemy market online services)
+set(folders kit game ${rules} ui sim platform)
+# What a rule may include of the assembly: the game, its events, the current mode, and the way
+# to tell the views something.
+set(assembly_public game/GameManager.h game/GameEvents.h game/Presentation.h game/GameControll.h)
+set(kit_may_include "^(kit|platform)/|^data/(Enums|Limits)\\.h$")
 set(window_headers "^<(SDL|imgui|GL/|backends/)" "^\"Gl.h\"$")
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/render/*.h
@@ -56,17 +62,21 @@ foreach(file ${files})
       cross(${file} ${inc} "src/ includes src/ headers by their folder")
       continue()
     endif()
-    if(file IN_LIST assembly)
+    if(folder STREQUAL "game")
       continue()
     endif()
-    if(folder IN_LIST rules AND target MATCHES "^(ui|sim)$")
-      cross(${file} ${inc} "the rules do not see the views or the drivers (use core/Presentation.h)")
+    if(folder STREQUAL "kit" AND NOT path MATCHES "${kit_may_include}")
+      cross(${file} ${inc} "the kit knows no rule, view or assembly")
+    elseif(folder IN_LIST rules AND target MATCHES "^(ui|sim)$")
+      cross(${file} ${inc} "the rules do not see the views or the drivers (tell them through game/)")
+    elseif(folder IN_LIST rules AND target STREQUAL "game" AND NOT path IN_LIST assembly_public)
+      cross(${file} ${inc} "the rules see of the assembly only the game, its events and its mode")
     elseif(folder STREQUAL "ui" AND target STREQUAL "sim")
       cross(${file} ${inc} "the views do not see the drivers")
     elseif(folder STREQUAL "platform" AND NOT target STREQUAL "platform")
       cross(${file} ${inc} "the platform layer knows no game")
     endif()
-    if(folder STREQUAL "data" AND path STREQUAL "core/GameManager.h")
+    if(folder STREQUAL "data" AND path STREQUAL "game/GameManager.h")
       cross(${file} ${inc} "static data does not see the game (use data/StaticDataContext.h)")
     endif()
   endforeach()

@@ -19,6 +19,6 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 
 # The game reports errors by exceptions: emcc leaves catching them off unless asked.
 add_compile_options(-fexceptions)
-# Its library has the coroutines only under std::experimental (core/Coroutine.h).
+# Its library has the coroutines only under std::experimental (kit/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)

@@ -2,7 +2,7 @@
 // A headless game on fake services, made once per fuzzer process.
 #include <memory>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"

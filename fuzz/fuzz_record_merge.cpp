@@ -5,9 +5,9 @@
 #include <string>
 
 #include "FuzzGame.h"
-#include "core/Data.h"
-#include "core/Save.h"
+#include "kit/Save.h"
 #include "online/Online.h"
+#include "record/Data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static korvanne::fuzz::Game game;

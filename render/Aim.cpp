@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/ElementsMapper.h"
 #include "farming/Location.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "ui/Navigation.h"
 

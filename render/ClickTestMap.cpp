@@ -5,13 +5,13 @@
 #include <string>
 
 #include "ClickTest.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Hits.h"
 #include "raids/RaidsStatic.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 #include "views/Draw.h"

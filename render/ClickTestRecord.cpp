@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "ClickTest.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
-#include "core/Save.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopPaths.h"
 #include "progression/Achievements.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/AchievementsUI.h"
 #include "ui/RecordUI.h"
 #include "ui/Statistics.h"

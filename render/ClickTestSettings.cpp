@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "ClickTest.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Hits.h"
 #include "platform/Preferences.h"
 #include "platform/UrlOpener.h"
+#include "record/Data.h"
 #include "services/Sound.h"
 #include "ui/Navigation.h"
 #include "ui/RateUs.h"

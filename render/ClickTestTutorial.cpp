@@ -6,10 +6,10 @@
 
 #include "Aim.h"
 #include "ClickTest.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Preferences.h"
 #include "ui/Tutorial.h"
 #include "ui/UI.h"

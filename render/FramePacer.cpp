@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/Save.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "progression/Energy.h"
+#include "record/Data.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 

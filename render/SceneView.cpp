@@ -9,12 +9,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/ElementsMapper.h"
 #include "farming/Location.h"
 #include "farming/SceneData.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"

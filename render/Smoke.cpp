@@ -6,14 +6,14 @@
 #include <iostream>
 
 #include "Aim.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/ElementsMapper.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
+#include "record/ResourcesS.h"
 #include "ui/FarmingViews.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"

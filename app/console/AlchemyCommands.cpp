@@ -1,11 +1,11 @@
 // Potions, boost multipliers, the timed boost and rewarded adverts, and the 'ad' command that
 // answers the advert being shown.
+#include "Binder.h"
 #include "Console.h"
 #include "ConsoleCommands.h"
 #include "alchemy/Alchemy.h"
 #include "alchemy/RewardedAds.h"
-#include "core/Binder.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Adverts.h"
 
 namespace korvanne {

@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "ConsoleCommands.h"
-#include "core/Data.h"
-#include "core/FloatChars.h"
-#include "core/Format.h"
-#include "core/Save.h"
+#include "kit/FloatChars.h"
+#include "kit/Format.h"
+#include "kit/Save.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/Registry.h"
-#include "core/Save.h"
+#include "Registry.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/DesktopPlatform.h"

@@ -1,12 +1,12 @@
 // The resource store, the record, ticks, modes and the small globals.
+#include "Binder.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
-#include "core/TicksStatic.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
 #include "platform/DateTime.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 
 namespace korvanne {
 

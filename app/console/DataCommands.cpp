@@ -1,10 +1,10 @@
 // Static data lookups by name, for scripts and balance checks.
+#include "Binder.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
 
 namespace korvanne {
 

@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Binder.h"
 #include "Console.h"
 #include "ConsoleCommands.h"
 #include "alchemy/Alchemy.h"
-#include "core/Binder.h"
-#include "core/FloatChars.h"
-#include "core/GameManager.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/ElementsMapper.h"
@@ -17,6 +15,8 @@
 #include "farming/MiningControll.h"
 #include "farming/RageStatic.h"
 #include "farming/SceneData.h"
+#include "game/GameManager.h"
+#include "kit/FloatChars.h"
 #include "platform/Input.h"
 #include "ui/Navigation.h"
 

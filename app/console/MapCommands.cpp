@@ -1,8 +1,8 @@
 // The world map's markers, the village slider and the ways into the raids window and the
 // leaderboard, by name, so scripts can play them as a tap would.
 #include "ConsoleCommands.h"
-#include "core/GameManager.h"
-#include "core/Registry.h"
+#include "Registry.h"
+#include "game/GameManager.h"
 #include "ui/MapViews.h"
 #include "ui/UI.h"
 #include "ui/VillageSlider.h"

@@ -1,8 +1,8 @@
 // Market packs and the store, and the 'store' command that answers the purchase waiting there.
+#include "Binder.h"
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "market/Market.h"
 #include "platform/Store.h"
 

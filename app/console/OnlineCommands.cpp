@@ -2,13 +2,13 @@
 // 'leaderboard' command that reads the local cloud's board.
 #include <chrono>
 #include <thread>
+#include "Binder.h"
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Save.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "online/Online.h"
+#include "record/Data.h"
 
 #include "platform/GameServices.h"
 #ifndef __EMSCRIPTEN__

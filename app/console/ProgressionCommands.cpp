@@ -1,7 +1,7 @@
 // Experience, levels, unlocks, energy and the run's capacities.
+#include "Binder.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 

@@ -1,10 +1,10 @@
 // Raids: offers, expeditions and the map places.
+#include "Binder.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Save.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "raids/RaidsStatic.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

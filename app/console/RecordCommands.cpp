@@ -2,10 +2,10 @@
 
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "core/Data.h"
-#include "core/Format.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
+#include "kit/Format.h"
 #include "progression/Achievements.h"
+#include "record/Data.h"
 #include "ui/AchievementsUI.h"
 #include "ui/Statistics.h"
 #include "ui/UI.h"

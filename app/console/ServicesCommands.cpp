@@ -1,9 +1,9 @@
 // Analytics events, first-day counters and exception reports, and the 'analytics' command that
 // shows what was delivered.
+#include "Binder.h"
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/AnalyticsService.h"
 #include "services/Analytics.h"
 

@@ -1,7 +1,7 @@
 // The settings panel and the rating prompt by name.
 #include "ConsoleCommands.h"
-#include "core/GameManager.h"
-#include "core/Registry.h"
+#include "Registry.h"
+#include "game/GameManager.h"
 #include "services/Sound.h"
 #include "ui/UI.h"
 

@@ -3,8 +3,8 @@
 
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "core/FloatChars.h"
-#include "core/GameControll.h"
+#include "game/GameControll.h"
+#include "kit/FloatChars.h"
 #include "sim/Autoplay.h"
 
 namespace korvanne {

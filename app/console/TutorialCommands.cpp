@@ -1,7 +1,7 @@
 // The hints and the tutorial by name, so scripts can play a first start without the window.
 #include "ConsoleCommands.h"
-#include "core/GameManager.h"
-#include "core/Registry.h"
+#include "Registry.h"
+#include "game/GameManager.h"
 #include "ui/Tutorial.h"
 #include "ui/UI.h"
 #include "ui/Window.h"

@@ -1,8 +1,8 @@
 // Buildings, workers and huntsmans.
+#include "Binder.h"
 #include "ConsoleCommands.h"
-#include "core/Binder.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
+#include "record/Data.h"
 #include "village/Village.h"
 
 namespace korvanne {

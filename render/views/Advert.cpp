@@ -2,7 +2,7 @@
 #include <string>
 
 #include "alchemy/RewardedAds.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Adverts.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

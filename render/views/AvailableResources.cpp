@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
 #include "views/Draw.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "core/GameManager.h"
 #include "farming/Chests.h"
+#include "game/GameManager.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "views/Draw.h"

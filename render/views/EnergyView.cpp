@@ -1,6 +1,6 @@
 #include <cfloat>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/UI.h"
 #include "views/Draw.h"
 

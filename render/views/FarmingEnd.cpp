@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/FarmingViews.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/Hints.h"
 #include "ui/UI.h"
 #include "views/Draw.h"

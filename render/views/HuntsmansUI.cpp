@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "views/Draw.h"
 #include "views/WindowKit.h"
 

@@ -1,8 +1,8 @@
 #include "views/Kit.h"
 
 #include "LayoutCheck.h"
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
 #include "platform/Utf8.h"
 #include "ui/Counters.h"
 #include "ui/UiTexts.h"

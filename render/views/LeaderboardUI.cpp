@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/LeaderboardUI.h"
 #include "ui/UI.h"
 #include "views/Draw.h"

@@ -6,7 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "ui/MapViews.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/UI.h"
 #include "views/Draw.h"
 #include "views/PlaceIcons.h"

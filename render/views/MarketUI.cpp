@@ -2,8 +2,8 @@
 #include <cfloat>
 #include <string>
 
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
 #include "views/Draw.h"
 #include "views/WindowKit.h"
 

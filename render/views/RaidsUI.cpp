@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/RaidsUI.h"
 #include "ui/UI.h"
 #include "views/Draw.h"

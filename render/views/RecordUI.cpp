@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/RecordUI.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

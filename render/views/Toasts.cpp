@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/UI.h"
 #include "views/Draw.h"
 

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/Tutorial.h"
 #include "ui/UI.h"
 #include "ui/Window.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "SceneView.h"
-#include "core/GameManager.h"
 #include "farming/Location.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "ui/Counters.h"
 #include "ui/Navigation.h"

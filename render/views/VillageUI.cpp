@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
 #include "farming/Location.h"
+#include "game/GameManager.h"
 #include "ui/AchievementsUI.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/UI.h"
 #include "views/Kit.h"
 

@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/Boosts.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

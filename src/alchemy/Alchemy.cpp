@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Data.h"
-#include "core/Format.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
-#include "core/Save.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
+#include "kit/Format.h"
+#include "kit/Save.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "services/Analytics.h"
 
 namespace korvanne {

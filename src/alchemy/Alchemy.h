@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "alchemy/RewardedAds.h"
-#include "core/Scheduler.h"
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Scheduler.h"
+#include "kit/Signal.h"
 #include "platform/DateTime.h"
 
 namespace korvanne {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/Data.h"
-#include "core/FloatChars.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
-#include "core/ResourcesS.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
+#include "kit/FloatChars.h"
 #include "platform/Log.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "services/Analytics.h"
 #include "village/Village.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Signal.h"
+#include "kit/Signal.h"
 #include "platform/Adverts.h"
 
 namespace korvanne {

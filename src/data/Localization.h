@@ -2,8 +2,8 @@
 // Display texts by id in the player's language, and the callback that tells labels to re-read.
 #include <string>
 
-#include "core/Signal.h"
 #include "data/ItemMapper.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

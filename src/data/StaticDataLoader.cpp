@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "core/FloatChars.h"
+#include "kit/FloatChars.h"
 #include "platform/Files.h"
 
 namespace korvanne {

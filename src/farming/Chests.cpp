@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
 #include "farming/Location.h"
 #include "farming/SceneData.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "progression/Energy.h"
+#include "record/Data.h"
 #include "services/Analytics.h"
 #include "village/Village.h"
 

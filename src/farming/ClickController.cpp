@@ -1,11 +1,11 @@
 #include "farming/ClickController.h"
 
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/MiningControll.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 

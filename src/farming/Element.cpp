@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "farming/MiningControll.h"
 #include "farming/RageStatic.h"
+#include "game/GameManager.h"
 #include "platform/Random.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "services/Sound.h"
 
 namespace korvanne {

@@ -1,8 +1,8 @@
 #pragma once
 // A mineable element in a location: loses hit points under strikes and, when cut, grants
 // experience and resources and fills a cart slot. Its damage bar is a child object.
-#include "core/Scheduler.h"
 #include "data/Enums.h"
+#include "kit/Scheduler.h"
 #include "platform/Scene.h"
 
 namespace korvanne {

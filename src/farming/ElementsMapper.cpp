@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
 #include "platform/Log.h"
 
 namespace korvanne {

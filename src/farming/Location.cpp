@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/ElementsMapper.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 

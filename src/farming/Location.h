@@ -9,9 +9,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/Scheduler.h"
 #include "data/Enums.h"
 #include "farming/SceneData.h"
+#include "kit/Scheduler.h"
 #include "platform/Scene.h"
 
 namespace korvanne {

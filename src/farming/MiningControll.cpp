@@ -1,10 +1,10 @@
 #include "farming/MiningControll.h"
 
 #include "alchemy/Alchemy.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
 #include "data/ItemMapper.h"
 #include "farming/ElementsMapper.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "alchemy/Alchemy.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 namespace korvanne {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rage meter: cuts fill it, it drains on its own, and a full meter gives ten seconds of
 // faster strikes.
-#include "core/Signal.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
 #include "platform/Log.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "services/Analytics.h"
 
 namespace korvanne {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <map>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "online/Online.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "online/Online.h"
 #include "platform/Log.h"
 #include "progression/ExpirienceController.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

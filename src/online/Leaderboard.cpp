@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "online/Online.h"
 #include "platform/GameServices.h"
 

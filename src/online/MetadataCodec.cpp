@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "online/Leaderboard.h"
 #include "online/MetadataCodec.h"
 #include "platform/Log.h"

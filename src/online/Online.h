@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Save.h"
+#include "kit/Save.h"
 #include "online/Leaderboard.h"
 #include "platform/GameServices.h"
 

@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
-#include "core/Save.h"
 #include "data/Enums.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
+#include "kit/Save.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

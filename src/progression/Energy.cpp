@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
 #include "platform/Log.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Energy for runs, its restore, and the per-run cart and chest capacities.
-#include "core/Signal.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <string>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
-#include "core/Save.h"
 #include "data/ItemMapper.h"
 #include "farming/ElementsMapper.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
+#include "kit/Save.h"
 #include "platform/Log.h"
+#include "record/Data.h"
 #include "services/Analytics.h"
 #include "services/Sound.h"
 #include "village/Village.h"

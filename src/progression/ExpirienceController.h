@@ -1,8 +1,8 @@
 #pragma once
 // Experience and levels of the player and the four instruments, their caps, and what the levels
 // unlock.
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

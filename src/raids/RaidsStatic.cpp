@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "services/Analytics.h"
 #include "village/Village.h"
 

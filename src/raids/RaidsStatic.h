@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Save.h"
-#include "core/Signal.h"
+#include "kit/Save.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <typeinfo>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "record/Data.h"
 
 namespace korvanne {
 

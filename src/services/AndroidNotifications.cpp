@@ -1,8 +1,8 @@
 #include "services/AndroidNotifications.h"
 
 #include "alchemy/Alchemy.h"
-#include "core/GameManager.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
 #include "platform/Clock.h"
 
 namespace korvanne {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Random.h"
 
 namespace korvanne {

@@ -1,9 +1,9 @@
 #include "ui/AchievementsUI.h"
 
-#include "core/Data.h"
-#include "core/GameManager.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
 #include "progression/Achievements.h"
+#include "record/Data.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

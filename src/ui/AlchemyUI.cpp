@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
+#include "record/Data.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 

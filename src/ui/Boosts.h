@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "alchemy/RewardedAds.h"
-#include "core/Scheduler.h"
-#include "core/Signal.h"
+#include "kit/Scheduler.h"
+#include "kit/Signal.h"
 #include "ui/Counters.h"
 #include "ui/Widgets.h"
 #include "ui/Window.h"

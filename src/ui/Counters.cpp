@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/FloatChars.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
+#include "kit/FloatChars.h"
 #include "platform/Input.h"
 #include "progression/Energy.h"
+#include "record/ResourcesS.h"
 #include "ui/Boosts.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

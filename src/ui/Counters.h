@@ -10,9 +10,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/Scheduler.h"
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Scheduler.h"
+#include "kit/Signal.h"
 #include "ui/NumberFormat.h"
 #include "ui/Widgets.h"
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "farming/Chests.h"
 #include "farming/ElementsMapper.h"
 #include "farming/MiningControll.h"
 #include "farming/RageStatic.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "progression/ExpirienceController.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 
 namespace korvanne {

@@ -9,9 +9,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/Scheduler.h"
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Scheduler.h"
+#include "kit/Signal.h"
 #include "platform/Scene.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"

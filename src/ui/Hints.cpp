@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
 #include "platform/Clock.h"
+#include "record/Data.h"
 #include "ui/UI.h"
 
 namespace korvanne {

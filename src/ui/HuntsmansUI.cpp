@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
-#include "core/TicksStatic.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
 #include "progression/Energy.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "village/Village.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Signal.h"
+#include "kit/Signal.h"
 #include "ui/Boosts.h"
 #include "ui/Counters.h"
 #include "ui/TemplateWindow.h"

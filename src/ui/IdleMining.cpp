@@ -1,10 +1,10 @@
 #include "ui/IdleMining.h"
 
 #include "alchemy/RewardedAds.h"
-#include "core/GameManager.h"
-#include "core/TicksStatic.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "village/Village.h"

@@ -1,8 +1,8 @@
 #include "ui/LeaderboardUI.h"
 
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "online/Online.h"
+#include "record/Data.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
 

@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/TicksStatic.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
 #include "platform/Log.h"
 #include "raids/RaidsStatic.h"
+#include "record/Data.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
 

@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/Signal.h"
+#include "kit/Signal.h"
 #include "ui/Widgets.h"
 
 namespace korvanne {

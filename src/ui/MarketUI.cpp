@@ -5,13 +5,13 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/Format.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
+#include "kit/Format.h"
 #include "market/Market.h"
 #include "platform/Store.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 

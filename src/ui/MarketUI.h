@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Signal.h"
 #include "ui/Counters.h"
 #include "ui/TemplateWindow.h"
 #include "ui/Widgets.h"

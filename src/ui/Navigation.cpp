@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/GameControll.h"
-#include "core/GameManager.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Log.h"
 #include "ui/UI.h"
 

@@ -5,9 +5,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/Scheduler.h"
-#include "core/Signal.h"
 #include "farming/SceneData.h"
+#include "kit/Scheduler.h"
+#include "kit/Signal.h"
 #include "platform/Camera.h"
 #include "platform/Curve.h"
 #include "platform/Scene.h"

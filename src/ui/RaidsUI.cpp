@@ -5,15 +5,15 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
-#include "core/TicksStatic.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
 #include "raids/RaidsStatic.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 

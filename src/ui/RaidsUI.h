@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Save.h"
-#include "core/Signal.h"
+#include "kit/Save.h"
+#include "kit/Signal.h"
 #include "ui/Counters.h"
 #include "ui/TemplateWindow.h"
 #include "ui/Widgets.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "record/Data.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 

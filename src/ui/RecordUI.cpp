@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/Backups.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/RecordCopy.h"
+#include "game/GameManager.h"
+#include "kit/Backups.h"
+#include "kit/RecordCopy.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
+#include "record/Data.h"
 #include "ui/Counters.h"
 #include "ui/Transfer.h"
 #include "ui/UI.h"

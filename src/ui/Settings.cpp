@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/GameManager.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "services/Sound.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Signal.h"
+#include "kit/Signal.h"
 #include "ui/Widgets.h"
 #include "ui/Window.h"
 

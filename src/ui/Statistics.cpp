@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
-#include "core/Save.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Limits.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "progression/ExpirienceController.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
+#include "game/GameManager.h"
+#include "record/ResourcesS.h"
 #include "ui/Counters.h"
 
 namespace korvanne {

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 #include "ui/Counters.h"
 #include "ui/RecordUI.h"
 #include "ui/UI.h"

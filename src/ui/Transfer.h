@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RecordCopy.h"
+#include "kit/RecordCopy.h"
 #include "platform/Clipboard.h"
 #include "ui/Window.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameControll.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
+#include "record/ResourcesS.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"
 #include "village/Village.h"

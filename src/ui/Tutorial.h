@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Scheduler.h"
+#include "kit/Scheduler.h"
 #include "ui/Window.h"
 
 namespace korvanne {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/GameManager.h"
 #include "data/Localization.h"
 #include "farming/Chests.h"
 #include "farming/Element.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 #include "services/Sound.h"
 #include "village/Village.h"
 

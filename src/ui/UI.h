@@ -11,9 +11,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/Scheduler.h"
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Scheduler.h"
+#include "kit/Signal.h"
 #include "ui/AchievementsUI.h"
 #include "ui/AlchemyUI.h"
 #include "ui/Boosts.h"

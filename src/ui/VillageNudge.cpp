@@ -6,15 +6,15 @@
 #include <string>
 
 #include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
+#include "game/GameManager.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "ui/UiTexts.h"
 #include "village/Village.h"

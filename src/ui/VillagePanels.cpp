@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
+#include "game/GameManager.h"
 #include "progression/ExpirienceController.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "village/Village.h"
 

@@ -1,6 +1,6 @@
 #include "ui/VillageSlider.h"
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/Navigation.h"
 
 namespace korvanne {

@@ -4,7 +4,7 @@
 // village lies that way, and a tap on it pans one step further.
 #include <glm/vec3.hpp>
 
-#include "core/Signal.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

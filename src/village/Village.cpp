@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Presentation.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
+#include "game/GameManager.h"
+#include "game/Presentation.h"
 #include "platform/Log.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "services/Analytics.h"
 #include "services/Sound.h"
 

@@ -3,9 +3,9 @@
 // huntsmans' lodge with its lock picks and stored chests.
 #include <vector>
 
-#include "core/Save.h"
-#include "core/Signal.h"
 #include "data/Enums.h"
+#include "kit/Save.h"
+#include "kit/Signal.h"
 
 namespace korvanne {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "alchemy/RewardedAds.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
+#include "game/GameControll.h"
 #include "platform/BuildSettings.h"
+#include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"

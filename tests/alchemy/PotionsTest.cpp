@@ -4,9 +4,9 @@
 #include <string>
 
 #include "alchemy/Alchemy.h"
-#include "core/Save.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
+#include "kit/Save.h"
 #include "village/EconomyGame.h"
 
 namespace korvanne {

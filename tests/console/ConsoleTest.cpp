@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "Console.h"
-#include "core/Data.h"
+#include "record/Data.h"
 
 namespace korvanne {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Data.h"
-#include "core/GameControll.h"
 #include "farming/FarmFixture.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
 #include "progression/Energy.h"
+#include "record/Data.h"
 #include "ui/UI.h"
 
 namespace korvanne::test {

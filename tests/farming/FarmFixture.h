@@ -4,8 +4,8 @@
 // random.floats).
 #include <string>
 
-#include "core/GameManager.h"
 #include "farming/Farming.h"
+#include "game/GameManager.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
 #include "support/TestGame.h"

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "alchemy/Alchemy.h"
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
 #include "farming/FarmFixture.h"
+#include "game/GameControll.h"
 #include "platform/Input.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
+#include "record/ResourcesS.h"
 #include "ui/Navigation.h"
 
 namespace korvanne::test {

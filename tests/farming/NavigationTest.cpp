@@ -1,8 +1,8 @@
 // The camera: placements, root following, drags and the flights of a farming run.
 #include <gtest/gtest.h>
 
-#include "core/GameControll.h"
 #include "farming/FarmFixture.h"
+#include "game/GameControll.h"
 #include "platform/Input.h"
 #include "ui/Navigation.h"
 

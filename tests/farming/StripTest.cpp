@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "core/GameControll.h"
 #include "farming/FarmFixture.h"
+#include "game/GameControll.h"
 
 namespace korvanne::test {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Data.h"
 #include "online/Online.h"
 #include "online/OnlineGame.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 
 namespace korvanne {
 namespace {

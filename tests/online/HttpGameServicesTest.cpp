@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Console.h"
-#include "core/Data.h"
 #include "online/Online.h"
 #include "platform/HttpGameServices.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 #include "support/ServiceProcesses.h"
 
 namespace korvanne {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Save.h"
+#include "kit/Save.h"
 #include "online/Leaderboard.h"
 #include "online/Online.h"
 #include "online/OnlineGame.h"

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Data.h"
 #include "online/OnlineGame.h"
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
@@ -17,6 +16,7 @@
 #include "platform/HttpGameServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "record/Data.h"
 
 namespace korvanne {
 namespace {

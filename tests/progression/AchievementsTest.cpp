@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/Data.h"
-#include "core/Save.h"
+#include "kit/Save.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "progression/Achievements.h"
+#include "record/Data.h"
 #include "support/TestGame.h"
 #include "ui/AchievementsUI.h"
 #include "ui/Settings.h"

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "core/Save.h"
 #include "data/ItemMapper.h"
+#include "kit/Save.h"
 #include "raids/RaidsStatic.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"

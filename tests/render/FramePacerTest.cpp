@@ -7,9 +7,9 @@
 
 #include "../render/FramePacer.h"
 #include "alchemy/Alchemy.h"
-#include "core/Data.h"
-#include "core/GameControll.h"
+#include "game/GameControll.h"
 #include "progression/Energy.h"
+#include "record/Data.h"
 #include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Data.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "record/Data.h"
 #include "services/AndroidNotifications.h"
 #include "ui/SettingsGame.h"
 #include "ui/UI.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
-#include "core/Data.h"
-#include "core/GameManager.h"
-#include "core/Save.h"
+#include "game/GameManager.h"
+#include "kit/Save.h"
 #include "platform/TestPlatform.h"
+#include "record/Data.h"
 
 namespace korvanne::test {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "platform/Input.h"
 #include "progression/Energy.h"
+#include "record/ResourcesS.h"
 #include "support/TestGame.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"

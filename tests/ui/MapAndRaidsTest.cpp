@@ -2,12 +2,12 @@
 // the player meets them.
 #include <gtest/gtest.h>
 
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
+#include "game/GameControll.h"
 #include "raids/RaidsStatic.h"
+#include "record/ResourcesS.h"
 #include "support/TestGame.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"

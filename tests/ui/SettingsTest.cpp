@@ -6,11 +6,11 @@
 #include <cmath>
 #include <regex>
 
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
 #include "platform/Preferences.h"
+#include "record/ResourcesS.h"
 #include "services/Sound.h"
 #include "ui/Navigation.h"
 #include "ui/SettingsGame.h"

@@ -2,9 +2,9 @@
 // hour, and how long each next upgrade is away at this rate.
 #include <gtest/gtest.h>
 
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/ItemsStaticData.h"
+#include "record/ResourcesS.h"
 #include "support/TestGame.h"
 #include "ui/Statistics.h"
 #include "ui/UI.h"

@@ -2,11 +2,11 @@
 // the delays and buttons advance once; the start pages and their language choice.
 #include <gtest/gtest.h>
 
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
 #include "platform/Input.h"
+#include "record/ResourcesS.h"
 #include "support/TestGame.h"
 #include "ui/Navigation.h"
 #include "ui/UI.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <functional>
 
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
 #include "progression/Energy.h"
 #include "raids/RaidsStatic.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"

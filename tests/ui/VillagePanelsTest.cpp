@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
 #include "progression/ExpirienceController.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"

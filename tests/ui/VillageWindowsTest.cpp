@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/Format.h"
-#include "core/GameControll.h"
-#include "core/ResourcesS.h"
 #include "data/ItemMapper.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
+#include "game/GameControll.h"
+#include "kit/Format.h"
 #include "progression/Energy.h"
 #include "raids/RaidsStatic.h"
+#include "record/ResourcesS.h"
 #include "ui/UI.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"

@@ -2,9 +2,9 @@
 // buttons with their looks, and presses that do what a tap does or are refused.
 #include <gtest/gtest.h>
 
-#include "core/ResourcesS.h"
 #include "farming/Location.h"
 #include "platform/Adverts.h"
+#include "record/ResourcesS.h"
 #include "support/TestGame.h"
 #include "ui/UI.h"
 #include "village/Village.h"

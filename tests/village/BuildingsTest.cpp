@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Save.h"
 #include "data/ItemMapper.h"
+#include "kit/Save.h"
 #include "platform/Preferences.h"
 #include "progression/ExpirienceController.h"
 #include "village/EconomyGame.h"

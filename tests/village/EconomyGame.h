@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TicksStatic.h"
+#include "game/TicksStatic.h"
 #include "platform/Adverts.h"
 #include "platform/Store.h"
 #include "services/Analytics.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Save.h"
-#include "core/Signal.h"
 #include "data/ItemMapper.h"
+#include "kit/Save.h"
+#include "kit/Signal.h"
 #include "village/EconomyGame.h"
 #include "village/Village.h"
 

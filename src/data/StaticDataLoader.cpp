@@ -1,6 +1,7 @@
 #include "data/StaticDataLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -21,6 +22,7 @@ namespace {
 template <typename R>
 struct Group {
   Resources R::*member;
+  std::array<std::string, Resources::Kinds> columns;  // named once, not per row
 };
 
 template <typename R>
@@ -36,7 +38,10 @@ struct Field {
 // The six columns named by the kind and `suffix`: Wood..Tallow, WoodMin..TallowMin.
 template <typename R>
 Field<R> Kinds(Resources R::*member, const char* suffix = "") {
-  return {suffix, Group<R>{member}};
+  Group<R> group{member, {}};
+  for (size_t k = 0; k < Resources::Kinds; ++k)
+    group.columns[k] = std::string(ResourceName(static_cast<ResourceType>(k))) + suffix;
+  return {suffix, std::move(group)};
 }
 
 template <typename E>
@@ -253,10 +258,11 @@ struct Where {
 };
 
 template <typename T>
-bool ReadValue(T& out, const std::string& column, std::string_view text, const Where& where,
+bool ReadValue(T& out, std::string_view column, std::string_view text, const Where& where,
                std::string& error) {
   auto bad = [&](const std::string& what) {
-    error = where.Row() + ": field " + column + " " + what + ": \"" + std::string(text) + "\"";
+    error = where.Row() + ": field " + std::string(column) + " " + what + ": \"" +
+            std::string(text) + "\"";
     return false;
   };
   if constexpr (std::is_same_v<T, int>) {
@@ -284,12 +290,11 @@ template <typename R>
 bool ReadField(R& row, const Field<R>& field, pugi::xml_node item, const Where& where,
                std::string& error) {
   return std::visit(
-      [&](auto member) -> bool {
-        if constexpr (std::is_same_v<decltype(member), Group<R>>) {
+      [&](const auto& member) -> bool {
+        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Group<R>>) {
           Resources& amounts = row.*(member.member);
           for (size_t k = 0; k < Resources::Kinds; ++k) {
-            std::string column =
-                std::string(ResourceName(static_cast<ResourceType>(k))) + field.name;
+            const std::string& column = member.columns[k];
             pugi::xml_node node = item.child(column.c_str());
             if (node && !ReadValue(amounts[k], column, node.text().get(), where, error))
               return false;

@@ -37,7 +37,7 @@ float TimeToPay(GameManager& gm, const std::vector<float>& cost,
 }  // namespace
 
 VillageStatistics GatherStatistics(GameManager& gm) {
-  const Save& r = gm.Data._save;
+  const Save& r = gm.Data.Record();
   VillageStatistics s;
   s.counters = {{"Sessions", r.Sessions},
                 {"Runs", r.Runs},

@@ -12,7 +12,7 @@
 #   - only render/ includes SDL, OpenGL or Dear ImGui;
 #   - the views (ui/), the headless player (sim/) and the window (render/) change the record only
 #     through the rules' operations: they never call `EditRecord()`. The window's test drivers
-#     (render/ClickTest*, render/Smoke*) arrange their scenes as the tests do.
+#     (render/devtest/, render/ClickTest*, render/Smoke*) arrange their scenes as the tests do.
 # Usage: cmake -DROOT=DIR [-DEXPECT=N] -P layers.cmake. Fails on any crossing, or, with EXPECT,
 # unless exactly N crossings are found (the check's own test).
 cmake_minimum_required(VERSION 3.20)
@@ -41,7 +41,7 @@ endfunction()
 
 foreach(file ${files})
   if(file MATCHES "^(src/ui|src/sim|render)/" AND
-     NOT file MATCHES "^render/(ClickTest|Smoke)[^/]*$")
+     NOT file MATCHES "^render/(devtest/|ClickTest|Smoke)")
     file(STRINGS ${ROOT}/${file} edits REGEX "EditRecord[ \t]*\\(")
     foreach(line ${edits})
       string(STRIP "${line}" line)

@@ -27,7 +27,7 @@ constexpr Building kBuildings[] = {Building::Sawmill, Building::Houses,  Buildin
                                    Building::Quarry,  Building::Fishery, Building::Huntsmans,
                                    Building::Raids,   Building::Alchemy, Building::Market};
 
-// The same refusals UpgradeBuilding makes: no cost row, or no lodge record for the next level.
+// What an upgrade costs now; nothing while the building is locked or at its top level.
 std::optional<std::vector<float>> UpgradeCost(GameManager& gm, Building b) {
   if (!gm.UnlockProgress.CheckUnlockBuilding(b) || gm.VillageBuildings.AtTopLevel(b))
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/GameServices.h"
+#include "platform/HttpTransport.h"
 
 namespace korvanne {
 
@@ -38,7 +39,9 @@ class HttpGameServices final : public GameServicesBase {
   static constexpr size_t MaxSaveBytes = 32 * 1024;  // what the service keeps
   static constexpr size_t MaxNameChars = 32;
 
-  HttpGameServices(Options options, IPreferences& prefs, Log& log);
+  // Without a transport, this build's own (MakeHttpTransport) to options.Url.
+  HttpGameServices(Options options, IPreferences& prefs, Log& log,
+                   std::unique_ptr<IHttpTransport> transport = nullptr);
   ~HttpGameServices() override;
   HttpGameServices(const HttpGameServices&) = delete;
   HttpGameServices& operator=(const HttpGameServices&) = delete;

@@ -2,9 +2,11 @@
 // loopback, games in their own data directories driven through the console.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -403,6 +405,77 @@ TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(stored, newest);
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// Another platform's transport: every request the client makes goes through it, and a failure
+// it reports is the service being away.
+TEST(OnlineServices, AGivenTransportCarriesEveryRequestAndItsFailuresShowAsOffline) {
+  testing::RedisServer redis;
+  testing::ServiceProcess service(redis.Address());
+  struct Recording final : IHttpTransport {
+    std::unique_ptr<IHttpTransport> inner;
+    std::mutex mutex;
+    std::vector<HttpRequest> seen;
+    std::atomic<bool> broken{false};
+    HttpAnswer Send(const HttpRequest& request) override {
+      {
+        std::lock_guard lock(mutex);
+        seen.push_back(request);
+      }
+      if (broken) return {0, "", "the network is gone"};
+      return inner->Send(request);
+    }
+  };
+  auto owned = std::make_unique<Recording>();
+  Recording& transport = *owned;
+  HttpTransportOptions to;
+  to.Url = service.Url();
+  transport.inner = MakeHttpTransport(to);
+  MemoryPreferences prefs;
+  Log log;
+  HttpGameServices::Options options;
+  options.Url = "same-origin";  // the transport's business, not the client's
+  options.FirstPause = std::chrono::milliseconds(5);
+  HttpGameServices s(options, prefs, log, std::move(owned));
+  auto pump = [&](const std::function<bool()>& until) {
+    for (int i = 0; i < 300 && !until(); ++i) {
+      s.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  std::optional<bool> signedIn, reported, loaded;
+  s.Authenticate([&](bool ok) { signedIn = ok; });
+  pump([&] { return signedIn.has_value(); });
+  ASSERT_EQ(signedIn, true);
+  s.ReportScore(42, "influence", "m", [&](bool ok) { reported = ok; });
+  pump([&] { return reported.has_value(); });
+  EXPECT_EQ(reported, true);
+  auto header = [](const HttpRequest& r, const std::string& name) {
+    for (const auto& [n, v] : r.Headers)
+      if (n == name) return v;
+    return std::string();
+  };
+  {
+    std::lock_guard lock(transport.mutex);
+    ASSERT_EQ(transport.seen.size(), 2u);
+    EXPECT_EQ(transport.seen[0].Method + " " + transport.seen[0].Path, "POST /v1/register");
+    EXPECT_EQ(header(transport.seen[0], "Authorization"), "");
+    EXPECT_EQ(transport.seen[1].Path, "/v1/boards/influence/scores");
+    EXPECT_EQ(header(transport.seen[1], "Authorization"),
+              "Bearer " + prefs.GetString(HttpGameServices::TokenKey));
+    EXPECT_EQ(header(transport.seen[1], "Content-Type"), "application/json");
+  }
+  transport.broken = true;
+  s.LoadScores({"influence"}, [&](bool ok, std::vector<ScoreEntry>) { loaded = ok; });
+  pump([&] { return loaded.has_value(); });
+  EXPECT_EQ(loaded, false);
+  EXPECT_TRUE(s.Unreachable());
 }
 
 }  // namespace

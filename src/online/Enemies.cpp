@@ -3,6 +3,7 @@
 
 #include "game/GameManager.h"
 #include "online/Online.h"
+#include "platform/Clock.h"
 #include "record/Data.h"
 
 namespace korvanne {
@@ -49,6 +50,14 @@ void Enemies::SetPlayerPoints(const std::string& icon, int64_t score) {
                          ? gm.GameServicesManager.Services().PlayerName()
                          : "";
   _leaderboard.SetPoints(name, icon, score);
+}
+
+void Enemies::SubmitBest() {
+  if (!gm.GameServicesManager.IsAuthenticated()) return;
+  const int64_t score = gm.Data._save.Score;
+  const auto best = _leaderboard.BestOfDay(gm.Clock().UtcNow().ToIso().substr(0, 10));
+  if (best && *best >= score) return;
+  SetPlayerPoints("", score);
 }
 
 void Enemies::FillFreeSlots() {

@@ -86,6 +86,10 @@ class Enemies {
   void Load();
   void RefreshEnemies(bool withScore);
   void SetPlayerPoints(const std::string& icon, int64_t score);
+  // Signed in: puts the record's score on today's board unless the board already has it (or
+  // more) from this game today. Runs after sign-in and at every save, so a lone device's score
+  // reaches the board after a run, a claimed raid or a new day.
+  void SubmitBest();
 
   Leaderboards::Leaderboard _leaderboard;
 

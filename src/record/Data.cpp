@@ -222,6 +222,7 @@ bool Data::SaveData() {
   // The cloud copy is written even when the local store failed: it may hold what this disk
   // cannot.
   SendToCloud();
+  gm.Enemies_.SubmitBest();
   return stored;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -110,6 +111,56 @@ TEST(OnlineServices, TwoDataDirectoriesSeeEachOtherAsRivalsWithTheirNames) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find(aliceToken.substr(33)), std::string::npos) << file.path();
   }
+}
+
+// The day's page around the player of `c`, read with its own sign-in: player id -> score and
+// the name its metadata carries.
+std::map<std::string, std::pair<int64_t, std::string>> PageAround(
+    Console& c, const std::string& url, LeaderboardStart start = LeaderboardStart::PlayerCentered) {
+  HttpGameServices::Options options;
+  options.Url = url;
+  HttpGameServices probe(options, c.Prefs(), c.Game().Log());
+  probe.Authenticate([](bool) {});
+  std::map<std::string, std::pair<int64_t, std::string>> page;
+  bool done = false;
+  const auto& board = c.Game().Enemies_._leaderboard;
+  probe.LoadScores({board.BoardId(), start}, [&](bool ok, std::vector<ScoreEntry> entries) {
+    EXPECT_TRUE(ok);
+    for (const auto& e : entries) {
+      auto m = board.FromString(e.Metadata.value_or(""));
+      page[e.UserId] = {e.Value, m ? m->UserName : "?"};
+    }
+    done = true;
+  });
+  for (int i = 0; i < 300 && !done; ++i) {
+    probe.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(done);
+  return page;
+}
+
+// One device and nobody else: the score it earned offline reaches the day's board at its first
+// sign-in, and a better one with the next save, under the player's name.
+TEST(OnlineServices, ALoneDevicesScoreReachesTheDayBoard) {
+  RedisServer redis;
+  ServiceProcess service(redis.Address());
+  DataDir dir;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(testing::FreeLoopbackPort());
+  Play(dir, nowhere,
+       {"start", "services name \"Loner\"", "set Save.Score 640", "call Data.SaveData"});
+  const std::string url = service.Url();
+  using Row = std::pair<int64_t, std::string>;
+  Play(dir, url, {"start", "services wait"}, [&](Console& c) {
+    const std::string me = c.Game().GameServicesManager.Services().PlayerId();
+    ASSERT_FALSE(me.empty());
+    EXPECT_EQ(PageAround(c, url)[me], (Row{640, "Loner"})) << LogText(c);
+    ASSERT_TRUE(c.RunLine("set Save.Score 900"));
+    ASSERT_TRUE(c.RunLine("call Data.SaveData"));
+    ASSERT_TRUE(c.RunLine("services wait"));
+    EXPECT_EQ(PageAround(c, url)[me], (Row{900, "Loner"}));
+    EXPECT_EQ(PageAround(c, url, LeaderboardStart::TopScores)[me], (Row{900, "Loner"}));
+  });
 }
 
 TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {

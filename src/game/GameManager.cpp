@@ -199,7 +199,7 @@ void GameManager::SignIn() {
                                        }
                                        // Whichever record won, and also when the cloud had
                                        // none yet, today's board hears its score.
-                                       Enemies_.SubmitBest();
+                                       Enemies_.CloudRead();
                                        if (!bytes) return;
                                        if (Enemies_.IsDefaultExist()) Enemies_.Load();
                                        Enemies_.RefreshEnemies(false);

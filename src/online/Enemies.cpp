@@ -52,12 +52,24 @@ void Enemies::SetPlayerPoints(const std::string& icon, int64_t score) {
   _leaderboard.SetPoints(name, icon, score);
 }
 
-void Enemies::SubmitBest() {
-  if (!gm.GameServicesManager.IsAuthenticated()) return;
-  const int64_t score = gm.Data._save.Score;
+bool Enemies::Covered(int64_t score) const {
   const auto best = _leaderboard.BestOfDay(gm.Clock().UtcNow().ToIso().substr(0, 10));
-  if (best && *best >= score) return;
+  return best && *best >= score;
+}
+
+void Enemies::SubmitScore(int64_t score) {
+  if (gm.GameServicesManager.IsAuthenticated() && Covered(score)) return;
   SetPlayerPoints("", score);
+}
+
+void Enemies::SubmitBest() {
+  if (!cloudRead_ || !gm.GameServicesManager.IsAuthenticated()) return;
+  if (!Covered(gm.Data._save.Score)) SetPlayerPoints("", gm.Data._save.Score);
+}
+
+void Enemies::CloudRead() {
+  cloudRead_ = true;
+  SubmitBest();
 }
 
 void Enemies::FillFreeSlots() {

@@ -267,7 +267,7 @@ void Data::SetPauseTime(DateTime time) {
 
 void Data::SetScore(int32_t value) {
   _save.Score = value;
-  gm.Enemies_.SetPlayerPoints("", static_cast<int64_t>(value));
+  gm.Enemies_.SubmitScore(static_cast<int64_t>(value));
 }
 
 }  // namespace korvanne

@@ -19,6 +19,8 @@
 #include "platform/Preferences.h"
 #include "record/Data.h"
 #include "support/ServiceProcesses.h"
+#include "ui/Settings.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {
@@ -163,9 +165,46 @@ TEST(OnlineServices, ALoneDevicesScoreReachesTheDayBoard) {
   });
 }
 
-TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
+// The settings' name field: pressed, typed in, confirmed; the name goes to the board with the
+// day's score, and Escape leaves the kept name alone.
+TEST(OnlineServices, ANameTypedInTheSettingsReachesTheDayBoard) {
   RedisServer redis;
   ServiceProcess service(redis.Address());
+  DataDir dir;
+  const std::string url = service.Url();
+  Play(dir, url, {"start", "services wait", "set Save.Score 70", "call Data.SaveData"},
+       [&](Console& c) {
+         auto& st = c.Game().UI_.Settings;
+         st.shown = true;
+         const std::string generated = st.NameShown();
+         ASSERT_FALSE(generated.empty());
+         ASSERT_TRUE(st.Press("Name", -1));
+         ASSERT_TRUE(st.Name.Editing());
+         for (size_t i = 0; i < 40; ++i) st.NameBackspace();
+         st.TypeName("Ёлка Ж");
+         st.NameBackspace();
+         EXPECT_EQ(st.NameShown(), "Ёлка ");
+         ASSERT_TRUE(st.ConfirmName());
+         ASSERT_TRUE(c.RunLine("services wait"));
+         const std::string me = c.Game().GameServicesManager.Services().PlayerId();
+         EXPECT_EQ(PageAround(c, url)[me], (std::pair<int64_t, std::string>{70, "Ёлка"}));
+         EXPECT_EQ(c.Game().GameServicesManager.Services().PlayerName(), "Ёлка");
+         // Escape, and closing the panel while typing, keep the name as it was.
+         ASSERT_TRUE(st.Press("Name", -1));
+         st.TypeName("zz");
+         st.CancelName();
+         ASSERT_TRUE(st.Press("Name", -1));
+         st.TypeName("zz");
+         st.PushBack();
+         EXPECT_EQ(st.NameShown(), "Ёлка");
+         EXPECT_FALSE(st.Name.Editing());
+       });
+}
+
+TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
+  RedisServer redis;
+  // The two devices share one token's rate limit (tested on its own): not what this is about.
+  ServiceProcess service(redis.Address(), {"--rate-limit", "100"});
   DataDir first, second;
   const std::string url = service.Url();
   std::string token, player;
@@ -219,7 +258,9 @@ TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
         probe.ReadBinaryData(*d, [&](Status, std::vector<uint8_t> bytes) {
           const std::string text(bytes.begin(), bytes.end());
           auto json = nlohmann::json::parse(text);
-          EXPECT_EQ(json["revision"], two.Game().Data._save.revision);
+          EXPECT_EQ(json["revision"], two.Game().Data._save.revision) << "first:\n"
+                                                                      << LogText(one) << "second:\n"
+                                                                      << LogText(two);
           read = true;
         });
       });

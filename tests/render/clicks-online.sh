@@ -11,7 +11,7 @@ out="$4"
 size="${5:-540x960}"
 language="${6:-en}"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in redis-server python3; do
+for tool in redis-server redis-cli python3 setxkbmap; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "clicks-online: $tool is not installed (scripts/setup installs it); skipping"
     exit 77

@@ -495,7 +495,7 @@ TEXTS = {
     13020: ("No room for chests", "Сундуки больше не помещаются"),
     13021: ("The ground moves: hold on a tree and follow it",
             "Земля движется: удерживайте палец на дереве и ведите за ним"),
-    13022: ("Chest stored: {n} in the lodge", "Сундук сохранён: в домике охотников {n}"),
+    13022: ("Chest stored: {n} in the lodge", "Сундук сохранён, в домике охотников: {n}"),
     13023: ("The chest jammed: no lock pick left", "Сундук заклинило: отмычек не осталось"),
     13024: ("The chest jammed: no room for more chests this run",
             "Сундук заклинило: в этом походе больше нет места для сундуков"),
@@ -693,6 +693,9 @@ TEXTS = {
     13246: ("Confirm your purchase", "Подтвердите покупку"),
     13247: ("Pay {price}", "Оплатить {price}"),
     13248: ("Cancel", "Отмена"),
+    # The coins after an amount of few (2-4, 22-24) and of one (1, 21) in Russian; 13242 is many.
+    13249: ("{n} coins", "{n} монеты"),
+    13250: ("{n} coins", "{n} монета"),
     # Welcome back.
     13260: ("Welcome back!", "С возвращением!"),
     13261: ("You were away for {time}", "Вас не было {time}"),

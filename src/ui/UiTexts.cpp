@@ -241,8 +241,9 @@ const FormatEntry kFormats[] = {
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
 constexpr int kResourceNamesFirst = 12100;
 constexpr int kResourcesCountedFirst = 12110;  // one, few and many, ten ids apart
-constexpr int kCopyProblemsFirst = 13530;      // RecordCopy::Problem from Empty on
-constexpr int kTutorialFirst = 12000;          // the bubbles, by step
+constexpr int kCoinsOne = 13250, kCoinsFew = 13249;
+constexpr int kCopyProblemsFirst = 13530;  // RecordCopy::Problem from Empty on
+constexpr int kTutorialFirst = 12000;      // the bubbles, by step
 // The statistics' counter labels, in the record's order from Runs, then Sessions.
 constexpr int kStatCounters[9] = {14919, 14911, 14912, 14913, 14914, 14915, 14916, 14917, 14918};
 
@@ -252,6 +253,10 @@ void UiTexts::Load(const Localization& localization) {
   for (const Entry& e : kEntries) this->*e.field = localization.GetText(e.id);
   for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
+  CoinsOne = localization.GetText(kCoinsOne);
+  CoinsFew = localization.GetText(kCoinsFew);
+  if (CoinsOne.empty()) CoinsOne = CoinsN;
+  if (CoinsFew.empty()) CoinsFew = CoinsN;
   for (int f = 0; f < 3; ++f)
     for (int r = 0; r < 6; ++r) {
       // A document without the forms (a small test document) names the kind as its label.
@@ -275,11 +280,18 @@ std::vector<int> UiTexts::Ids() {
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
   for (int f = 0; f < 3; ++f)
     for (int r = 0; r < 6; ++r) ids.push_back(kResourcesCountedFirst + 10 * f + r);
+  ids.push_back(kCoinsOne);
+  ids.push_back(kCoinsFew);
   for (int p = 1; p < 7; ++p) ids.push_back(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) ids.push_back(kTutorialFirst + i);
   for (int id : kStatCounters) ids.push_back(id);
   for (const FormatEntry& e : kFormats) ids.push_back(e.id);
   return ids;
+}
+
+std::string UiTexts::Coins(const std::string& amount) const {
+  const int form = CountedForm(amount);
+  return Fill(form == 0 ? CoinsOne : form == 1 ? CoinsFew : CoinsN, "{n}", amount);
 }
 
 const std::string& UiTexts::ResourceAfter(int kind, const std::string& amount) const {

@@ -74,6 +74,9 @@ struct UiTexts {
   std::string Resources[6];
   std::string ResourcesCounted[3][6];
   const std::string& ResourceAfter(int kind, const std::string& amount) const;
+  // A price in coins, "{n}" in CoinsN (many) and its forms for one and few.
+  std::string CoinsOne, CoinsFew;
+  std::string Coins(const std::string& amount) const;
   // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are
   // filled in by the tutorial.
   static constexpr int TutorialSteps = 12;

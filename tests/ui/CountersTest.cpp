@@ -134,6 +134,13 @@ TEST(CountedFormTest, ResourceNamesAfterAnAmount) {
     gm.UI_.Settings.SetLocalization(c.language);
     EXPECT_EQ(texts.ResourceAfter(c.kind, c.amount), c.name) << c.language << " " << c.amount;
   }
+  // Prices in coins count the same way.
+  gm.UI_.Settings.SetLocalization(1);
+  EXPECT_EQ(texts.Coins("1"), "1 \u043c\u043e\u043d\u0435\u0442\u0430");
+  EXPECT_EQ(texts.Coins("23"), "23 \u043c\u043e\u043d\u0435\u0442\u044b");
+  EXPECT_EQ(texts.Coins("40"), "40 \u043c\u043e\u043d\u0435\u0442");
+  gm.UI_.Settings.SetLocalization(0);
+  EXPECT_EQ(texts.Coins("40"), "40 coins");
 }
 
 class DisplaysTest : public ::testing::Test {

@@ -25,7 +25,7 @@ const char* const kUsage =
     "  --bench-frames N      run N frames and print frame-time percentiles\n"
     "  --idle-bench SECONDS  sit idle in the village, print the CPU time and frames drawn\n"
     "\n"
-    "Game options, as korvanne takes them:\n";
+    "Game options, as korvanne takes them (but --screenshot, which is its own):\n";
 
 struct Driven {
   std::string smokeDir, clickDir;

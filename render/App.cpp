@@ -196,6 +196,10 @@ class App final : public SmokeHost, public GameWindow {
   bool StartGame();
   void Shutdown();
   void HandleEvent(const SDL_Event& e);
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  // A key while the player types a name in the settings; the game's own keys otherwise.
+  void HandleNameKey(const SDL_KeyboardEvent& e);
+  void HandleKey(const SDL_KeyboardEvent& e);
   void Pause(bool paused);
   // One frame of play: the logic steps, then the scene and the interface laid out; drawn
   // unless the pacer finds it unchanged. True when drawn.
@@ -482,28 +486,7 @@ void App::HandleEvent(const SDL_Event& e) {
       running_ = false;
       break;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          Pause(true);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-          if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) Pause(false);
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          running_ = false;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          focused_ = false;
-          break;
-        default:
-          break;
-      }
+      HandleWindowEvent(e.window);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
@@ -530,44 +513,104 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
       views_.hits.Wheel(static_cast<float>(e.wheel.y));
       break;
-    case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
-      UI& ui = game_->UI_;
-      switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-          ui.CloseTop();
-          break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-          // The key presses the mode button on screen, and only when a tap could reach it.
-          if (ui.Preloader.Button)
-            ui.Preloader.Click();
-          else if (ui.VillageUI.shown && views_.hits.Reachable("PlayButton"))
-            ui.SwitchGameMode.StartGame();
-          else if (ui.GameUI.shown && views_.hits.Reachable("SwitchGameMode.ToVillage"))
-            ui.SwitchGameMode.ToVillage();
-          break;
-        case SDLK_m:
-          ui.Settings.ToggleSound();
-          break;
-        case SDLK_F3:
-          views_.showFrameTime = !views_.showFrameTime;
-          break;
-        case SDLK_F12:
-          pendingShot_ = NextScreenshotPath();
-          break;
-        case SDLK_c:  // the player's own copy of the record, as text to paste anywhere
-          if (e.key.keysym.mod & KMOD_CTRL) ui.Transfer.CopyToClipboard();
-          break;
-        case SDLK_v:  // a copy pasted from anywhere: its preview, or why it cannot be used
-          if (e.key.keysym.mod & KMOD_CTRL) ui.Transfer.PasteFromClipboard();
-          break;
-        default:
-          break;
+    case SDL_TEXTINPUT:
+      if (game_->UI_.Settings.Name.Editing()) game_->UI_.Settings.TypeName(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+      // Typing a name takes the keyboard: no key does its usual deed meanwhile.
+      if (game_->UI_.Settings.Name.Editing())
+        HandleNameKey(e.key);
+      else if (!e.key.repeat)
+        HandleKey(e.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void App::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      Pause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) Pause(false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      running_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void App::HandleNameKey(const SDL_KeyboardEvent& e) {
+  korvanne::Settings& settings = game_->UI_.Settings;
+  switch (e.keysym.sym) {
+    case SDLK_BACKSPACE:
+      settings.NameBackspace();
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!e.repeat) settings.ConfirmName();
+      break;
+    case SDLK_ESCAPE:
+      if (!e.repeat) settings.CancelName();
+      break;
+    case SDLK_v:  // a name pasted from anywhere
+      if (e.keysym.mod & KMOD_CTRL) {
+        if (char* text = SDL_GetClipboardText()) {
+          settings.TypeName(text);
+          SDL_free(text);
+        }
       }
       break;
-    }
+    default:
+      break;
+  }
+}
+
+void App::HandleKey(const SDL_KeyboardEvent& e) {
+  UI& ui = game_->UI_;
+  switch (e.keysym.sym) {
+    case SDLK_ESCAPE:
+      ui.CloseTop();
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      // The key presses the mode button on screen, and only when a tap could reach it.
+      if (ui.Preloader.Button)
+        ui.Preloader.Click();
+      else if (ui.VillageUI.shown && views_.hits.Reachable("PlayButton"))
+        ui.SwitchGameMode.StartGame();
+      else if (ui.GameUI.shown && views_.hits.Reachable("SwitchGameMode.ToVillage"))
+        ui.SwitchGameMode.ToVillage();
+      break;
+    case SDLK_m:
+      ui.Settings.ToggleSound();
+      break;
+    case SDLK_F3:
+      views_.showFrameTime = !views_.showFrameTime;
+      break;
+    case SDLK_F12:
+      pendingShot_ = NextScreenshotPath();
+      break;
+    case SDLK_c:  // the player's own copy of the record, as text to paste anywhere
+      if (e.keysym.mod & KMOD_CTRL) ui.Transfer.CopyToClipboard();
+      break;
+    case SDLK_v:  // a copy pasted from anywhere: its preview, or why it cannot be used
+      if (e.keysym.mod & KMOD_CTRL) ui.Transfer.PasteFromClipboard();
+      break;
     default:
       break;
   }

@@ -11,9 +11,14 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The game's own exit code, kept apart from xvfb-run's (its clean-up can fail on a busy machine).
 shoot() {
-  timeout 60 xvfb-run -a -s "-screen 0 540x960x24" "$game" --window 270x480 --seed 7 \
-    --data-dir "$out/data" --screenshot "$1" --after-frames 3 2>"$out/stderr"
+  rm -f "$out/rc"
+  timeout 60 xvfb-run -a -s "-screen 0 540x960x24" bash -c '"$@"; echo $? >"$0"' "$out/rc" \
+    "$game" --window 270x480 --seed 7 --data-dir "$out/data" --screenshot "$1" \
+    --after-frames 3 2>"$out/stderr"
+  [ -s "$out/rc" ] || { echo "screenshot: the game did not run"; cat "$out/stderr"; exit 1; }
+  return "$(cat "$out/rc")"
 }
 shoot "$out/shot.png" || { echo "screenshot: the game failed"; cat "$out/stderr"; exit 1; }
 [ -s "$out/shot.png" ] || { echo "screenshot: no picture written"; exit 1; }

@@ -35,10 +35,13 @@ export LANG=C.UTF-8 BROWSER=true
 # tests would start: the game's opener finds this one first.
 mkdir -p "$out/bin" && printf '#!/bin/sh\nexit 0\n' > "$out/bin/xdg-open" && chmod +x "$out/bin/xdg-open"
 export PATH="$out/bin:$PATH"
+rm -f "$out/rc"
 # CLICK_EXTRA_ARGS: more flags for the game (the online run's --services URL).
 # shellcheck disable=SC2086
-timeout 380 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \
-  --data-dir "$out/data" --click-test "$out" --click-language "$language" ${CLICK_EXTRA_ARGS:-}
+timeout 380 xvfb-run -a -s "$screen" bash -c '"$@"; echo $? >"$0"' "$out/rc" \
+  "$game" --window "$size" --seed 7 --data-dir "$out/data" --click-test "$out" --click-language "$language" ${CLICK_EXTRA_ARGS:-}
 rc=$?
-if [ $rc -eq 124 ]; then echo "clicks: timed out"; fi
+if [ $rc -eq 124 ]; then echo "clicks: timed out"; exit $rc; fi
+# The game's own exit code: xvfb-run's clean-up can fail on a busy machine and hide it.
+if [ -s "$out/rc" ]; then rc=$(cat "$out/rc"); fi
 exit $rc

@@ -18,8 +18,11 @@ rm -rf "$out"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-timeout 80 xvfb-run -a -s "$screen" "$game" --window 1080x1920 --seed 7 \
-  --data-dir "$out/data" --autoplay-smoke "$out"
+rm -f "$out/rc"
+timeout 80 xvfb-run -a -s "$screen" bash -c '"$@"; echo $? >"$0"' "$out/rc" \
+  "$game" --window 1080x1920 --seed 7 --data-dir "$out/data" --autoplay-smoke "$out"
 rc=$?
-if [ $rc -eq 124 ]; then echo "smoke: timed out"; fi
+if [ $rc -eq 124 ]; then echo "smoke: timed out"; exit $rc; fi
+# The game's own exit code: xvfb-run's clean-up can fail on a busy machine and hide it.
+if [ -s "$out/rc" ]; then rc=$(cat "$out/rc"); fi
 exit $rc

@@ -101,7 +101,7 @@ void UnlockProgress::UpdateUnlock() {
     if (ec.GetLVL(ExperienceKind::Pickaxe) >= row.ID) mapper.SetUnLocked(row.PickaxeLVL);
     if (ec.GetLVL(ExperienceKind::Fishrod) >= row.ID) mapper.SetUnLocked(row.FishrodLVL);
   }
-  gm.Presentation.UpdateMininngButtons();
+  gm.Presentation.RefreshInstrumentButtons();
 }
 
 BuildingUnlock UnlockProgress::UnlockRequirement(Building building) {

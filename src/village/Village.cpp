@@ -62,7 +62,7 @@ bool VillageBuildings::UpgradeBuilding(Building building) {
   if (!gm.ResourcesS.SubtractResources(*cost, ResourceSource::Upgrades)) return false;
   gm.VillageStatic.IncreaseLevel(building, *cost);
   gm.Presentation.SetupVillageButtons();
-  gm.Presentation.UpdateMinngButtons();
+  gm.Presentation.RefreshInstrumentButtons();
   gm.Presentation.UpdateClikers();
   return true;
 }

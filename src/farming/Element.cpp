@@ -82,7 +82,8 @@ void Element::Cut() {
   progressSequence_ = gm.Scheduler().Start(ProggressUpdate());
   if (hp > 0.1f) return;
 
-  const float exp = static_cast<float>(gm.Data._save.Prestige * static_cast<int>(Row(gm, id).Exp));
+  const float exp =
+      static_cast<float>(gm.Data.Record().Prestige * static_cast<int>(Row(gm, id).Exp));
   gm.ExpirienceController.SetExp(Instrument, exp, true);
   gm.ExpirienceController.SetExp(ExperienceKind::Player, exp, true);
   if (gameObject->collider) gameObject->collider->enabled = false;

@@ -25,7 +25,7 @@ void ConnectRecord(GameManager& gm) {
   data.UserIdSet.Subscribe([&gm](const std::string& id) { gm.Analytics_.SetUserId(id); });
   data.Created.Subscribe([&gm](Save& save) { save.Enemies = gm.Enemies_.BuildEmpty(); });
   data.ScoreSet.Subscribe(
-      [&gm](int32_t score) { gm.Enemies_.SetPlayerPoints("", static_cast<int64_t>(score)); });
+      [&gm](int32_t score) { gm.Enemies_.SubmitScore(static_cast<int64_t>(score)); });
   // The achievements' times land with the record, so the two never disagree after a crash.
   data.Committing.Subscribe([&gm](std::vector<PrefChange>& changes) {
     changes.push_back({Achievements::StoreKey, PrefValue{gm.Achievements.ToText()}});
@@ -34,6 +34,7 @@ void ConnectRecord(GameManager& gm) {
     if (gm.GameServicesManager.IsAuthenticated())
       gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(text.begin(), text.end()));
   });
+  data.Saved.Subscribe([&gm] { gm.Enemies_.SubmitBest(); });
   // As after a cloud merge: unlocks follow the levels, the workers the building levels.
   data.Taken.Subscribe([&gm] {
     gm.UnlockProgress.UpdateUnlock();

@@ -220,6 +220,7 @@ bool Data::SaveData() {
   // The cloud copy is written even when the local store failed: it may hold what this disk
   // cannot.
   SendToCloud();
+  Saved.Invoke();
   return stored;
 }
 

@@ -34,6 +34,7 @@ class Data {
   Signal<int32_t> ScoreSet;                     // the player's points among the rivals
   Signal<std::vector<PrefChange>&> Committing;  // values stored in the same transaction
   Signal<const std::string&> Written;           // the text just written, for the cloud copy
+  Signal<> Saved;  // after every save, stored or not: the day's score goes out
   Signal<> Taken;  // a record taken whole while playing: what derives from it follows
 
   void Initialize();

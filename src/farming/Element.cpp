@@ -87,9 +87,9 @@ void Element::Cut() {
   gm.ExpirienceController.SetExp(Instrument, exp, true);
   gm.ExpirienceController.SetExp(ExperienceKind::Player, exp, true);
   if (gameObject->collider) gameObject->collider->enabled = false;
-  std::vector<float> amounts = gm.ItemMapper.Data->GetResources(id);
   const float m = 1.0f + gm.BoostStatic.ResourcesBoost;
-  gm.ResourcesS.Addresources(amounts, m, true, ResourceSource::Farming);
+  const Resources amounts = gm.ResourcesS.Addresources(gm.ItemMapper.Data->GetResources(id), m,
+                                                       true, ResourceSource::Farming);
   gm.ResourcesS.AddFarmResources(amounts, 1.0f);
   gm.Events().ElementCut.Invoke(event::ElementCut{id, Instrument, amounts});
   gm.RageStatic.IncreaseRage();

@@ -36,7 +36,7 @@ void MarketStatic::ApplyBankPack(int id) {
   gm.InAppManager_.BuyProductID(std::to_string(id));
 }
 
-void MarketStatic::ApplyPackResources(int id, std::vector<float> product, const Resources& paid) {
+void MarketStatic::ApplyPackResources(int id, const Resources& product, const Resources& paid) {
   gm.ResourcesS.Addresources(product, 1.0f, true, ResourceSource::Market);
   SuccessfulBuy();
   gm.Events().Purchase.Invoke(event::Purchase{id, product, paid});

@@ -22,7 +22,7 @@ class MarketStatic {
   bool ApplyPack(int id);
   void ApplyBankPack(int id);
   // paid: the gold a market pack cost (a bank pack is paid in the store).
-  void ApplyPackResources(int id, std::vector<float> product, const Resources& paid = {});
+  void ApplyPackResources(int id, const Resources& product, const Resources& paid = {});
   void SuccessfulBuy();
   void CantBuy();
 

@@ -108,8 +108,8 @@ void RaidsStatic::Complete(Raid& raid) {
 
 void RaidsStatic::Claim(Raid& raid) {
   if (raid.Status != RaidStatus::Complete) return;
-  auto reward = raid.Resources;
-  reward.resize(ResourcesTypesCount, 0.0f);
+  // A stored reward short of a kind gives none of it.
+  const Resources reward = raid.Resources;
   gm.ResourcesS.Addresources(reward, 1.0f, true, ResourceSource::Raids);
   gm.Data.SetScore(gm.Data.Record().Score + raid.Rank * 50);
   raid.Status = RaidStatus::Claimed;

@@ -39,60 +39,56 @@ void ResourcesS::Announce(ResourceSource source, const Resources& change, bool s
   gm.Events().ResourcesChanged.Invoke(e);
 }
 
-std::vector<float> ResourcesS::GetAllResources() const {
-  const auto& r = gm.Data.Record().Resources;
-  return std::vector<float>(r.begin(), r.begin() + gm.Constants.ResourcesTypesCount);
+Resources ResourcesS::GetAllResources() const {
+  return gm.Data.Record().Resources;
 }
 
-bool ResourcesS::EnoughResources(const std::vector<float>& cost) const {
-  auto have = GetAllResources();
-  for (int kind = 0; kind < gm.Constants.ResourcesTypesCount; ++kind)
-    if (have[kind] < cost.at(kind)) return false;
-  return true;
+bool ResourcesS::EnoughResources(const Resources& cost) const {
+  return GetAllResources().Covers(cost);
 }
 
-bool ResourcesS::SubtractResources(const std::vector<float>& cost, ResourceSource source) {
+bool ResourcesS::SubtractResources(const Resources& cost, ResourceSource source) {
   auto& have = gm.Data.EditRecord().Resources;
-  for (size_t i = 0; i < cost.size(); ++i)
-    if (have.at(i) < cost[i]) return false;
+  if (!Resources(have).Covers(cost)) return false;
   Resources change;
-  for (size_t i = 0; i < cost.size(); ++i) {
-    const float before = have[i];
-    have[i] = before - cost[i];
-    if (i < Resources::Kinds) change[i] = have[i] - before;
+  for (size_t k = 0; k < Resources::Kinds && k < have.size(); ++k) {
+    const float before = have[k];
+    have[k] = before - cost[k];
+    change[k] = have[k] - before;
   }
   Announce(source, change);
   ResourcesContainerCount.Invoke();
   return true;
 }
 
-void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool show,
-                              ResourceSource source) {
+Resources ResourcesS::Addresources(const Resources& amounts, float multiply, bool show,
+                                   ResourceSource source) {
+  const Resources added = amounts * multiply;
   auto& have = gm.Data.EditRecord().Resources;
   Resources change;
-  for (size_t i = 0; i < vector.size(); ++i) {
-    vector[i] = vector[i] * multiply;
-    const float before = have.at(i);
-    have[i] = before + vector[i];
-    if (i < Resources::Kinds) change[i] = have[i] - before;
+  for (size_t k = 0; k < Resources::Kinds && k < have.size(); ++k) {
+    const float before = have[k];
+    have[k] = before + added[k];
+    change[k] = have[k] - before;
   }
   Announce(source, change, show);
   ResourcesContainerCount.Invoke();
+  return added;
 }
 
-void ResourcesS::AddFarmResources(const std::vector<float>& vector, float multiply) {
-  for (size_t i = 0; i < LastResources.size(); ++i) LastResources[i] += vector.at(i) * multiply;
+void ResourcesS::AddFarmResources(const Resources& amounts, float multiply) {
+  LastResources += amounts * multiply;
 }
 
 void ResourcesS::UpdateLastResources() {
-  LastResources.assign(gm.Constants.ResourcesTypesCount, 0.0f);
+  LastResources = Resources();
 }
 
 float ResourcesS::GetBuildingResourcesPercent(Building building) const {
-  auto have = GetAllResources();
-  auto need = gm.ItemMapper.Data->GetActualBuildingResources(building);
+  const Resources have = GetAllResources();
+  const Resources need = gm.ItemMapper.Data->GetActualBuildingResources(building);
   float covered = 0, total = 0;
-  for (int kind = 0; kind < gm.Constants.ResourcesTypesCount; ++kind) {
+  for (size_t kind = 0; kind < Resources::Kinds; ++kind) {
     covered += std::min(std::max(have[kind], 0.0f), need[kind]);
     total += need[kind];
   }

@@ -1,8 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "data/Enums.h"
 #include "game/GameEvents.h"
+#include "kit/Resources.h"
 #include "kit/Signal.h"
 
 namespace korvanne {
@@ -18,20 +17,23 @@ class ResourcesS {
 
   explicit ResourcesS(GameManager& gm) : gm(gm) {}
 
-  std::vector<float> LastResources = std::vector<float>(6, 0.0f);
+  Resources LastResources;  // the run's tally
   ResourcesContainer ResourcesContainerCount;
 
   float GetResource(int kind) const;
   // Cheats and tests set amounts directly; they count as Other unless told.
   void SetResource(int kind, float value, ResourceSource source = ResourceSource::Other);
   void AddResource(int kind, float value, ResourceSource source = ResourceSource::Other);
-  std::vector<float> GetAllResources() const;
-  bool EnoughResources(const std::vector<float>& cost) const;
-  bool SubtractResources(const std::vector<float>& cost, ResourceSource source);
-  void Addresources(std::vector<float>& vector, float multiply, bool show, ResourceSource source);
-  void AddFarmResources(const std::vector<float>& vector, float multiply);
+  Resources GetAllResources() const;
+  bool EnoughResources(const Resources& cost) const;
+  // Pays the cost when the stock covers every kind of it; false and nothing paid otherwise.
+  bool SubtractResources(const Resources& cost, ResourceSource source);
+  // Adds amounts x multiply to the stock and returns what was added.
+  Resources Addresources(const Resources& amounts, float multiply, bool show,
+                         ResourceSource source);
+  void AddFarmResources(const Resources& amounts, float multiply);
   void UpdateLastResources();
-  std::vector<float>& GetFarmSessionResources() { return LastResources; }
+  Resources& GetFarmSessionResources() { return LastResources; }
   float GetBuildingResourcesPercent(Building building) const;
   // Splits a signed change into what was gained and what was spent and tells the listeners
   // (shown: the views are to show the gain); a change of nothing is not told. The operations above

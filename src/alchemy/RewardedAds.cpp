@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -82,8 +81,7 @@ bool RewardedAds::isLoaded() {
 
 void RewardedAds::ShowReward(AdsManager::placements reward) {
   curReward = reward;
-  if (reward == AdsManager::placements::ResourcesX2) gm.Analytics_.LevelEndX2Clicked();
-  if (reward == AdsManager::placements::rewardedVideo) gm.Analytics_.AlchemicBoostClicked();
+  gm.Events().AdvertRequested.Invoke(event::AdvertRequested{PlacementName(reward)});
   Service().Show();
   LoadRewardedVideo();
 }
@@ -111,6 +109,7 @@ void RewardedAds::OnAdRewarded(const AdReward& /*reward*/) {
       break;
   }
   AdsCompleteContainerCount.Invoke();
+  gm.Events().AdvertWatched.Invoke(event::AdvertWatched{PlacementName(curReward)});
   gm.Data.SaveData();
   AdsContainerCount.Invoke();
 }
@@ -125,7 +124,8 @@ void RewardedAds::VillageBoost() {
 
 void RewardedAds::ResourcesIncreased() {
   const Resources tally = gm.ResourcesS.LastResources;
-  gm.ResourcesS.Addresources(tally, 1.0f, true);
+  // The run's doubling counts with the run.
+  gm.ResourcesS.Addresources(tally, 1.0f, true, ResourceSource::Farming);
   gm.Presentation.Complete(tally);
   gm.ResourcesS.UpdateLastResources();
 }
@@ -134,7 +134,7 @@ void RewardedAds::IdleResourcesIncreased() {
   auto& made = gm.IdleMiningStatic.LastSessionResources;
   const Resources tally = made;
   if (std::none_of(tally.begin(), tally.end(), [](float v) { return v > 0; })) return;
-  gm.ResourcesS.Addresources(tally, 1.0f, true);
+  gm.ResourcesS.Addresources(tally, 1.0f, true, ResourceSource::Adverts);
   gm.Presentation.Complete(tally);
   // Paid out twice now: the summary closes on its refresh and cannot double again.
   made = Resources();

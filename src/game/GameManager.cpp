@@ -14,6 +14,7 @@
 #include "farming/RageStatic.h"
 #include "farming/SceneData.h"
 #include "game/GameControll.h"
+#include "game/Listeners.h"
 #include "game/Presentation.h"
 #include "game/TicksStatic.h"
 #include "market/Market.h"
@@ -147,7 +148,9 @@ GameManager::GameManager(const Platform& platform)
       AudioController_(parts_->AudioController_),
       Analytics_(parts_->Analytics_),
       Enemies_(parts_->Enemies_),
-      InAppManager_(parts_->InAppManager_) {}
+      InAppManager_(parts_->InAppManager_) {
+  ConnectListeners(*this);
+}
 
 GameManager::~GameManager() = default;
 

@@ -21,7 +21,8 @@ class MarketStatic {
   // no such pack).
   bool ApplyPack(int id);
   void ApplyBankPack(int id);
-  void ApplyPackResources(int id, const Resources& product);
+  // paid: the gold a market pack cost (a bank pack is paid in the store).
+  void ApplyPackResources(int id, const Resources& product, const Resources& paid = {});
   void SuccessfulBuy();
   void CantBuy();
 

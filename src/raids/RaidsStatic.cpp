@@ -11,7 +11,6 @@
 #include "platform/Random.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -94,11 +93,11 @@ void RaidsStatic::StartRaid(Raid& raid) {
     gm.Log().Error("StartRaid: no raid data for rank " + std::to_string(raid.Rank));
     return;
   }
-  if (!gm.ResourcesS.SubtractResources(row->Cost)) return;
+  if (!gm.ResourcesS.SubtractResources(row->Cost, ResourceSource::Raids)) return;
   raid.Status = RaidStatus::InExpedition;
   RaidsContainerCount.Invoke();
   gm.Data.SaveData();
-  gm.Analytics_.RaidSended();
+  gm.Events().RaidSent.Invoke(event::RaidSent{raid.Rank, row->Cost});
 }
 
 void RaidsStatic::Complete(Raid& raid) {
@@ -110,9 +109,11 @@ void RaidsStatic::Complete(Raid& raid) {
 void RaidsStatic::Claim(Raid& raid) {
   if (raid.Status != RaidStatus::Complete) return;
   // A stored reward short of a kind gives none of it.
-  gm.ResourcesS.Addresources(Resources(raid.Resources), 1.0f, true);
+  const Resources reward = raid.Resources;
+  gm.ResourcesS.Addresources(reward, 1.0f, true, ResourceSource::Raids);
   gm.Data.SetScore(gm.Data.Record().Score + raid.Rank * 50);
   raid.Status = RaidStatus::Claimed;
+  gm.Events().RaidClaimed.Invoke(event::RaidClaimed{raid.Rank, reward});
   gm.Data.SaveData();
 }
 

@@ -3,23 +3,18 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
-#include "game/Presentation.h"
-#include "online/Online.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
-#include "progression/Achievements.h"
-#include "progression/ExpirienceController.h"
-#include "services/Analytics.h"
-#include "village/Village.h"
+#include "record/ResourcesS.h"
 
 namespace korvanne {
 
 void Data::Initialize() {
   _save = Save{};
   _save.UserId = NewUuid();
-  gm.Analytics_.SetUserId(_save.UserId);
+  UserIdSet.Invoke(_save.UserId);
   const int n = gm.Constants.ResourcesTypesCount;
   _save.Resources.assign(n, 0.0f);
   _save.Expiriences.assign(Save::ExperienceCount, 0.0f);
@@ -30,8 +25,8 @@ void Data::Initialize() {
   _save.Raids.clear();
   _save.Huntsmans.assign(Save::HuntsmanCount, Huntsman{});
   _save.WorkersFood.assign(Save::WorkersFoodCount, 0.0f);
-  _save.Enemies = gm.Enemies_.BuildEmpty();
   _save.Energy = 10;
+  Created.Invoke(_save);
 }
 
 void Data::LoadData() {
@@ -47,7 +42,7 @@ void Data::LoadData() {
       Save parsed = ParseSave(text);
       auto time = DateTime::ParseIso(prefs.GetString(SaveBackups::TimeKey, ""));
       stored_ = Stored{text, time.value_or(DateTime{}), parsed};
-      Merge(parsed);
+      Merge(parsed, false);
       return;
     } catch (const SaveFormatError& e) {
       gm.Log().Error(std::string("Save record not loaded: ") + e.what());
@@ -67,7 +62,7 @@ void Data::LoadData() {
     auto backup = backups_.Text(prefs, b.Number);
     if (!backup) continue;
     try {
-      Merge(ParseSave(*backup));
+      Merge(ParseSave(*backup), false);
     } catch (const SaveFormatError& e) {
       gm.Log().Error("Save backup " + std::to_string(b.Number) + " not loaded: " + e.what());
       continue;
@@ -114,15 +109,20 @@ void Data::Load(const std::string& text) {
     else
       gm.Log().Error("Save backups: the record that lost the merge could not be kept");
   }
-  Merge(parsed);
+  Merge(parsed, true);
 }
 
-void Data::Merge(const Save& parsed) {
-  if (parsed.revision >= _save.revision) {
+void Data::Merge(const Save& parsed, bool fromCloud) {
+  const bool taken = parsed.revision >= _save.revision;
+  if (taken) {
+    const Resources before = _save.Resources;
     MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
     _save.InitiateTime = gm.Clock().UtcNow();
+    // The record start-up finds is where play begins; a copy taken later changes the stock.
+    if (gm.Started())
+      gm.ResourcesS.Announce(ResourceSource::Other, Resources(_save.Resources) - before);
   }
-  gm.Presentation.DiscardTutorial();
+  gm.Events().RecordLoaded.Invoke(event::RecordLoaded{fromCloud, taken});
 }
 
 std::string Data::KeepAside(const std::string& text) {
@@ -208,12 +208,10 @@ bool Data::Adopt(const Save& parsed, int64_t atLeast) {
     return false;
   }
   SendToCloud();
+  gm.ResourcesS.Announce(ResourceSource::Other, Resources(_save.Resources) - before.Resources);
   // What the rules derive from the record follows it, as after a cloud merge; the workers
   // follow the new building levels.
-  if (gm.Started()) {
-    gm.UnlockProgress.UpdateUnlock();
-    gm.IdleMiningStatic.Setup();
-  }
+  if (gm.Started()) Taken.Invoke();
   return true;
 }
 
@@ -222,7 +220,7 @@ bool Data::SaveData() {
   // The cloud copy is written even when the local store failed: it may hold what this disk
   // cannot.
   SendToCloud();
-  gm.Enemies_.SubmitBest();
+  Saved.Invoke();
   return stored;
 }
 
@@ -233,8 +231,8 @@ bool Data::Commit() {
   const DateTime now = gm.Clock().UtcNow();
   // The record, its time and the backup of the text it replaces land together or not at all.
   std::vector<PrefChange> changes{{SaveKey, PrefValue{lastText_}},
-                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}},
-                                  {Achievements::StoreKey, PrefValue{gm.Achievements.ToText()}}};
+                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}}};
+  Committing.Invoke(changes);
   if (stored_)
     backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
   if (gm.Prefs().Apply(changes)) {
@@ -242,6 +240,7 @@ bool Data::Commit() {
     stored_ = Stored{lastText_, now, _save};
     if (saveFailed_) gm.Log().Info("The game is saved again");
     saveFailed_ = false;
+    gm.Events().RecordSaved.Invoke(event::RecordSaved{_save.revision});
     return true;
   }
   gm.Log().Error("Save record not stored; it stays in memory until the next save");
@@ -253,8 +252,7 @@ bool Data::Commit() {
 }
 
 void Data::SendToCloud() {
-  if (gm.GameServicesManager.IsAuthenticated())
-    gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(lastText_.begin(), lastText_.end()));
+  Written.Invoke(lastText_);
 }
 
 DateTime Data::GetPauseTime() const {
@@ -267,7 +265,7 @@ void Data::SetPauseTime(DateTime time) {
 
 void Data::SetScore(int32_t value) {
   _save.Score = value;
-  gm.Enemies_.SubmitScore(static_cast<int64_t>(value));
+  ScoreSet.Invoke(value);
 }
 
 bool Data::MarkWatched(const std::string& id) {

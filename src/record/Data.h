@@ -7,6 +7,8 @@
 
 #include "kit/Backups.h"
 #include "kit/Save.h"
+#include "kit/Signal.h"
+#include "platform/Preferences.h"
 
 namespace korvanne {
 
@@ -25,6 +27,15 @@ class Data {
   // The record, to change: for the rules that own its fields, and for the console's tools
   // (`set`, the record's fields). The layer check refuses it in ui/, sim/ and render/.
   Save& EditRecord() { return _save; }
+
+  // What the record needs from the game above it, connected where the game is assembled.
+  Signal<const std::string&> UserIdSet;         // a new record's player id (analytics)
+  Signal<Save&> Created;                        // a fresh record: its memory-only parts (rivals)
+  Signal<int32_t> ScoreSet;                     // the player's points among the rivals
+  Signal<std::vector<PrefChange>&> Committing;  // values stored in the same transaction
+  Signal<const std::string&> Written;           // the text just written, for the cloud copy
+  Signal<> Saved;  // after every save, stored or not: the day's score goes out
+  Signal<> Taken;  // a record taken whole while playing: what derives from it follows
 
   void Initialize();
   void LoadData();
@@ -78,7 +89,7 @@ class Data {
 
  private:
   Save _save;
-  void Merge(const Save& parsed);
+  void Merge(const Save& parsed, bool fromCloud);
   // Takes parsed as the whole record whatever its revision, and saves it above atLeast; when
   // the store fails, the record goes back to what it was and the answer is false.
   bool Adopt(const Save& parsed, int64_t atLeast);

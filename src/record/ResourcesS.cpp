@@ -4,7 +4,6 @@
 
 #include "data/ItemMapper.h"
 #include "game/GameManager.h"
-#include "game/Presentation.h"
 #include "record/Data.h"
 
 namespace korvanne {
@@ -13,13 +12,31 @@ float ResourcesS::GetResource(int kind) const {
   return gm.Data.Record().Resources.at(kind);
 }
 
-void ResourcesS::SetResource(int kind, float value) {
-  gm.Data.EditRecord().Resources.at(kind) = value;
+void ResourcesS::SetResource(int kind, float value, ResourceSource source) {
+  float& amount = gm.Data.EditRecord().Resources.at(kind);
+  const float before = amount;
+  amount = value;
+  Resources change;
+  if (kind >= 0 && static_cast<size_t>(kind) < Resources::Kinds)
+    change[static_cast<size_t>(kind)] = value - before;
+  Announce(source, change);
 }
 
-void ResourcesS::AddResource(int kind, float value) {
-  SetResource(kind, GetResource(kind) + value);
+void ResourcesS::AddResource(int kind, float value, ResourceSource source) {
+  SetResource(kind, GetResource(kind) + value, source);
   ResourcesContainerCount.Invoke();
+}
+
+void ResourcesS::Announce(ResourceSource source, const Resources& change, bool shown) {
+  event::ResourcesChanged e;
+  e.source = source;
+  e.shown = shown;
+  for (size_t k = 0; k < Resources::Kinds; ++k) {
+    if (change[k] > 0) e.gained[k] = change[k];
+    if (change[k] < 0) e.spent[k] = -change[k];
+  }
+  if (e.gained.IsZero() && e.spent.IsZero()) return;
+  gm.Events().ResourcesChanged.Invoke(e);
 }
 
 Resources ResourcesS::GetAllResources() const {
@@ -30,20 +47,31 @@ bool ResourcesS::EnoughResources(const Resources& cost) const {
   return GetAllResources().Covers(cost);
 }
 
-bool ResourcesS::SubtractResources(const Resources& cost) {
-  Resources have = GetAllResources();
-  if (!have.Covers(cost)) return false;
-  have -= cost;
-  for (size_t k = 0; k < Resources::Kinds; ++k) SetResource(static_cast<int>(k), have[k]);
+bool ResourcesS::SubtractResources(const Resources& cost, ResourceSource source) {
+  auto& have = gm.Data.EditRecord().Resources;
+  if (!Resources(have).Covers(cost)) return false;
+  Resources change;
+  for (size_t k = 0; k < Resources::Kinds && k < have.size(); ++k) {
+    const float before = have[k];
+    have[k] = before - cost[k];
+    change[k] = have[k] - before;
+  }
+  Announce(source, change);
   ResourcesContainerCount.Invoke();
   return true;
 }
 
-Resources ResourcesS::Addresources(const Resources& amounts, float multiply, bool show) {
+Resources ResourcesS::Addresources(const Resources& amounts, float multiply, bool show,
+                                   ResourceSource source) {
   const Resources added = amounts * multiply;
-  const Resources stock = GetAllResources() + added;
-  for (size_t k = 0; k < Resources::Kinds; ++k) SetResource(static_cast<int>(k), stock[k]);
-  if (show) gm.Presentation.AddResources(added);
+  auto& have = gm.Data.EditRecord().Resources;
+  Resources change;
+  for (size_t k = 0; k < Resources::Kinds && k < have.size(); ++k) {
+    const float before = have[k];
+    have[k] = before + added[k];
+    change[k] = have[k] - before;
+  }
+  Announce(source, change, show);
   ResourcesContainerCount.Invoke();
   return added;
 }

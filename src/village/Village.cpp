@@ -11,8 +11,6 @@
 #include "progression/ExpirienceController.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
-#include "services/Sound.h"
 
 namespace korvanne {
 
@@ -28,15 +26,14 @@ int VillageStatic::GetLevel(Village building) const {
   return gm.Data.Record().BuildingLvls.at(static_cast<int>(building));
 }
 
-void VillageStatic::SetLevel(Village building, int lvl) {
+void VillageStatic::SetLevel(Village building, int lvl, const Resources& cost) {
   gm.Data.EditRecord().BuildingLvls.at(static_cast<int>(building)) = lvl;
-  gm.Analytics_.BuildingUpgraded();
-  gm.Analytics_.BuildingUpgraded(building, lvl);
+  gm.Events().BuildingUpgraded.Invoke(event::BuildingUpgraded{building, lvl, cost});
 }
 
-void VillageStatic::IncreaseLevel(Village building) {
+void VillageStatic::IncreaseLevel(Village building, const Resources& cost) {
   const int L = GetLevel(building);
-  SetLevel(building, L + 1);
+  SetLevel(building, L + 1, cost);
   if (IsProduction(building)) {
     // The cap has just risen; one point lets experience held at the old cap move on.
     gm.ExpirienceController.SetExp(static_cast<ExperienceKind>(building), 1, true);
@@ -65,11 +62,10 @@ bool VillageBuildings::UpgradeBuilding(Building building) {
     gm.Log().Info("Building max level.");
     return false;
   }
-  if (!gm.ResourcesS.SubtractResources(*cost)) return false;
-  gm.AudioController_.Upgrade();
-  gm.VillageStatic.IncreaseLevel(building);
+  if (!gm.ResourcesS.SubtractResources(*cost, ResourceSource::Upgrades)) return false;
+  gm.VillageStatic.IncreaseLevel(building, *cost);
   gm.Presentation.SetupVillageButtons();
-  gm.Presentation.UpdateMinngButtons();
+  gm.Presentation.RefreshInstrumentButtons();
   gm.Presentation.UpdateClikers();
   return true;
 }
@@ -107,7 +103,7 @@ Resources IdleMiningStatic::TickResources(float seconds) {
 
 Resources IdleMiningStatic::Produce(float seconds) {
   const Resources produced = TickResources(seconds);
-  gm.ResourcesS.Addresources(produced, 1.0f, false);
+  gm.ResourcesS.Addresources(produced, 1.0f, false, ResourceSource::Workers);
   Setup();
   TicksContainerCount.Invoke();
   return produced;
@@ -150,9 +146,10 @@ bool IdleMiningStatic::FeedWorkers(int id) {
   Resources resources;
   float food = 0;
   FeedCost(id, resources, food);
-  if (!gm.ResourcesS.SubtractResources(resources)) return false;
+  if (!gm.ResourcesS.SubtractResources(resources, ResourceSource::Workers)) return false;
   gm.Data.EditRecord().WorkersFood.at(id) += food;
-  gm.Analytics_.WorkersFeeded();
+  gm.Events().WorkersFed.Invoke(
+      event::WorkersFed{static_cast<Building>(id), Workers[id].count, resources});
   return true;
 }
 
@@ -200,7 +197,7 @@ void HuntsmansStatic::StartCraft(int id) {
     auto level = gm.ItemMapper.Data->GetHuntsmansOrder(id);
     if (!level)
       gm.Log().Error("StartCraft: no lock-pick order at huntsmans level " + std::to_string(id));
-    else if (gm.ResourcesS.SubtractResources(level->Cost)) {
+    else if (gm.ResourcesS.SubtractResources(level->Cost, ResourceSource::Chests)) {
       h[id].CraftTime = level->Time;
       h[id].Status = HuntsmanStatus::InCrafting;
     }
@@ -242,9 +239,8 @@ bool HuntsmansStatic::OpenChest() {
   gm.Data.EditRecord().Huntsmans[q].Chests -= 1;
   auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(q);
   LastOpened = income;
-  gm.ResourcesS.Addresources(income, 1.0f, false);
-  gm.Presentation.ChestOpened(LastOpened, 1);
-  gm.Analytics_.OpenChest();
+  gm.ResourcesS.Addresources(income, 1.0f, false, ResourceSource::Chests);
+  gm.Events().ChestsOpened.Invoke(event::ChestsOpened{1, LastOpened, false});
   return true;
 }
 
@@ -254,9 +250,8 @@ bool HuntsmansStatic::OpenAllChests() {
   auto sum = GetherAllChestsResources();
   for (auto& r : gm.Data.EditRecord().Huntsmans) r.Chests = 0;
   LastOpened = sum;
-  gm.ResourcesS.Addresources(sum, 1.0f, false);
-  gm.Presentation.ChestOpened(LastOpened, chests);
-  gm.Analytics_.OpenAllChests();
+  gm.ResourcesS.Addresources(sum, 1.0f, false, ResourceSource::Chests);
+  gm.Events().ChestsOpened.Invoke(event::ChestsOpened{chests, LastOpened, true});
   return true;
 }
 

@@ -22,19 +22,20 @@ struct Resources : ::testing::Test, test::TestGame {
 
 TEST_F(Resources, SubtractIsAllOrNothing) {
   save().Resources = {5, 3, 0, 0, 0, 1};
-  EXPECT_TRUE(rs().SubtractResources({5, 3, 0, 0, 0, 1}));
+  EXPECT_TRUE(rs().SubtractResources({5, 3, 0, 0, 0, 1}, ResourceSource::Other));
   EXPECT_EQ(save().Resources, std::vector<float>(6, 0.0f));
   EXPECT_EQ(notified, 1);
   save().Resources = {5, 3, 0, 0, 0, 1};
-  EXPECT_FALSE(rs().SubtractResources({1, 3.0001f, 0, 0, 0, 0}));
+  EXPECT_FALSE(rs().SubtractResources({1, 3.0001f, 0, 0, 0, 0}, ResourceSource::Other));
   EXPECT_EQ(save().Resources, (std::vector<float>{5, 3, 0, 0, 0, 1}));
   EXPECT_EQ(notified, 1);
 }
 
 TEST_F(Resources, AddresourcesReturnsWhatItAdded) {
   save().Resources = {1, 0, 0, 0, 0, 4};
-  EXPECT_EQ(rs().Addresources(korvanne::Resources(2, 0, 0, 0, 0, 1), 1.5f, false),
-            korvanne::Resources(3, 0, 0, 0, 0, 1.5f));
+  EXPECT_EQ(
+      rs().Addresources(korvanne::Resources(2, 0, 0, 0, 0, 1), 1.5f, false, ResourceSource::Other),
+      korvanne::Resources(3, 0, 0, 0, 0, 1.5f));
   EXPECT_EQ(save().Resources, (std::vector<float>{4, 0, 0, 0, 0, 5.5f}));
   EXPECT_EQ(notified, 1);
 }

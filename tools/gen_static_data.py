@@ -922,6 +922,17 @@ ACHIEVEMENT_LABELS = {
     14926: ("Not open yet", "Ещё не открыто"),
     14927: ("Income per hour: {list}", "Доход в час: {list}"),
     14928: ("nothing", "ничего"),
+    # The statistics' charts page.
+    14930: ("Overview", "Обзор"),
+    14931: ("Charts", "Графики"),
+    14932: ("By hour", "По часам"),
+    14933: ("By day", "По дням"),
+    14934: ("Gained per hour, last 7 days", "Получено за час, последние 7 дней"),
+    14935: ("Gained per day, last 90 days", "Получено за день, последние 90 дней"),
+    14936: ("Tallies of the last runs", "Добыча последних походов"),
+    14937: ("Nothing recorded yet", "Пока ничего не записано"),
+    14938: ("-{n} d", "-{n} дн."),
+    14939: ("now", "сейчас"),
 }
 
 

@@ -11,6 +11,7 @@
 #include "platform/Uuid.h"
 #include "progression/Achievements.h"
 #include "progression/ExpirienceController.h"
+#include "progression/History.h"
 #include "services/Analytics.h"
 #include "village/Village.h"
 
@@ -175,7 +176,7 @@ bool Data::RestoreBackup(int number, std::string& error) {
   return true;
 }
 
-bool Data::ImportRecord(const Save& imported, std::string& error) {
+bool Data::ImportRecord(const Save& imported, std::string& error, const History* history) {
   // The record as it is now becomes the newest backup at the next save; without that save
   // the import could not be undone, so it is not taken.
   if (!SaveData()) {
@@ -184,7 +185,7 @@ bool Data::ImportRecord(const Save& imported, std::string& error) {
   }
   // A merge only ever takes a cloud copy at or above ours, so ours is at or above every cloud
   // copy this game has seen: above ours is above those too.
-  if (!Adopt(imported, _save.revision)) {
+  if (!Adopt(imported, _save.revision, history)) {
     error = "the copy was not taken: the game could not be saved (is the disk full?)";
     return false;
   }
@@ -192,8 +193,10 @@ bool Data::ImportRecord(const Save& imported, std::string& error) {
   return true;
 }
 
-bool Data::Adopt(const Save& parsed, int64_t atLeast) {
+bool Data::Adopt(const Save& parsed, int64_t atLeast, const History* history) {
   const Save before = _save;
+  const History historyBefore = history ? gm.History : History();
+  if (history) gm.History = *history;
   // Whatever its revision: the save below raises ours past both, so this copy wins next time.
   const int64_t revision = std::max(atLeast, parsed.revision);
   MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
@@ -205,6 +208,7 @@ bool Data::Adopt(const Save& parsed, int64_t atLeast) {
     // Not stored: the game goes on with the record it had, not one a restart would lose.
     _save = before;
     SetScore(before.Score);
+    if (history) gm.History = historyBefore;
     return false;
   }
   SendToCloud();
@@ -233,7 +237,8 @@ bool Data::Commit() {
   // The record, its time and the backup of the text it replaces land together or not at all.
   std::vector<PrefChange> changes{{SaveKey, PrefValue{lastText_}},
                                   {SaveBackups::TimeKey, PrefValue{now.ToIso()}},
-                                  {Achievements::StoreKey, PrefValue{gm.Achievements.ToText()}}};
+                                  {Achievements::StoreKey, PrefValue{gm.Achievements.ToText()}},
+                                  {History::StoreKey, PrefValue{gm.History.ToText()}}};
   if (stored_)
     backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
   if (gm.Prefs().Apply(changes)) {

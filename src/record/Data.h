@@ -11,6 +11,7 @@
 namespace korvanne {
 
 class GameManager;
+class History;
 
 // Owns the one record: creates it fresh, merges stored records into it, writes it.
 class Data {
@@ -50,7 +51,9 @@ class Data {
   // past the current one (and so past every cloud copy merged so far), so the next merge keeps
   // the import. False with the reason in error when it could not be stored; the record in
   // memory is then unchanged.
-  bool ImportRecord(const Save& imported, std::string& error);
+  // A copy that carries the village's history brings it too (it replaces the history kept here;
+  // without one the history kept here stays).
+  bool ImportRecord(const Save& imported, std::string& error, const History* history = nullptr);
   // Keeps a text that cannot be read as a record under a key of its own; the key, or empty.
   std::string KeepAside(const std::string& text);
 
@@ -71,7 +74,7 @@ class Data {
   void Merge(const Save& parsed);
   // Takes parsed as the whole record whatever its revision, and saves it above atLeast; when
   // the store fails, the record goes back to what it was and the answer is false.
-  bool Adopt(const Save& parsed, int64_t atLeast);
+  bool Adopt(const Save& parsed, int64_t atLeast, const History* history = nullptr);
   // Raises the revision and stores the record with the backup of the text it replaces.
   bool Commit();
   // The text last committed (or tried) to the cloud, when signed in.

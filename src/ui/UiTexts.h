@@ -69,6 +69,9 @@ struct UiTexts {
   // "{time}" are filled in by the window.
   std::string StatisticsTitle, StatCounters[9], StatScore, StatMakes, StatNextIn, StatNextNow,
       StatNextNever, StatTop, StatNotOpen, StatIncome, StatNothing;
+  // The charts page of the statistics.
+  std::string StatOverview, StatCharts, StatHourly, StatDaily, StatPerHour, StatPerDay, StatRuns,
+      StatNoHistory, StatDaysAgo, StatNow;
   // Resource names by kind.
   std::string Resources[6];
   // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are

@@ -1,0 +1,55 @@
+#include "game/HistoryFeed.h"
+
+#include <cmath>
+
+#include "game/GameManager.h"
+#include "game/TicksStatic.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "progression/History.h"
+#include "record/Data.h"
+
+namespace korvanne {
+
+namespace {
+
+int64_t Now(GameManager& gm) {
+  return static_cast<int64_t>(std::floor(gm.Clock().UtcNow().ToUnixSeconds()));
+}
+
+}  // namespace
+
+void ConnectHistory(GameManager& gm) {
+  gm.Events().ResourcesChanged.Subscribe([&gm](const event::ResourcesChanged& e) {
+    const int64_t now = Now(gm);
+    // What the absence brought was made over it, hour by hour.
+    const float away = gm.TicksStatic.OfflineSpan;
+    if (away > 0)
+      gm.History.AddSpread(now - static_cast<int64_t>(away), now, e.source, e.gained, e.spent);
+    else
+      gm.History.Add(now, e.source, e.gained, e.spent);
+  });
+  gm.Events().RunEnded.Subscribe([&gm](const event::RunEnded& e) {
+    RunEntry r;
+    const double seconds = std::isfinite(e.seconds) && e.seconds > 0 ? e.seconds : 0.0;
+    r.seconds = seconds;
+    r.start = Now(gm) - static_cast<int64_t>(seconds);
+    r.tally = e.tally;
+    r.carts = e.carts;
+    r.chests = e.chests;
+    r.levels = gm.Data._save.Levels;
+    gm.History.AddRun(std::move(r));
+  });
+}
+
+void LoadHistory(GameManager& gm) {
+  gm.History.Clear();
+  const std::string text = gm.Prefs().GetString(History::StoreKey, "");
+  if (text.empty()) return;
+  std::string why;
+  if (!gm.History.FromText(text, why))
+    gm.Log().Warning("The village's history could not be read (" + why + "); it starts over");
+}
+
+}  // namespace korvanne

@@ -102,7 +102,8 @@ ChartAxis RoundAxis(float highest) {
     step = m * magnitude;
     if (step * 4 >= highest) break;
   }
-  const int steps = static_cast<int>(std::ceil(highest / step - 1e-9));
+  // A float a hair over a round number (0.3f) still tops out at it.
+  const int steps = static_cast<int>(std::ceil(highest / step - 1e-6));
   a.top = static_cast<float>(step * std::max(1, steps));
   for (int i = 0; i <= std::max(1, steps); ++i) a.ticks.push_back(static_cast<float>(step * i));
   return a;

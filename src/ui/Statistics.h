@@ -42,7 +42,7 @@ VillageStatistics GatherStatistics(GameManager& gm);
 // to the one holding `now` (unix seconds), oldest first: [kind][point].
 std::vector<std::vector<float>> GainedSeries(const History& h, bool daily, int64_t now);
 
-// A value axis from 0 to a round top with three or four steps between.
+// A value axis from 0 to a round top, in two to four steps of 1, 2 or 5 times a power of ten.
 struct ChartAxis {
   float top = 1;
   std::vector<float> ticks;  // from 0 up to top

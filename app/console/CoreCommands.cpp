@@ -29,11 +29,11 @@ void RegisterCore(Registry& r) {
   });
   res.Op("SubtractResources", [](ResourcesS& s, const V& cost) {
     if (cost.size() > 6) throw CommandError("a cost has at most 6 entries");
-    return s.SubtractResources(cost);
+    return s.SubtractResources(cost, ResourceSource::Other);
   });
   res.Op("Addresources", [](ResourcesS& s, V v, float multiply, bool show) {
     if (v.size() > 6) throw CommandError("a resource vector has at most 6 entries");
-    s.Addresources(v, multiply, show);
+    s.Addresources(v, multiply, show, ResourceSource::Other);
     return v;  // scaled in place
   });
   res.Op("AddFarmResources", [](ResourcesS& s, const V& v, float multiply) {

@@ -49,7 +49,7 @@ bool AlchemyStatic::CraftPotion(int id) {
     gm.Log().Error("CraftPotion: no recipe for potion " + std::to_string(id));
     return false;
   }
-  if (!gm.ResourcesS.SubtractResources(recipe->Cost)) {
+  if (!gm.ResourcesS.SubtractResources(recipe->Cost, ResourceSource::Alchemy)) {
     gm.Log().Info("Not enought resources for this potion.");
     return false;
   }

@@ -125,7 +125,8 @@ void RewardedAds::VillageBoost() {
 
 void RewardedAds::ResourcesIncreased() {
   auto tally = gm.ResourcesS.LastResources;
-  gm.ResourcesS.Addresources(tally, 1.0f, true);
+  // The run's doubling counts with the run.
+  gm.ResourcesS.Addresources(tally, 1.0f, true, ResourceSource::Farming);
   gm.Presentation.Complete(tally);
   gm.ResourcesS.UpdateLastResources();
 }
@@ -134,7 +135,7 @@ void RewardedAds::IdleResourcesIncreased() {
   auto& made = gm.IdleMiningStatic.LastSessionResources;
   auto tally = made;
   if (std::none_of(tally.begin(), tally.end(), [](float v) { return v > 0; })) return;
-  gm.ResourcesS.Addresources(tally, 1.0f, true);
+  gm.ResourcesS.Addresources(tally, 1.0f, true, ResourceSource::Adverts);
   gm.Presentation.Complete(tally);
   // Paid out twice now: the summary closes on its refresh and cannot double again.
   made.assign(made.size(), 0.0f);

@@ -90,7 +90,7 @@ void Element::Cut() {
   if (gameObject->collider) gameObject->collider->enabled = false;
   std::vector<float> amounts = gm.ItemMapper.Data->GetResources(id);
   const float m = 1.0f + gm.BoostStatic.ResourcesBoost;
-  gm.ResourcesS.Addresources(amounts, m, true);
+  gm.ResourcesS.Addresources(amounts, m, true, ResourceSource::Farming);
   gm.ResourcesS.AddFarmResources(amounts, 1.0f);
   gm.RageStatic.IncreaseRage();
   gm.Energy.ResourcesCapacityCurrent += 1;

@@ -3,6 +3,7 @@
 #include "alchemy/RewardedAds.h"
 #include "game/GameManager.h"
 #include "game/Presentation.h"
+#include "platform/Clock.h"
 #include "progression/Energy.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
@@ -10,7 +11,18 @@
 
 namespace korvanne {
 
+void GameControll::EndRun() {
+  if (Mode != GameModes::Farming) return;
+  event::RunEnded e;
+  e.tally = gm.ResourcesS.LastResources;
+  e.carts = gm.Energy.ResourcesCapacityCurrent;
+  e.chests = gm.Energy.ChestCapacityCurrent;
+  e.seconds = gm.Clock().RealtimeSinceStartup() - runStartedAt_;
+  gm.Events().RunEnded.Invoke(e);
+}
+
 void GameControll::ToVillage() {
+  EndRun();
   Mode = GameModes::Village;
   gm.Data.SaveData();
   gm.Presentation.VillageView();
@@ -33,9 +45,12 @@ void GameControll::PlayGame() {
   gm.Analytics_.LevelStart("Common");
   gm.AdsManager.CanUseX2 = true;
   gm.Analytics_.RunStart();
+  runStartedAt_ = gm.Clock().RealtimeSinceStartup();
+  gm.Events().RunStarted.Invoke(event::RunStarted{gm.Data._save.Runs});
 }
 
 void GameControll::ToMap(glm::vec3 offset) {
+  EndRun();
   Mode = GameModes::Map;
   gm.ResourcesS.UpdateLastResources();
   gm.Presentation.MapView(offset);

@@ -18,7 +18,10 @@ class GameControll {
   void ToMap(glm::vec3 offset);
 
  private:
+  // Announces the end of a run when the game leaves farming.
+  void EndRun();
   GameManager& gm;
+  double runStartedAt_ = 0;  // real seconds since launch
 };
 
 }  // namespace korvanne

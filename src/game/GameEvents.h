@@ -16,7 +16,7 @@ enum class ResourceSource : int {
   Farming = 0,   // cut on a run (and the run's doubling)
   Workers = 1,   // the fed workers' production, and their food
   Raids = 2,     // a raid's loot, and what sending it cost
-  Chests = 3,    // opened chests
+  Chests = 3,    // opened chests, and the huntsmans' lock-pick orders that open them
   Market = 4,    // bought or paid at the market
   Adverts = 5,   // rewarded adverts
   Upgrades = 6,  // paid for a building's level
@@ -45,10 +45,10 @@ struct RunStarted {
 };
 
 struct RunEnded {
-  Resources tally;  // what the run brought home
-  int carts = 0;    // carts filled
-  int chests = 0;   // chests found
-  double seconds = 0;
+  Resources tally;     // what the run brought home
+  int carts = 0;       // cart slots filled: elements cut on the run
+  int chests = 0;      // chests found and stored
+  double seconds = 0;  // real time from start to end
 };
 
 struct BuildingUpgraded {

@@ -22,6 +22,9 @@ int64_t Now(GameManager& gm) {
 
 void ConnectHistory(GameManager& gm) {
   gm.Events().ResourcesChanged.Subscribe([&gm](const event::ResourcesChanged& e) {
+    // A record taken whole (an import, a restore, a cloud merge) or a cheat is not what the
+    // village made or paid: an imported record would show as one hour's enormous gain.
+    if (e.source == ResourceSource::Other) return;
     const int64_t now = Now(gm);
     // What the absence brought was made over it, hour by hour.
     const float away = gm.TicksStatic.OfflineSpan;

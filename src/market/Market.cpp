@@ -23,7 +23,7 @@ bool MarketStatic::ApplyPack(int id) {
   const int gold = static_cast<int>(ResourceType::Values);
   const float have = gm.ResourcesS.GetResource(gold);
   if (have >= pack->PriceGold) {
-    gm.ResourcesS.SetResource(gold, have - pack->PriceGold);
+    gm.ResourcesS.SetResource(gold, have - pack->PriceGold, ResourceSource::Market);
     ApplyPackResources(id, pack->Product);
     return true;
   }
@@ -36,7 +36,7 @@ void MarketStatic::ApplyBankPack(int id) {
 }
 
 void MarketStatic::ApplyPackResources(int id, std::vector<float> product) {
-  gm.ResourcesS.Addresources(product, 1.0f, true);
+  gm.ResourcesS.Addresources(product, 1.0f, true, ResourceSource::Market);
   SuccessfulBuy();
   gm.Presentation.TradeSuccesfull(id, product);
   gm.Data.SaveData();

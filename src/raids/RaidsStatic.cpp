@@ -94,7 +94,7 @@ void RaidsStatic::StartRaid(Raid& raid) {
     gm.Log().Error("StartRaid: no raid data for rank " + std::to_string(raid.Rank));
     return;
   }
-  if (!gm.ResourcesS.SubtractResources(row->Cost)) return;
+  if (!gm.ResourcesS.SubtractResources(row->Cost, ResourceSource::Raids)) return;
   raid.Status = RaidStatus::InExpedition;
   RaidsContainerCount.Invoke();
   gm.Data.SaveData();
@@ -111,7 +111,7 @@ void RaidsStatic::Claim(Raid& raid) {
   if (raid.Status != RaidStatus::Complete) return;
   auto reward = raid.Resources;
   reward.resize(ResourcesTypesCount, 0.0f);
-  gm.ResourcesS.Addresources(reward, 1.0f, true);
+  gm.ResourcesS.Addresources(reward, 1.0f, true, ResourceSource::Raids);
   gm.Data.SetScore(gm.Data._save.Score + raid.Rank * 50);
   raid.Status = RaidStatus::Claimed;
   gm.Data.SaveData();

@@ -12,6 +12,7 @@
 #include "progression/Achievements.h"
 #include "progression/ExpirienceController.h"
 #include "progression/History.h"
+#include "record/ResourcesS.h"
 #include "services/Analytics.h"
 #include "village/Village.h"
 
@@ -120,8 +121,12 @@ void Data::Load(const std::string& text) {
 
 void Data::Merge(const Save& parsed) {
   if (parsed.revision >= _save.revision) {
+    const Resources before = _save.Resources;
     MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
     _save.InitiateTime = gm.Clock().UtcNow();
+    // The record start-up finds is where play begins; a copy taken later changes the stock.
+    if (gm.Started())
+      gm.ResourcesS.Announce(ResourceSource::Other, Resources(_save.Resources) - before);
   }
   gm.Presentation.DiscardTutorial();
 }
@@ -212,6 +217,7 @@ bool Data::Adopt(const Save& parsed, int64_t atLeast, const History* history) {
     return false;
   }
   SendToCloud();
+  gm.ResourcesS.Announce(ResourceSource::Other, Resources(_save.Resources) - before.Resources);
   // What the rules derive from the record follows it, as after a cloud merge; the workers
   // follow the new building levels.
   if (gm.Started()) {

@@ -13,13 +13,30 @@ float ResourcesS::GetResource(int kind) const {
   return gm.Data._save.Resources.at(kind);
 }
 
-void ResourcesS::SetResource(int kind, float value) {
-  gm.Data._save.Resources.at(kind) = value;
+void ResourcesS::SetResource(int kind, float value, ResourceSource source) {
+  float& amount = gm.Data._save.Resources.at(kind);
+  const float before = amount;
+  amount = value;
+  Resources change;
+  if (kind >= 0 && static_cast<size_t>(kind) < Resources::Kinds)
+    change[static_cast<size_t>(kind)] = value - before;
+  Announce(source, change);
 }
 
-void ResourcesS::AddResource(int kind, float value) {
-  SetResource(kind, GetResource(kind) + value);
+void ResourcesS::AddResource(int kind, float value, ResourceSource source) {
+  SetResource(kind, GetResource(kind) + value, source);
   ResourcesContainerCount.Invoke();
+}
+
+void ResourcesS::Announce(ResourceSource source, const Resources& change) {
+  event::ResourcesChanged e;
+  e.source = source;
+  for (size_t k = 0; k < Resources::Kinds; ++k) {
+    if (change[k] > 0) e.gained[k] = change[k];
+    if (change[k] < 0) e.spent[k] = -change[k];
+  }
+  if (e.gained.IsZero() && e.spent.IsZero()) return;
+  gm.Events().ResourcesChanged.Invoke(e);
 }
 
 std::vector<float> ResourcesS::GetAllResources() const {
@@ -34,20 +51,32 @@ bool ResourcesS::EnoughResources(const std::vector<float>& cost) const {
   return true;
 }
 
-bool ResourcesS::SubtractResources(const std::vector<float>& cost) {
+bool ResourcesS::SubtractResources(const std::vector<float>& cost, ResourceSource source) {
+  auto& have = gm.Data._save.Resources;
   for (size_t i = 0; i < cost.size(); ++i)
-    if (GetResource(static_cast<int>(i)) < cost[i]) return false;
-  for (size_t i = 0; i < cost.size(); ++i)
-    SetResource(static_cast<int>(i), GetResource(static_cast<int>(i)) - cost[i]);
+    if (have.at(i) < cost[i]) return false;
+  Resources change;
+  for (size_t i = 0; i < cost.size(); ++i) {
+    const float before = have[i];
+    have[i] = before - cost[i];
+    if (i < Resources::Kinds) change[i] = have[i] - before;
+  }
+  Announce(source, change);
   ResourcesContainerCount.Invoke();
   return true;
 }
 
-void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool show) {
+void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool show,
+                              ResourceSource source) {
+  auto& have = gm.Data._save.Resources;
+  Resources change;
   for (size_t i = 0; i < vector.size(); ++i) {
     vector[i] = vector[i] * multiply;
-    SetResource(static_cast<int>(i), GetResource(static_cast<int>(i)) + vector[i]);
+    const float before = have.at(i);
+    have[i] = before + vector[i];
+    if (i < Resources::Kinds) change[i] = have[i] - before;
   }
+  Announce(source, change);
   if (show) gm.Presentation.AddResources(vector);
   ResourcesContainerCount.Invoke();
 }

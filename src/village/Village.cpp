@@ -62,7 +62,7 @@ bool VillageBuildings::UpgradeBuilding(Building building) {
     gm.Log().Info("Building max level.");
     return false;
   }
-  if (!gm.ResourcesS.SubtractResources(*cost)) return false;
+  if (!gm.ResourcesS.SubtractResources(*cost, ResourceSource::Upgrades)) return false;
   gm.AudioController_.Upgrade();
   gm.VillageStatic.IncreaseLevel(building);
   gm.Presentation.SetupVillageButtons();
@@ -111,7 +111,7 @@ std::vector<float> IdleMiningStatic::TickResources(float seconds) {
 std::vector<float> IdleMiningStatic::Produce(float seconds) {
   auto produced = TickResources(seconds);
   auto added = produced;
-  gm.ResourcesS.Addresources(added, 1.0f, false);
+  gm.ResourcesS.Addresources(added, 1.0f, false, ResourceSource::Workers);
   Setup();
   TicksContainerCount.Invoke();
   return produced;
@@ -154,7 +154,7 @@ bool IdleMiningStatic::FeedWorkers(int id) {
   std::vector<float> resources;
   float food = 0;
   FeedCost(id, resources, food);
-  if (!gm.ResourcesS.SubtractResources(resources)) return false;
+  if (!gm.ResourcesS.SubtractResources(resources, ResourceSource::Workers)) return false;
   gm.Data._save.WorkersFood.at(id) += food;
   gm.Analytics_.WorkersFeeded();
   return true;
@@ -204,7 +204,7 @@ void HuntsmansStatic::StartCraft(int id) {
     auto level = gm.ItemMapper.Data->GetHuntsmansOrder(id);
     if (!level)
       gm.Log().Error("StartCraft: no lock-pick order at huntsmans level " + std::to_string(id));
-    else if (gm.ResourcesS.SubtractResources(level->Cost)) {
+    else if (gm.ResourcesS.SubtractResources(level->Cost, ResourceSource::Chests)) {
       h[id].CraftTime = level->Time;
       h[id].Status = HuntsmanStatus::InCrafting;
     }
@@ -247,7 +247,7 @@ bool HuntsmansStatic::OpenChest() {
   gm.Data._save.Huntsmans[q].Chests -= 1;
   auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(q);
   LastOpened = income;
-  gm.ResourcesS.Addresources(income, 1.0f, false);
+  gm.ResourcesS.Addresources(income, 1.0f, false, ResourceSource::Chests);
   gm.Presentation.ChestOpened(LastOpened, 1);
   gm.Analytics_.OpenChest();
   return true;
@@ -259,7 +259,7 @@ bool HuntsmansStatic::OpenAllChests() {
   auto sum = GetherAllChestsResources();
   for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
   LastOpened = sum;
-  gm.ResourcesS.Addresources(sum, 1.0f, false);
+  gm.ResourcesS.Addresources(sum, 1.0f, false, ResourceSource::Chests);
   gm.Presentation.ChestOpened(LastOpened, chests);
   gm.Analytics_.OpenAllChests();
   return true;

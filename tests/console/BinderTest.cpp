@@ -42,7 +42,7 @@ struct Bindings : ::testing::Test {
     Binder<ResourcesS> res(r, "ResourcesS",
                            [](GameManager& gm) -> ResourcesS& { return gm.ResourcesS; });
     res.Op("GetAllResources", &ResourcesS::GetAllResources);
-    res.Op("AddResource", &ResourcesS::AddResource);
+    res.Op("AddResource", [](ResourcesS& s, int k, float v) { s.AddResource(k, v); });
   }
   std::optional<Json> Call(const std::string& name, const std::string& args) {
     return (*r.FindOperation(name))(*t.game, Json::parse("[" + args + "]").get<Args>());

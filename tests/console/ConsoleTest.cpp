@@ -79,6 +79,41 @@ TEST(ConsoleStats, PrintsTheHistoryTheWindowCharts) {
   EXPECT_EQ(gm.UI_._statistics->Chart.series[0].values.back(), hourly[0]["gained"][0].get<float>());
 }
 
+// A played hour fills the history with its runs and what they cut; twelve hours away land
+// the workers' production in the hours away, not in the hour of return.
+TEST(ConsoleStats, APlayedSessionAndAnAbsenceFillTheHistory) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  ASSERT_TRUE(c.RunLine("autoplay 60")) << out.str();
+  GameManager& gm = c.Game();
+  out.str("");
+  ASSERT_TRUE(c.RunLine("stats")) << out.str();
+  Json j = Json::parse(out.str());
+  const Json& runs = j["history"]["runs"];
+  ASSERT_GT(gm.Data._save.Runs, 0);
+  EXPECT_EQ(runs.size(), std::min<size_t>(History::Runs, gm.Data._save.Runs));
+  float farmed = 0, tallies = 0;
+  for (const auto& h : j["history"]["hourly"])
+    if (h["gainedBy"].contains("farming")) farmed += h["gainedBy"]["farming"][0].get<float>();
+  for (const auto& r : runs) tallies += r["tally"][0].get<float>();
+  EXPECT_GT(farmed, 0) << out.str();
+  EXPECT_GT(tallies, 0) << out.str();
+
+  // Fed workers, then twelve hours away.
+  for (auto& food : gm.Data._save.WorkersFood) food = 1e6f;
+  const int64_t left = static_cast<int64_t>(gm.Clock().UtcNow().ToUnixSeconds());
+  ASSERT_TRUE(c.RunLine("pause")) << out.str();
+  ASSERT_TRUE(c.RunLine("wait 43200")) << out.str();
+  ASSERT_TRUE(c.RunLine("resume")) << out.str();
+  const auto& hourly = gm.History.Hourly();
+  int hoursWithWork = 0;
+  for (const auto& b : hourly)
+    if (b.index * History::HourSeconds >= left &&
+        !b.gained[static_cast<int>(ResourceSource::Workers)].IsZero())
+      ++hoursWithWork;
+  EXPECT_GE(hoursWithWork, 12);
+}
+
 TEST(ConsoleAchievements, ListsStateAndProgressFromTheRecord) {
   std::ostringstream out;
   Console c(Options(), out);

@@ -168,6 +168,7 @@ TEST(HistoryInGame, FedByTheEventsSavedWithTheRecordAndReadAtTheNextStart) {
   ASSERT_EQ(start % kHour, 0) << "the test clock starts on the hour";
   gm.Events().ResourcesChanged.Invoke({ResourceSource::Farming, Wood(30), {}});
   gm.Events().RunEnded.Invoke({Resources(30, 4, 0, 0, 0, 0), 2, 1, 95.0});
+  gm.Events().ResourcesChanged.Invoke({ResourceSource::Other, Wood(1e6f), {}});  // not play
   // While the return from an absence is counted, what it brought lands in the hours away.
   t.clock.Advance(3 * kHour);
   gm.TicksStatic.OfflineSpan = 2 * kHour;

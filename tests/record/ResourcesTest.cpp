@@ -22,18 +22,18 @@ struct Resources : ::testing::Test, test::TestGame {
 
 TEST_F(Resources, SubtractIsAllOrNothing) {
   save().Resources = {5, 3, 0, 0, 0, 1};
-  EXPECT_TRUE(rs().SubtractResources({5, 3, 0, 0, 0, 1}));
+  EXPECT_TRUE(rs().SubtractResources({5, 3, 0, 0, 0, 1}, ResourceSource::Other));
   EXPECT_EQ(save().Resources, std::vector<float>(6, 0.0f));
   EXPECT_EQ(notified, 1);
   save().Resources = {5, 3, 0, 0, 0, 1};
-  EXPECT_FALSE(rs().SubtractResources({1, 3.0001f, 0, 0, 0, 0}));
+  EXPECT_FALSE(rs().SubtractResources({1, 3.0001f, 0, 0, 0, 0}, ResourceSource::Other));
   EXPECT_EQ(save().Resources, (std::vector<float>{5, 3, 0, 0, 0, 1}));
   EXPECT_EQ(notified, 1);
 }
 
 TEST_F(Resources, AddresourcesScalesCallersVector) {
   std::vector<float> v{2, 0, 0, 0, 0, 0};
-  rs().Addresources(v, 1.5f, false);
+  rs().Addresources(v, 1.5f, false, ResourceSource::Other);
   EXPECT_EQ(save().Resources[0], 3);
   EXPECT_EQ(v, (std::vector<float>{3, 0, 0, 0, 0, 0}));
   EXPECT_EQ(notified, 1);

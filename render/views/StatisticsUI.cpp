@@ -144,17 +144,20 @@ void ChartsPage(Canvas& c, Stats& w, const Frame& f, float top) {
   // The legend: a button per resource that hides or shows its line.
   const float gap = 14 * s, entryW = (right - left - 2 * gap) / 3, entryH = 60 * s;
   for (size_t k = 0; k < w.Chart.series.size() && k < 6; ++k) {
-    const auto& line = w.Chart.series[k];
+    // A press rebuilds the chart: what this entry draws after it is taken first.
+    const int kind = w.Chart.series[k].kind;
+    const bool hidden = w.Chart.series[k].hidden;
+    const std::string name = w.Chart.series[k].name;
     const ImVec2 pos(left + static_cast<float>(k % 3) * (entryW + gap),
                      y + static_cast<float>(k / 3) * (entryH + gap));
     WindowButton(c, w, "Series" + std::to_string(k), -1, pos, ImVec2(entryW, entryH),
-                 line.hidden ? Rgba(0.18f, 0.17f, 0.16f, 0.95f) : Rgba(0.30f, 0.26f, 0.22f, 0.95f),
-                 line.name, c.Regular(), 24 * s);
+                 hidden ? Rgba(0.18f, 0.17f, 0.16f, 0.95f) : Rgba(0.30f, 0.26f, 0.22f, 0.95f), name,
+                 c.Regular(), 24 * s);
     const ImVec2 dot(pos.x + 24 * s, pos.y + entryH / 2);
-    if (line.hidden)
-      c.dl->AddCircle(dot, 9 * s, SeriesColor(line.kind, 0.7f), 0, 3 * s);
+    if (hidden)
+      c.dl->AddCircle(dot, 9 * s, SeriesColor(kind, 0.7f), 0, 3 * s);
     else
-      c.dl->AddCircleFilled(dot, 10 * s, SeriesColor(line.kind));
+      c.dl->AddCircleFilled(dot, 10 * s, SeriesColor(kind));
   }
   y += 2 * entryH + gap + 30 * s;
   TextAt(c.dl, c.Regular(), 26 * s, ImVec2(left, y), Rgba(1, 0.93f, 0.75f), w.RunsCaption);

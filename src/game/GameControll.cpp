@@ -46,7 +46,7 @@ void GameControll::PlayGame() {
   gm.AdsManager.CanUseX2 = true;
   gm.Analytics_.RunStart();
   runStartedAt_ = gm.Clock().RealtimeSinceStartup();
-  gm.Events().RunStarted.Invoke(event::RunStarted{gm.Data._save.Runs});
+  gm.Events().RunStarted.Invoke(event::RunStarted{gm.Data.Record().Runs});
 }
 
 void GameControll::ToMap(glm::vec3 offset) {

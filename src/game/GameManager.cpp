@@ -289,7 +289,7 @@ void GameManager::Setup() {
 }
 
 int GameManager::Prestige() const {
-  return Data._save.Prestige;
+  return Data.Record().Prestige;
 }
 
 int GameManager::PlayerLevel() const {

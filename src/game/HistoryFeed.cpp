@@ -41,7 +41,7 @@ void ConnectHistory(GameManager& gm) {
     r.tally = e.tally;
     r.carts = e.carts;
     r.chests = e.chests;
-    r.levels = gm.Data._save.Levels;
+    r.levels = gm.Data.Record().Levels;
     gm.History.AddRun(std::move(r));
   });
 }

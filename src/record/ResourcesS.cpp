@@ -10,11 +10,11 @@
 namespace korvanne {
 
 float ResourcesS::GetResource(int kind) const {
-  return gm.Data._save.Resources.at(kind);
+  return gm.Data.Record().Resources.at(kind);
 }
 
 void ResourcesS::SetResource(int kind, float value, ResourceSource source) {
-  float& amount = gm.Data._save.Resources.at(kind);
+  float& amount = gm.Data.EditRecord().Resources.at(kind);
   const float before = amount;
   amount = value;
   Resources change;
@@ -40,7 +40,7 @@ void ResourcesS::Announce(ResourceSource source, const Resources& change) {
 }
 
 std::vector<float> ResourcesS::GetAllResources() const {
-  const auto& r = gm.Data._save.Resources;
+  const auto& r = gm.Data.Record().Resources;
   return std::vector<float>(r.begin(), r.begin() + gm.Constants.ResourcesTypesCount);
 }
 
@@ -52,7 +52,7 @@ bool ResourcesS::EnoughResources(const std::vector<float>& cost) const {
 }
 
 bool ResourcesS::SubtractResources(const std::vector<float>& cost, ResourceSource source) {
-  auto& have = gm.Data._save.Resources;
+  auto& have = gm.Data.EditRecord().Resources;
   for (size_t i = 0; i < cost.size(); ++i)
     if (have.at(i) < cost[i]) return false;
   Resources change;
@@ -68,7 +68,7 @@ bool ResourcesS::SubtractResources(const std::vector<float>& cost, ResourceSourc
 
 void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool show,
                               ResourceSource source) {
-  auto& have = gm.Data._save.Resources;
+  auto& have = gm.Data.EditRecord().Resources;
   Resources change;
   for (size_t i = 0; i < vector.size(); ++i) {
     vector[i] = vector[i] * multiply;

@@ -40,7 +40,7 @@ float TimeToPay(GameManager& gm, const std::vector<float>& cost,
 }  // namespace
 
 VillageStatistics GatherStatistics(GameManager& gm) {
-  const Save& r = gm.Data._save;
+  const Save& r = gm.Data.Record();
   VillageStatistics s;
   s.counters = {{"Sessions", r.Sessions},
                 {"Runs", r.Runs},
@@ -63,7 +63,7 @@ VillageStatistics GatherStatistics(GameManager& gm) {
     bs.building = b;
     bs.level = gm.VillageStatic.GetLevel(b);
     bs.available = gm.UnlockProgress.CheckUnlockBuilding(b);
-    bs.top = limits::IsTopLevel(b, bs.level);
+    bs.top = gm.VillageBuildings.AtTopLevel(b);
     const int id = static_cast<int>(b);
     if (id < IdleMiningStatic::BuildingsCount && static_cast<size_t>(id) < workers.size()) {
       for (float v : workers[id].tickResources) bs.perHour.push_back(v * IdleMiningStatic::Hour);
@@ -191,7 +191,7 @@ void StatisticsUI::SetupCharts() {
   float tallest = 0;
   const auto& runs = gm.History.LastRuns();
   // The run's number counts back from the record's count of runs.
-  const long long first = gm.Data._save.Runs - static_cast<long long>(runs.size()) + 1;
+  const long long first = gm.Data.Record().Runs - static_cast<long long>(runs.size()) + 1;
   for (size_t i = 0; i < runs.size(); ++i) {
     std::vector<float> tally(runs[i].tally.begin(), runs[i].tally.end());
     float sum = 0;

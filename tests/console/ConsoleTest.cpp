@@ -90,8 +90,8 @@ TEST(ConsoleStats, APlayedSessionAndAnAbsenceFillTheHistory) {
   ASSERT_TRUE(c.RunLine("stats")) << out.str();
   Json j = Json::parse(out.str());
   const Json& runs = j["history"]["runs"];
-  ASSERT_GT(gm.Data._save.Runs, 0);
-  EXPECT_EQ(runs.size(), std::min<size_t>(History::Runs, gm.Data._save.Runs));
+  ASSERT_GT(gm.Data.Record().Runs, 0);
+  EXPECT_EQ(runs.size(), std::min<size_t>(History::Runs, gm.Data.Record().Runs));
   float farmed = 0, tallies = 0;
   for (const auto& h : j["history"]["hourly"])
     if (h["gainedBy"].contains("farming")) farmed += h["gainedBy"]["farming"][0].get<float>();
@@ -100,7 +100,7 @@ TEST(ConsoleStats, APlayedSessionAndAnAbsenceFillTheHistory) {
   EXPECT_GT(tallies, 0) << out.str();
 
   // Fed workers, then twelve hours away.
-  for (auto& food : gm.Data._save.WorkersFood) food = 1e6f;
+  for (auto& food : gm.Data.EditRecord().WorkersFood) food = 1e6f;
   const int64_t left = static_cast<int64_t>(gm.Clock().UtcNow().ToUnixSeconds());
   ASSERT_TRUE(c.RunLine("pause")) << out.str();
   ASSERT_TRUE(c.RunLine("wait 43200")) << out.str();
@@ -161,12 +161,12 @@ TEST(ConsoleRun, SetByPathKeepsMemoryOnlyFields) {
   std::ostringstream out;
   Console c(Options(), out);
   ASSERT_TRUE(c.RunLine("start"));
-  c.Game().Data._save.Enemies[0].Name = "kept";
+  c.Game().Data.EditRecord().Enemies[0].Name = "kept";
   EXPECT_TRUE(c.RunLine("set Save.Potions[1].count 4"));
-  EXPECT_EQ(c.Game().Data._save.Potions[1].count, 4);
-  EXPECT_EQ(c.Game().Data._save.Enemies[0].Name, "kept");
+  EXPECT_EQ(c.Game().Data.Record().Potions[1].count, 4);
+  EXPECT_EQ(c.Game().Data.Record().Enemies[0].Name, "kept");
   EXPECT_FALSE(c.RunLine("set Save.Energy \"ten\""));
-  EXPECT_EQ(c.Game().Data._save.Energy, 10);
+  EXPECT_EQ(c.Game().Data.Record().Energy, 10);
 }
 
 TEST(ConsoleRun, DataDirectoryIsARestart) {

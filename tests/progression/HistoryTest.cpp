@@ -180,7 +180,7 @@ TEST(HistoryInGame, FedByTheEventsSavedWithTheRecordAndReadAtTheNextStart) {
   EXPECT_NEAR(GainedWood(gm.History.Hourly(), hour0 + 2), 100, 0.01);
   ASSERT_EQ(gm.History.LastRuns().size(), 1u);
   EXPECT_EQ(gm.History.LastRuns()[0].start, start - 95);
-  EXPECT_EQ(gm.History.LastRuns()[0].levels, gm.Data._save.Levels);
+  EXPECT_EQ(gm.History.LastRuns()[0].levels, gm.Data.Record().Levels);
   ASSERT_TRUE(gm.Data.SaveData());
   const std::string stored = gm.History.ToText();
   const std::string record = gm.Data.ToText();

@@ -166,10 +166,24 @@ void StatisticsUI::SetupCharts() {
   NoHistory = t.StatNoHistory;
   Chart = LineChart{};
   Chart.daily = daily;
+  // The span shown starts at the oldest amount kept, at least a day (a week of days) back, so a
+  // young village's first hours fill the chart rather than its last sliver.
   const auto series = GainedSeries(gm.History, daily, now);
+  const size_t full = daily ? History::Days : History::Hours, least = daily ? 7 : 24;
+  const int64_t unit = daily ? History::DaySeconds : History::HourSeconds;
+  const auto& ring = daily ? gm.History.Daily() : gm.History.Hourly();
+  const int64_t last = now >= 0 ? now / unit : -((-now + unit - 1) / unit);
+  size_t points = least;
+  if (!ring.empty() && ring.front().index <= last)
+    points = static_cast<size_t>(
+        std::min<int64_t>(last - ring.front().index + 1, static_cast<int64_t>(full)));
+  points = std::clamp(points, least, full);
   float highest = 0;
   for (size_t k = 0; k < series.size(); ++k) {
-    LineChart::Series line{static_cast<int>(k), t.Resources[k], series[k], hidden[k]};
+    LineChart::Series line{
+        static_cast<int>(k), t.Resources[k],
+        std::vector<float>(series[k].end() - static_cast<long>(points), series[k].end()),
+        hidden[k]};
     for (float v : line.values) {
       if (v > 0) Chart.empty = false;
       if (!line.hidden) highest = std::max(highest, v);
@@ -178,12 +192,14 @@ void StatisticsUI::SetupCharts() {
   }
   Chart.axis = RoundAxis(highest);
   for (float v : Chart.axis.ticks) Chart.yLabels.push_back(CountSteps::Convert(v, t.Numbers));
-  // Whole days back from now: each day of the week, or every fifteenth of the three months.
-  const size_t points = daily ? History::Days : History::Hours;
-  const int perDay = daily ? 1 : 24, everyDays = daily ? 15 : 1;
-  for (int d = everyDays; d * perDay < static_cast<int>(points); d += everyDays) {
-    const float at = 1.0f - static_cast<float>(d * perDay) / static_cast<float>(points - 1);
-    Chart.xLabels.emplace_back(at, Fill(t.StatDaysAgo, "{n}", std::to_string(d)));
+  // Back from now: every six hours of the first two days, then each day; every fifth day of
+  // the first month, then every fifteenth.
+  const bool hoursAgo = !daily && points <= 48;
+  const int step = hoursAgo ? 6 : daily ? (points <= 30 ? 5 : 15) : 24;
+  for (int n = step; n < static_cast<int>(points); n += step) {
+    const float at = 1.0f - static_cast<float>(n) / static_cast<float>(points - 1);
+    const std::string count = std::to_string(daily || hoursAgo ? n : n / 24);
+    Chart.xLabels.emplace_back(at, Fill(hoursAgo ? t.StatHoursAgo : t.StatDaysAgo, "{n}", count));
   }
   Chart.xLabels.emplace_back(1.0f, t.StatNow);
 

@@ -55,7 +55,9 @@ struct LineChart {
   struct Series {
     int kind = 0;
     std::string name;
-    std::vector<float> values;  // oldest first
+    // Oldest first, from the oldest amount kept (at least a day, or a week of days, back) to
+    // now, up to the ring's length.
+    std::vector<float> values;
     bool hidden = false;
   };
   std::vector<Series> series;  // one per resource kind

@@ -128,6 +128,7 @@ const Entry kEntries[] = {
     {&UiTexts::StatNoHistory, 14937},
     {&UiTexts::StatDaysAgo, 14938},
     {&UiTexts::StatNow, 14939},
+    {&UiTexts::StatHoursAgo, 14940},
     {&UiTexts::RecordButton, 13540},
     {&UiTexts::RecordTitle, 13541},
     {&UiTexts::RecordSummary, 13542},

@@ -71,7 +71,7 @@ struct UiTexts {
       StatNextNever, StatTop, StatNotOpen, StatIncome, StatNothing;
   // The charts page of the statistics.
   std::string StatOverview, StatCharts, StatHourly, StatDaily, StatPerHour, StatPerDay, StatRuns,
-      StatNoHistory, StatDaysAgo, StatNow;
+      StatNoHistory, StatDaysAgo, StatHoursAgo, StatNow;
   // Resource names by kind.
   std::string Resources[6];
   // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are

@@ -136,7 +136,10 @@ TEST(StatisticsCharts, TheChartsShowTheHistoryAndTheLegendHidesALine) {
   EXPECT_EQ(w.Chart.series[0].name, "Wood");
   EXPECT_FLOAT_EQ(w.Chart.axis.top, 60);
   EXPECT_EQ(w.Chart.xLabels.back().second, "now");
-  EXPECT_EQ(w.Chart.xLabels.front().second, "-1 d");
+  // Three hours of history fill a day's span, labelled by hours back.
+  EXPECT_EQ(w.Chart.series[0].values.size(), 24u);
+  EXPECT_EQ(w.Chart.series[0].values.back(), 50);
+  EXPECT_EQ(w.Chart.xLabels.front().second, "-6 h");
   ASSERT_TRUE(w.Press("Series0", -1));
   EXPECT_TRUE(w.Chart.series[0].hidden);
   EXPECT_FLOAT_EQ(w.Chart.axis.top, 8);  // the food alone
@@ -144,7 +147,11 @@ TEST(StatisticsCharts, TheChartsShowTheHistoryAndTheLegendHidesALine) {
   EXPECT_TRUE(w.Chart.series[0].hidden);
   ASSERT_TRUE(w.Press("Daily", -1));
   EXPECT_TRUE(w.Chart.daily);
-  EXPECT_EQ(w.Caption, "Gained per day, last 90 days");
+  EXPECT_EQ(w.Caption, "Gained per day (up to 90 days back)");
+  // Back to the oldest day kept, labelled every fifth day.
+  EXPECT_EQ(w.Chart.series[1].values.size(), 9u);
+  EXPECT_EQ(w.Chart.series[1].values.front(), 900);
+  EXPECT_EQ(w.Chart.xLabels.front().second, "-5 d");
   EXPECT_FLOAT_EQ(w.Chart.axis.top, 1000);  // 907 food in the days shown
   ASSERT_TRUE(w.Press("Series0", -1));
   EXPECT_FALSE(w.Chart.series[0].hidden);

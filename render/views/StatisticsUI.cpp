@@ -74,7 +74,10 @@ void Lines(Canvas& c, const LineChart& chart, ImVec2 a, ImVec2 b) {
   if (chart.empty) return;
   c.dl->PushClipRect(a, b + ImVec2(0, 2 * s), true);
   for (const auto& line : chart.series) {
-    if (line.hidden || line.values.size() < 2) continue;
+    // A kind that gained nothing would only paint over the axis.
+    if (line.hidden || line.values.size() < 2 ||
+        std::all_of(line.values.begin(), line.values.end(), [](float v) { return v <= 0; }))
+      continue;
     const size_t n = line.values.size();
     std::vector<ImVec2> points;
     float top = b.y;

@@ -210,6 +210,9 @@ void StatisticsUI::SetupCharts() {
   const long long first = gm.Data.Record().Runs - static_cast<long long>(runs.size()) + 1;
   for (size_t i = 0; i < runs.size(); ++i) {
     std::vector<float> tally(runs[i].tally.begin(), runs[i].tally.end());
+    // The legend hides a kind in the bars too.
+    for (size_t k = 0; k < tally.size() && k < 6; ++k)
+      if (hidden[k]) tally[k] = 0;
     float sum = 0;
     for (float v : tally) sum += std::max(0.0f, v);
     tallest = std::max(tallest, sum);

@@ -142,6 +142,8 @@ TEST(StatisticsCharts, TheChartsShowTheHistoryAndTheLegendHidesALine) {
   EXPECT_EQ(w.Chart.xLabels.front().second, "-6 h");
   ASSERT_TRUE(w.Press("Series0", -1));
   EXPECT_TRUE(w.Chart.series[0].hidden);
+  EXPECT_EQ(w.Runs.tallies[0][0], 0);  // the bars leave it out too
+  EXPECT_FLOAT_EQ(w.Runs.axis.top, 6);
   EXPECT_FLOAT_EQ(w.Chart.axis.top, 8);  // the food alone
   g.Frames(1, 0.1f);  // the window builds itself anew each frame and keeps the choice
   EXPECT_TRUE(w.Chart.series[0].hidden);

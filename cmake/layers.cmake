@@ -5,6 +5,8 @@
 #   - the game rules (record, data, progression, farming, village, raids, alchemy, market,
 #     online, services) include neither the views (ui/) nor the drivers (sim/), and of the
 #     assembly (game/) only the game's handle and the way to tell the views something;
+#   - the record (record/) includes only the kit, the platform layer, static data, itself and,
+#     of the assembly, the game's handle and its events: what it needs above it are signals;
 #   - the assembly (game/) sees every layer;
 #   - the views (ui/) include no driver;
 #   - the platform layer (platform/) includes only itself;
@@ -26,6 +28,7 @@ set(folders kit game ${rules} ui sim platform)
 # to tell the views something.
 set(assembly_public game/GameManager.h game/GameEvents.h game/Presentation.h game/GameControll.h)
 set(kit_may_include "^(kit|platform)/|^data/(Enums|Limits)\\.h$")
+set(record_may_include "^(kit|platform|data|record)/|^game/(GameManager|GameEvents)\\.h$")
 set(window_headers "^<(SDL|imgui|GL/|backends/)" "^\"Gl.h\"$")
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/render/*.h
@@ -79,6 +82,8 @@ foreach(file ${files})
     endif()
     if(folder STREQUAL "kit" AND NOT path MATCHES "${kit_may_include}")
       cross(${file} ${inc} "the kit knows no rule, view or assembly")
+    elseif(folder STREQUAL "record" AND NOT path MATCHES "${record_may_include}")
+      cross(${file} ${inc} "the record tells what it needs above it through its signals")
     elseif(folder IN_LIST rules AND target MATCHES "^(ui|sim)$")
       cross(${file} ${inc} "the rules do not see the views or the drivers (tell them through game/)")
     elseif(folder IN_LIST rules AND target STREQUAL "game" AND NOT path IN_LIST assembly_public)

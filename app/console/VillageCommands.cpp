@@ -40,7 +40,9 @@ struct bind::Arg<HuntsmanRecord> {
 void RegisterVillage(Registry& r) {
   using VS = VillageStatic;
   Binder<VS> levels(r, "VillageStatic", [](GameManager& gm) -> VS& { return gm.VillageStatic; });
-  levels.Op("GetLevel", &VS::GetLevel).Op("IncreaseLevel", &VS::IncreaseLevel);
+  levels.Op("GetLevel", &VS::GetLevel).Op("IncreaseLevel", [](VS& v, Building b) {
+    v.IncreaseLevel(b);
+  });
   levels.Op("SetLevel", [](VS& v, Building b, int level) {
     if (level < 0) throw CommandError("a level is 0 or more");
     v.SetLevel(b, level);

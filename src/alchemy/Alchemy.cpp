@@ -13,7 +13,6 @@
 #include "platform/Preferences.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
 
 namespace korvanne {
 
@@ -79,6 +78,13 @@ void AlchemyStatic::CraftPotionEnd(int id) {
   auto& p = gm.Data.EditRecord().Potions.at(id);
   p.State = Potion::PotionState::None;
   p.count += 1;
+  event::PotionCrafted e;
+  e.potion = id;
+  if (auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id)) {
+    e.bonus = recipe->BonusType;
+    e.cost = recipe->Cost;
+  }
+  gm.Events().PotionCrafted.Invoke(e);
 }
 
 bool AlchemyStatic::UsePotion(int id) {
@@ -95,14 +101,15 @@ bool AlchemyStatic::UsePotion(int id) {
     gm.Log().Info("Already boosted.");
     return false;
   }
-  if (!gm.ItemMapper.Data->GetPotionRecipe(id)) {
+  auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
+  if (!recipe) {
     gm.Log().Error("UsePotion: no recipe for potion " + std::to_string(id));
     return false;
   }
   p.count -= 1;
   gm.AlchemyBoostStatic.UsePotion(id);
   gm.Log().Info("Potion used.");
-  gm.Analytics_.PotionUsed();
+  gm.Events().PotionUsed.Invoke(event::PotionUsed{id, recipe->BonusType});
   return true;
 }
 

@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -82,8 +81,7 @@ bool RewardedAds::isLoaded() {
 
 void RewardedAds::ShowReward(AdsManager::placements reward) {
   curReward = reward;
-  if (reward == AdsManager::placements::ResourcesX2) gm.Analytics_.LevelEndX2Clicked();
-  if (reward == AdsManager::placements::rewardedVideo) gm.Analytics_.AlchemicBoostClicked();
+  gm.Events().AdvertRequested.Invoke(event::AdvertRequested{PlacementName(reward)});
   Service().Show();
   LoadRewardedVideo();
 }
@@ -111,6 +109,7 @@ void RewardedAds::OnAdRewarded(const AdReward& /*reward*/) {
       break;
   }
   AdsCompleteContainerCount.Invoke();
+  gm.Events().AdvertWatched.Invoke(event::AdvertWatched{PlacementName(curReward)});
   gm.Data.SaveData();
   AdsContainerCount.Invoke();
 }

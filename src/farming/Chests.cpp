@@ -11,7 +11,6 @@
 #include "platform/Random.h"
 #include "progression/Energy.h"
 #include "record/Data.h"
-#include "services/Analytics.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -120,7 +119,7 @@ void ElementChest::Open() {
                        "stored at tier " + std::to_string(last));
     huntsmans[static_cast<size_t>(std::clamp(tier, 0, last))].Chests += 1;
   }
-  gm.Analytics_.ChestsGetted();
+  gm.Events().ChestFound.Invoke(event::ChestFound{gm.Energy.ChestCapacityCurrent});
   if (Anim) Anim->SetTrigger("Open");
   gm.Presentation.ChestEnded(ChestEnding::Stored);
 }

@@ -12,7 +12,6 @@
 #include "progression/ExpirienceController.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Sound.h"
 
 namespace korvanne {
 
@@ -75,7 +74,7 @@ Sequence Element::ProggressUpdate() {
 }
 
 void Element::Cut() {
-  gm.SoundController_.Mining(Instrument);
+  gm.Events().ElementStruck.Invoke(event::ElementStruck{id, Instrument});
   const float p = gm.MiningControll.GetMiningPower(Instrument);
   hp -= p;
   // A template without hit points is cut by its first strike; keep the bar finite.
@@ -83,7 +82,6 @@ void Element::Cut() {
   progressSequence_ = gm.Scheduler().Start(ProggressUpdate());
   if (hp > 0.1f) return;
 
-  gm.SoundController_.Mined(Instrument);
   const float exp =
       static_cast<float>(gm.Data.Record().Prestige * static_cast<int>(Row(gm, id).Exp));
   gm.ExpirienceController.SetExp(Instrument, exp, true);
@@ -93,6 +91,7 @@ void Element::Cut() {
   const float m = 1.0f + gm.BoostStatic.ResourcesBoost;
   gm.ResourcesS.Addresources(amounts, m, true, ResourceSource::Farming);
   gm.ResourcesS.AddFarmResources(amounts, 1.0f);
+  gm.Events().ElementCut.Invoke(event::ElementCut{id, Instrument, amounts});
   gm.RageStatic.IncreaseRage();
   gm.Energy.ResourcesCapacityCurrent += 1;
   if (Anim) {

@@ -30,8 +30,14 @@ namespace event {
 
 struct ResourcesChanged {
   ResourceSource source = ResourceSource::Other;
-  Resources gained;  // never negative
-  Resources spent;   // never negative
+  Resources gained;    // never negative
+  Resources spent;     // never negative
+  bool shown = false;  // the rule asks the views to show what was gained
+};
+
+struct ElementStruck {
+  int element = 0;
+  ExperienceKind instrument = ExperienceKind::Player;
 };
 
 struct ElementCut {
@@ -70,23 +76,28 @@ struct ChestFound {
 struct ChestsOpened {
   int chests = 0;
   Resources resources;
+  bool all = false;  // every stored chest at once, rather than the smallest one
 };
 
 struct RaidSent {
-  int raid = 0;
+  int raid = 0;  // its rank
+  Resources cost;
 };
 
 struct RaidClaimed {
-  int raid = 0;
+  int raid = 0;  // its rank
   Resources loot;
 };
 
+// A craft finished: the potion is in the stock.
 struct PotionCrafted {
+  int potion = 0;
   PotionBonus bonus = PotionBonus::Speed;
   Resources cost;
 };
 
 struct PotionUsed {
+  int potion = 0;
   PotionBonus bonus = PotionBonus::Speed;
 };
 
@@ -101,6 +112,11 @@ struct Purchase {
   Resources paid;
 };
 
+// The player asked for an advert; it is watched when its reward arrives.
+struct AdvertRequested {
+  std::string placement;  // the analytics name of where it was offered
+};
+
 struct AdvertWatched {
   std::string placement;  // the analytics name of where it was offered
 };
@@ -109,8 +125,10 @@ struct RecordSaved {
   long long saves = 0;  // the record's save count
 };
 
+// A stored record met the one in play: taken when its save count was at least ours.
 struct RecordLoaded {
   bool fromCloud = false;
+  bool taken = false;
 };
 
 }  // namespace event
@@ -118,6 +136,7 @@ struct RecordLoaded {
 class GameEvents {
  public:
   Signal<const event::ResourcesChanged&> ResourcesChanged;
+  Signal<const event::ElementStruck&> ElementStruck;
   Signal<const event::ElementCut&> ElementCut;
   Signal<const event::RunStarted&> RunStarted;
   Signal<const event::RunEnded&> RunEnded;
@@ -131,6 +150,7 @@ class GameEvents {
   Signal<const event::PotionUsed&> PotionUsed;
   Signal<const event::LevelReached&> LevelReached;
   Signal<const event::Purchase&> Purchase;
+  Signal<const event::AdvertRequested&> AdvertRequested;
   Signal<const event::AdvertWatched&> AdvertWatched;
   Signal<const event::RecordSaved&> RecordSaved;
   Signal<const event::RecordLoaded&> RecordLoaded;

@@ -15,6 +15,7 @@
 #include "farming/SceneData.h"
 #include "game/GameControll.h"
 #include "game/HistoryFeed.h"
+#include "game/Listeners.h"
 #include "game/Presentation.h"
 #include "game/TicksStatic.h"
 #include "market/Market.h"
@@ -152,6 +153,7 @@ GameManager::GameManager(const Platform& platform)
       Analytics_(parts_->Analytics_),
       Enemies_(parts_->Enemies_),
       InAppManager_(parts_->InAppManager_) {
+  ConnectListeners(*this);
   ConnectHistory(*this);
 }
 

@@ -21,6 +21,10 @@ int64_t Now(GameManager& gm) {
 }  // namespace
 
 void ConnectHistory(GameManager& gm) {
+  // Stored with every save of the record, in its transaction.
+  gm.Data.Committing.Subscribe([&gm](std::vector<PrefChange>& changes) {
+    changes.push_back({History::StoreKey, PrefValue{gm.History.ToText()}});
+  });
   gm.Events().ResourcesChanged.Subscribe([&gm](const event::ResourcesChanged& e) {
     // A record taken whole (an import, a restore, a cloud merge) or a cheat is not what the
     // village made or paid: an imported record would show as one hour's enormous gain.

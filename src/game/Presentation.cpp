@@ -57,11 +57,8 @@ void Presentation::AddResources(const std::vector<float>& resources) {
 void Presentation::LevelUp(ExperienceKind kind) {
   gm.UI_.MiningButtons.LevelUp(kind);
 }
-void Presentation::UpdateMininngButtons() {
+void Presentation::RefreshInstrumentButtons() {
   gm.UI_.MiningButtons.UpdateMininngButtons();
-}
-void Presentation::UpdateMinngButtons() {
-  gm.UI_.UpdateMinngButtons();
 }
 void Presentation::ChestOpened(const std::vector<float>& resources, int chests) {
   gm.UI_.OpenChestOpened(resources, chests);

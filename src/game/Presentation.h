@@ -1,7 +1,7 @@
 #pragma once
 // What the rules tell the views and the camera, at the points the rules name. The rules sit below
 // ui/ and never include it; these calls are defined beside the game's assembly
-// (core/Presentation.cpp), which sees both sides, so a view can change without rebuilding the
+// (game/Presentation.cpp), which sees both sides, so a view can change without rebuilding the
 // rules. Each call says which view it reaches.
 #include <cstddef>
 #include <vector>
@@ -39,8 +39,8 @@ class Presentation {
   void ChestEnded(ChestEnding how);                        // Toasts
   void AddResources(const std::vector<float>& resources);  // ResourceMinedForm
   void LevelUp(ExperienceKind kind);                       // MiningButtons
-  void UpdateMininngButtons();                             // MiningButtons
-  void UpdateMinngButtons();                               // UI
+  // The instrument buttons follow the unlocks, levels and experience (MiningButtons).
+  void RefreshInstrumentButtons();
   // The panel that shows what `chests` opened chests held.
   void ChestOpened(const std::vector<float>& resources, int chests);
   void TradeSuccesfull(int id, const std::vector<float>& product);

@@ -4,7 +4,6 @@
 
 #include "data/ItemMapper.h"
 #include "game/GameManager.h"
-#include "game/Presentation.h"
 #include "platform/Log.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
@@ -24,7 +23,9 @@ bool MarketStatic::ApplyPack(int id) {
   const float have = gm.ResourcesS.GetResource(gold);
   if (have >= pack->PriceGold) {
     gm.ResourcesS.SetResource(gold, have - pack->PriceGold, ResourceSource::Market);
-    ApplyPackResources(id, pack->Product);
+    Resources paid;
+    paid[ResourceType::Values] = pack->PriceGold;
+    ApplyPackResources(id, pack->Product, paid);
     return true;
   }
   CantBuy();
@@ -35,10 +36,10 @@ void MarketStatic::ApplyBankPack(int id) {
   gm.InAppManager_.BuyProductID(std::to_string(id));
 }
 
-void MarketStatic::ApplyPackResources(int id, std::vector<float> product) {
+void MarketStatic::ApplyPackResources(int id, std::vector<float> product, const Resources& paid) {
   gm.ResourcesS.Addresources(product, 1.0f, true, ResourceSource::Market);
   SuccessfulBuy();
-  gm.Presentation.TradeSuccesfull(id, product);
+  gm.Events().Purchase.Invoke(event::Purchase{id, product, paid});
   gm.Data.SaveData();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Enums.h"
+#include "kit/Resources.h"
 #include "platform/Store.h"
 
 namespace korvanne {
@@ -20,7 +21,8 @@ class MarketStatic {
   // no such pack).
   bool ApplyPack(int id);
   void ApplyBankPack(int id);
-  void ApplyPackResources(int id, std::vector<float> product);
+  // paid: the gold a market pack cost (a bank pack is paid in the store).
+  void ApplyPackResources(int id, std::vector<float> product, const Resources& paid = {});
   void SuccessfulBuy();
   void CantBuy();
 

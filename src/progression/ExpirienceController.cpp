@@ -11,8 +11,6 @@
 #include "kit/Save.h"
 #include "platform/Log.h"
 #include "record/Data.h"
-#include "services/Analytics.h"
-#include "services/Sound.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -71,12 +69,8 @@ void ExpirienceController::UpdateLVL(Experience kind) {
   if (GetLVL(kind) < lvl) {
     gm.Log().Info(std::string("Achieved LVL - ") + ExperienceName(kind) + " = " +
                   std::to_string(lvl));
-    if (lvl >= 2) {
-      gm.AudioController_.PlayLevelUp();
-      gm.Presentation.LevelUp(kind);
-    }
     SetLVL(kind, lvl);
-    gm.Analytics_.Level(lvl);
+    gm.Events().LevelReached.Invoke(event::LevelReached{kind, lvl});
     gm.UnlockProgress.UpdateUnlock();
   }
   gm.Presentation.CheckNotification(lvl, kind);
@@ -107,7 +101,7 @@ void UnlockProgress::UpdateUnlock() {
     if (ec.GetLVL(ExperienceKind::Pickaxe) >= row.ID) mapper.SetUnLocked(row.PickaxeLVL);
     if (ec.GetLVL(ExperienceKind::Fishrod) >= row.ID) mapper.SetUnLocked(row.FishrodLVL);
   }
-  gm.Presentation.UpdateMininngButtons();
+  gm.Presentation.RefreshInstrumentButtons();
 }
 
 BuildingUnlock UnlockProgress::UnlockRequirement(Building building) {

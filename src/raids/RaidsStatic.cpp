@@ -11,7 +11,6 @@
 #include "platform/Random.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
 #include "village/Village.h"
 
 namespace korvanne {
@@ -98,7 +97,7 @@ void RaidsStatic::StartRaid(Raid& raid) {
   raid.Status = RaidStatus::InExpedition;
   RaidsContainerCount.Invoke();
   gm.Data.SaveData();
-  gm.Analytics_.RaidSended();
+  gm.Events().RaidSent.Invoke(event::RaidSent{raid.Rank, row->Cost});
 }
 
 void RaidsStatic::Complete(Raid& raid) {
@@ -114,6 +113,7 @@ void RaidsStatic::Claim(Raid& raid) {
   gm.ResourcesS.Addresources(reward, 1.0f, true, ResourceSource::Raids);
   gm.Data.SetScore(gm.Data.Record().Score + raid.Rank * 50);
   raid.Status = RaidStatus::Claimed;
+  gm.Events().RaidClaimed.Invoke(event::RaidClaimed{raid.Rank, reward});
   gm.Data.SaveData();
 }
 

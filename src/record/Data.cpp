@@ -3,25 +3,18 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
-#include "game/Presentation.h"
-#include "online/Online.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
-#include "progression/Achievements.h"
-#include "progression/ExpirienceController.h"
-#include "progression/History.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
-#include "village/Village.h"
 
 namespace korvanne {
 
 void Data::Initialize() {
   _save = Save{};
   _save.UserId = NewUuid();
-  gm.Analytics_.SetUserId(_save.UserId);
+  UserIdSet.Invoke(_save.UserId);
   const int n = gm.Constants.ResourcesTypesCount;
   _save.Resources.assign(n, 0.0f);
   _save.Expiriences.assign(Save::ExperienceCount, 0.0f);
@@ -32,8 +25,8 @@ void Data::Initialize() {
   _save.Raids.clear();
   _save.Huntsmans.assign(Save::HuntsmanCount, Huntsman{});
   _save.WorkersFood.assign(Save::WorkersFoodCount, 0.0f);
-  _save.Enemies = gm.Enemies_.BuildEmpty();
   _save.Energy = 10;
+  Created.Invoke(_save);
 }
 
 void Data::LoadData() {
@@ -49,7 +42,7 @@ void Data::LoadData() {
       Save parsed = ParseSave(text);
       auto time = DateTime::ParseIso(prefs.GetString(SaveBackups::TimeKey, ""));
       stored_ = Stored{text, time.value_or(DateTime{}), parsed};
-      Merge(parsed);
+      Merge(parsed, false);
       return;
     } catch (const SaveFormatError& e) {
       gm.Log().Error(std::string("Save record not loaded: ") + e.what());
@@ -69,7 +62,7 @@ void Data::LoadData() {
     auto backup = backups_.Text(prefs, b.Number);
     if (!backup) continue;
     try {
-      Merge(ParseSave(*backup));
+      Merge(ParseSave(*backup), false);
     } catch (const SaveFormatError& e) {
       gm.Log().Error("Save backup " + std::to_string(b.Number) + " not loaded: " + e.what());
       continue;
@@ -116,11 +109,12 @@ void Data::Load(const std::string& text) {
     else
       gm.Log().Error("Save backups: the record that lost the merge could not be kept");
   }
-  Merge(parsed);
+  Merge(parsed, true);
 }
 
-void Data::Merge(const Save& parsed) {
-  if (parsed.revision >= _save.revision) {
+void Data::Merge(const Save& parsed, bool fromCloud) {
+  const bool taken = parsed.revision >= _save.revision;
+  if (taken) {
     const Resources before = _save.Resources;
     MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
     _save.InitiateTime = gm.Clock().UtcNow();
@@ -128,7 +122,7 @@ void Data::Merge(const Save& parsed) {
     if (gm.Started())
       gm.ResourcesS.Announce(ResourceSource::Other, Resources(_save.Resources) - before);
   }
-  gm.Presentation.DiscardTutorial();
+  gm.Events().RecordLoaded.Invoke(event::RecordLoaded{fromCloud, taken});
 }
 
 std::string Data::KeepAside(const std::string& text) {
@@ -181,7 +175,8 @@ bool Data::RestoreBackup(int number, std::string& error) {
   return true;
 }
 
-bool Data::ImportRecord(const Save& imported, std::string& error, const History* history) {
+bool Data::ImportRecord(const Save& imported, std::string& error,
+                        const std::vector<PrefChange>& beside) {
   // The record as it is now becomes the newest backup at the next save; without that save
   // the import could not be undone, so it is not taken.
   if (!SaveData()) {
@@ -190,7 +185,7 @@ bool Data::ImportRecord(const Save& imported, std::string& error, const History*
   }
   // A merge only ever takes a cloud copy at or above ours, so ours is at or above every cloud
   // copy this game has seen: above ours is above those too.
-  if (!Adopt(imported, _save.revision, history)) {
+  if (!Adopt(imported, _save.revision, beside)) {
     error = "the copy was not taken: the game could not be saved (is the disk full?)";
     return false;
   }
@@ -198,10 +193,8 @@ bool Data::ImportRecord(const Save& imported, std::string& error, const History*
   return true;
 }
 
-bool Data::Adopt(const Save& parsed, int64_t atLeast, const History* history) {
+bool Data::Adopt(const Save& parsed, int64_t atLeast, const std::vector<PrefChange>& beside) {
   const Save before = _save;
-  const History historyBefore = history ? gm.History : History();
-  if (history) gm.History = *history;
   // Whatever its revision: the save below raises ours past both, so this copy wins next time.
   const int64_t revision = std::max(atLeast, parsed.revision);
   MergeSave(_save, parsed, [this](int32_t score) { SetScore(score); });
@@ -209,21 +202,17 @@ bool Data::Adopt(const Save& parsed, int64_t atLeast, const History* history) {
   _save.Raids = parsed.Raids;
   _save.revision = revision;
   _save.InitiateTime = gm.Clock().UtcNow();
-  if (!Commit()) {
+  if (!Commit(beside)) {
     // Not stored: the game goes on with the record it had, not one a restart would lose.
     _save = before;
     SetScore(before.Score);
-    if (history) gm.History = historyBefore;
     return false;
   }
   SendToCloud();
   gm.ResourcesS.Announce(ResourceSource::Other, Resources(_save.Resources) - before.Resources);
   // What the rules derive from the record follows it, as after a cloud merge; the workers
   // follow the new building levels.
-  if (gm.Started()) {
-    gm.UnlockProgress.UpdateUnlock();
-    gm.IdleMiningStatic.Setup();
-  }
+  if (gm.Started()) Taken.Invoke();
   return true;
 }
 
@@ -232,20 +221,24 @@ bool Data::SaveData() {
   // The cloud copy is written even when the local store failed: it may hold what this disk
   // cannot.
   SendToCloud();
-  gm.Enemies_.SubmitBest();
+  Saved.Invoke();
   return stored;
 }
 
-bool Data::Commit() {
+bool Data::Commit(const std::vector<PrefChange>& beside) {
   // Saturates: a record never reaches a revision it would refuse to read back.
   if (_save.revision < record::MaxRevision) _save.revision += 1;
   lastText_ = SaveToText(_save);
   const DateTime now = gm.Clock().UtcNow();
   // The record, its time and the backup of the text it replaces land together or not at all.
   std::vector<PrefChange> changes{{SaveKey, PrefValue{lastText_}},
-                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}},
-                                  {Achievements::StoreKey, PrefValue{gm.Achievements.ToText()}},
-                                  {History::StoreKey, PrefValue{gm.History.ToText()}}};
+                                  {SaveBackups::TimeKey, PrefValue{now.ToIso()}}};
+  Committing.Invoke(changes);
+  // What the caller brings in place of what the listeners gave for the same key.
+  for (const PrefChange& b : beside) {
+    std::erase_if(changes, [&b](const PrefChange& c) { return c.key == b.key; });
+    changes.push_back(b);
+  }
   if (stored_)
     backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
   if (gm.Prefs().Apply(changes)) {
@@ -253,6 +246,7 @@ bool Data::Commit() {
     stored_ = Stored{lastText_, now, _save};
     if (saveFailed_) gm.Log().Info("The game is saved again");
     saveFailed_ = false;
+    gm.Events().RecordSaved.Invoke(event::RecordSaved{_save.revision});
     return true;
   }
   gm.Log().Error("Save record not stored; it stays in memory until the next save");
@@ -264,8 +258,7 @@ bool Data::Commit() {
 }
 
 void Data::SendToCloud() {
-  if (gm.GameServicesManager.IsAuthenticated())
-    gm.GameServicesManager.WriteSaveData(std::vector<uint8_t>(lastText_.begin(), lastText_.end()));
+  Written.Invoke(lastText_);
 }
 
 DateTime Data::GetPauseTime() const {
@@ -278,7 +271,7 @@ void Data::SetPauseTime(DateTime time) {
 
 void Data::SetScore(int32_t value) {
   _save.Score = value;
-  gm.Enemies_.SubmitScore(static_cast<int64_t>(value));
+  ScoreSet.Invoke(value);
 }
 
 bool Data::MarkWatched(const std::string& id) {

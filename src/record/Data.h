@@ -7,11 +7,12 @@
 
 #include "kit/Backups.h"
 #include "kit/Save.h"
+#include "kit/Signal.h"
+#include "platform/Preferences.h"
 
 namespace korvanne {
 
 class GameManager;
-class History;
 
 // Owns the one record: creates it fresh, merges stored records into it, writes it.
 class Data {
@@ -26,6 +27,15 @@ class Data {
   // The record, to change: for the rules that own its fields, and for the console's tools
   // (`set`, the record's fields). The layer check refuses it in ui/, sim/ and render/.
   Save& EditRecord() { return _save; }
+
+  // What the record needs from the game above it, connected where the game is assembled.
+  Signal<const std::string&> UserIdSet;         // a new record's player id (analytics)
+  Signal<Save&> Created;                        // a fresh record: its memory-only parts (rivals)
+  Signal<int32_t> ScoreSet;                     // the player's points among the rivals
+  Signal<std::vector<PrefChange>&> Committing;  // values stored in the same transaction
+  Signal<const std::string&> Written;           // the text just written, for the cloud copy
+  Signal<> Taken;  // a record taken whole while playing: what derives from it follows
+  Signal<> Saved;  // after every save, stored or not: the best score for the day's board
 
   void Initialize();
   void LoadData();
@@ -60,9 +70,10 @@ class Data {
   // past the current one (and so past every cloud copy merged so far), so the next merge keeps
   // the import. False with the reason in error when it could not be stored; the record in
   // memory is then unchanged.
-  // A copy that carries the village's history brings it too (it replaces the history kept here;
-  // without one the history kept here stays).
-  bool ImportRecord(const Save& imported, std::string& error, const History* history = nullptr);
+  // `beside`: values stored in the import's own transaction, in place of what Committing gives
+  // for the same keys (a copy's history).
+  bool ImportRecord(const Save& imported, std::string& error,
+                    const std::vector<PrefChange>& beside = {});
   // Keeps a text that cannot be read as a record under a key of its own; the key, or empty.
   std::string KeepAside(const std::string& text);
 
@@ -81,12 +92,12 @@ class Data {
 
  private:
   Save _save;
-  void Merge(const Save& parsed);
+  void Merge(const Save& parsed, bool fromCloud);
   // Takes parsed as the whole record whatever its revision, and saves it above atLeast; when
   // the store fails, the record goes back to what it was and the answer is false.
-  bool Adopt(const Save& parsed, int64_t atLeast, const History* history = nullptr);
+  bool Adopt(const Save& parsed, int64_t atLeast, const std::vector<PrefChange>& beside = {});
   // Raises the revision and stores the record with the backup of the text it replaces.
-  bool Commit();
+  bool Commit(const std::vector<PrefChange>& beside = {});
   // The text last committed (or tried) to the cloud, when signed in.
   void SendToCloud();
   void SetNotice(NoticeKind kind, const std::string& text, const BackupInfo& backup = {});

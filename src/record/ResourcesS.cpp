@@ -4,7 +4,6 @@
 
 #include "data/ItemMapper.h"
 #include "game/GameManager.h"
-#include "game/Presentation.h"
 #include "record/Data.h"
 
 namespace korvanne {
@@ -28,9 +27,10 @@ void ResourcesS::AddResource(int kind, float value, ResourceSource source) {
   ResourcesContainerCount.Invoke();
 }
 
-void ResourcesS::Announce(ResourceSource source, const Resources& change) {
+void ResourcesS::Announce(ResourceSource source, const Resources& change, bool shown) {
   event::ResourcesChanged e;
   e.source = source;
+  e.shown = shown;
   for (size_t k = 0; k < Resources::Kinds; ++k) {
     if (change[k] > 0) e.gained[k] = change[k];
     if (change[k] < 0) e.spent[k] = -change[k];
@@ -76,8 +76,7 @@ void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool s
     have[i] = before + vector[i];
     if (i < Resources::Kinds) change[i] = have[i] - before;
   }
-  Announce(source, change);
-  if (show) gm.Presentation.AddResources(vector);
+  Announce(source, change, show);
   ResourcesContainerCount.Invoke();
 }
 

@@ -33,10 +33,10 @@ class ResourcesS {
   void UpdateLastResources();
   std::vector<float>& GetFarmSessionResources() { return LastResources; }
   float GetBuildingResourcesPercent(Building building) const;
-  // Splits a signed change into what was gained and what was spent and tells the listeners; a
-  // change of nothing is not told. The operations above call it; the record calls it when it
-  // takes a whole record (a merge, a restore, an import).
-  void Announce(ResourceSource source, const Resources& change);
+  // Splits a signed change into what was gained and what was spent and tells the listeners
+  // (shown: the views are to show the gain); a change of nothing is not told. The operations above
+  // call it; the record calls it when it takes a whole record (a merge, a restore, an import).
+  void Announce(ResourceSource source, const Resources& change, bool shown = false);
 
  private:
   GameManager& gm;

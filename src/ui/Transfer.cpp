@@ -68,7 +68,10 @@ bool ImportPreview::Press(const std::string& button, int lot) {
         gm.Log().Warning("The copy's history could not be read (" + why +
                          "); the record comes alone");
     }
-    if (gm.Data.ImportRecord(Copy.record, error, history ? &*history : nullptr)) {
+    std::vector<PrefChange> beside;
+    if (history) beside.push_back({History::StoreKey, PrefValue{history->ToText()}});
+    if (gm.Data.ImportRecord(Copy.record, error, beside)) {
+      if (history) gm.History = std::move(*history);
       gm.UI_.Toasts.Show(gm.UI_.Texts.Imported);
     } else {
       gm.Log().Error("Record copy not taken: " + error);

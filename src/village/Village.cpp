@@ -11,8 +11,6 @@
 #include "progression/ExpirienceController.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
-#include "services/Analytics.h"
-#include "services/Sound.h"
 
 namespace korvanne {
 
@@ -28,15 +26,14 @@ int VillageStatic::GetLevel(Village building) const {
   return gm.Data.Record().BuildingLvls.at(static_cast<int>(building));
 }
 
-void VillageStatic::SetLevel(Village building, int lvl) {
+void VillageStatic::SetLevel(Village building, int lvl, const Resources& cost) {
   gm.Data.EditRecord().BuildingLvls.at(static_cast<int>(building)) = lvl;
-  gm.Analytics_.BuildingUpgraded();
-  gm.Analytics_.BuildingUpgraded(building, lvl);
+  gm.Events().BuildingUpgraded.Invoke(event::BuildingUpgraded{building, lvl, cost});
 }
 
-void VillageStatic::IncreaseLevel(Village building) {
+void VillageStatic::IncreaseLevel(Village building, const Resources& cost) {
   const int L = GetLevel(building);
-  SetLevel(building, L + 1);
+  SetLevel(building, L + 1, cost);
   if (IsProduction(building)) {
     // The cap has just risen; one point lets experience held at the old cap move on.
     gm.ExpirienceController.SetExp(static_cast<ExperienceKind>(building), 1, true);
@@ -66,10 +63,9 @@ bool VillageBuildings::UpgradeBuilding(Building building) {
     return false;
   }
   if (!gm.ResourcesS.SubtractResources(*cost, ResourceSource::Upgrades)) return false;
-  gm.AudioController_.Upgrade();
-  gm.VillageStatic.IncreaseLevel(building);
+  gm.VillageStatic.IncreaseLevel(building, *cost);
   gm.Presentation.SetupVillageButtons();
-  gm.Presentation.UpdateMinngButtons();
+  gm.Presentation.RefreshInstrumentButtons();
   gm.Presentation.UpdateClikers();
   return true;
 }
@@ -159,7 +155,8 @@ bool IdleMiningStatic::FeedWorkers(int id) {
   FeedCost(id, resources, food);
   if (!gm.ResourcesS.SubtractResources(resources, ResourceSource::Workers)) return false;
   gm.Data.EditRecord().WorkersFood.at(id) += food;
-  gm.Analytics_.WorkersFeeded();
+  gm.Events().WorkersFed.Invoke(
+      event::WorkersFed{static_cast<Building>(id), Workers[id].count, resources});
   return true;
 }
 
@@ -251,8 +248,7 @@ bool HuntsmansStatic::OpenChest() {
   auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(q);
   LastOpened = income;
   gm.ResourcesS.Addresources(income, 1.0f, false, ResourceSource::Chests);
-  gm.Presentation.ChestOpened(LastOpened, 1);
-  gm.Analytics_.OpenChest();
+  gm.Events().ChestsOpened.Invoke(event::ChestsOpened{1, LastOpened, false});
   return true;
 }
 
@@ -263,8 +259,7 @@ bool HuntsmansStatic::OpenAllChests() {
   for (auto& r : gm.Data.EditRecord().Huntsmans) r.Chests = 0;
   LastOpened = sum;
   gm.ResourcesS.Addresources(sum, 1.0f, false, ResourceSource::Chests);
-  gm.Presentation.ChestOpened(LastOpened, chests);
-  gm.Analytics_.OpenAllChests();
+  gm.Events().ChestsOpened.Invoke(event::ChestsOpened{chests, LastOpened, true});
   return true;
 }
 

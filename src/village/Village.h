@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/Enums.h"
+#include "kit/Resources.h"
 #include "kit/Save.h"
 #include "kit/Signal.h"
 
@@ -19,9 +20,10 @@ class VillageStatic {
 
   int GetLevel(Village building) const;
   // Stores the level and reports the upgrade; nothing else.
-  void SetLevel(Village building, int lvl);
+  // Cheats and tests set levels for nothing; an upgrade passes what it cost.
+  void SetLevel(Village building, int lvl, const Resources& cost = {});
   // One level up with what it brings (experience, the lodge's lock picks), then saves.
-  void IncreaseLevel(Village building);
+  void IncreaseLevel(Village building, const Resources& cost = {});
 
  private:
   GameManager& gm;

@@ -17,7 +17,9 @@
 #include "market/Market.h"
 #include "platform/Preferences.h"
 #include "progression/Energy.h"
+#include "progression/ExpirienceController.h"
 #include "raids/RaidsStatic.h"
+#include "record/Data.h"
 #include "record/ResourcesS.h"
 #include "support/TestGame.h"
 #include "village/Village.h"
@@ -189,6 +191,118 @@ TEST(Events, TakingAWholeRecordTellsItsDifference) {
   EXPECT_EQ(rec.changed[0].source, ResourceSource::Other);
   EXPECT_EQ(rec.changed[0].gained, Resources(100, 0, 0, 0, 0, 0));
   EXPECT_EQ(rec.changed[0].spent, Resources(0, 15, 0, 0, 0, 0));
+}
+
+// Every event of a signal, kept for the test to read.
+template <typename E>
+struct Heard {
+  Heard(Signal<const E&>& s) : sub(s, [this](const E& e) { all.push_back(e); }) {}  // NOLINT
+  std::vector<E> all;
+  Subscription<const E&> sub;
+};
+
+// Each rule tells what it did once, with what it did; the refused ones tell nothing.
+TEST(Events, RulesAnnounceWhatTheyDid) {
+  TestGame t;
+  GameManager& gm = t.Boot();
+  auto& hub = gm.Events();
+  for (int k = 0; k < 6; ++k) gm.ResourcesS.SetResource(k, 5000.0f);
+
+  Heard<event::BuildingUpgraded> upgraded(hub.BuildingUpgraded);
+  const Resources cost = *gm.ItemMapper.Data->GetUpgradeCost(Building::Sawmill);
+  ASSERT_TRUE(gm.VillageBuildings.UpgradeBuilding(Building::Sawmill));
+  ASSERT_EQ(upgraded.all.size(), 1u);
+  EXPECT_EQ(upgraded.all[0].building, Building::Sawmill);
+  EXPECT_EQ(upgraded.all[0].level, 1);
+  EXPECT_EQ(upgraded.all[0].cost, cost);
+
+  Heard<event::WorkersFed> fed(hub.WorkersFed);
+  t.Frames(3, 0.5f);
+  const Resources before = gm.ResourcesS.GetAllResources();
+  ASSERT_TRUE(gm.IdleMiningStatic.FeedWorkers(1));
+  EXPECT_FALSE(gm.IdleMiningStatic.FeedWorkers(99));
+  ASSERT_EQ(fed.all.size(), 1u);
+  EXPECT_EQ(fed.all[0].building, Building::Sawmill);
+  EXPECT_GT(fed.all[0].workers, 0);
+  EXPECT_EQ(fed.all[0].food, before - Resources(gm.ResourcesS.GetAllResources()));
+
+  Heard<event::ChestsOpened> opened(hub.ChestsOpened);
+  t.save().Huntsmans[1].Chests = 3;
+  ASSERT_TRUE(gm.HuntsmansStatic.OpenChest());
+  ASSERT_TRUE(gm.HuntsmansStatic.OpenAllChests());
+  EXPECT_FALSE(gm.HuntsmansStatic.OpenChest());
+  ASSERT_EQ(opened.all.size(), 2u);
+  EXPECT_EQ(opened.all[0].chests, 1);
+  EXPECT_FALSE(opened.all[0].all);
+  EXPECT_EQ(opened.all[1].chests, 2);
+  EXPECT_TRUE(opened.all[1].all);
+  EXPECT_EQ(opened.all[1].resources, Resources(gm.HuntsmansStatic.LastOpened));
+
+  Heard<event::RaidSent> sent(hub.RaidSent);
+  Heard<event::RaidClaimed> claimed(hub.RaidClaimed);
+  Raid raid;
+  raid.Rank = 1;
+  t.save().Raids.push_back(raid);
+  Raid& r = t.save().Raids.back();
+  gm.RaidsStatic.StartRaid(r);
+  gm.RaidsStatic.StartRaid(r);  // already out
+  gm.RaidsStatic.Complete(r);
+  const Resources loot = r.Resources;
+  gm.RaidsStatic.Claim(r);
+  gm.RaidsStatic.Claim(r);  // already claimed
+  ASSERT_EQ(sent.all.size(), 1u);
+  EXPECT_EQ(sent.all[0].raid, 1);
+  EXPECT_FALSE(sent.all[0].cost.IsZero());
+  ASSERT_EQ(claimed.all.size(), 1u);
+  EXPECT_EQ(claimed.all[0].loot, loot);
+
+  Heard<event::PotionCrafted> crafted(hub.PotionCrafted);
+  Heard<event::PotionUsed> used(hub.PotionUsed);
+  ASSERT_TRUE(gm.AlchemyStatic.CraftPotion(0));
+  EXPECT_TRUE(crafted.all.empty());  // paid, not yet made
+  for (int i = 0; i < 10000 && crafted.all.empty(); ++i) gm.AlchemyStatic.UpdateTick(1.0f);
+  ASSERT_EQ(crafted.all.size(), 1u);
+  EXPECT_EQ(crafted.all[0].potion, 0);
+  EXPECT_EQ(crafted.all[0].cost, Resources(gm.ItemMapper.Data->GetPotionRecipe(0)->Cost));
+  ASSERT_TRUE(gm.AlchemyStatic.UsePotion(0));
+  EXPECT_FALSE(gm.AlchemyStatic.UsePotion(0));
+  ASSERT_EQ(used.all.size(), 1u);
+  EXPECT_EQ(used.all[0].bonus, gm.ItemMapper.Data->GetPotionRecipe(0)->BonusType);
+
+  Heard<event::LevelReached> levels(hub.LevelReached);
+  gm.ExpirienceController.SetExp(ExperienceKind::Player, 1e4f, true);
+  ASSERT_FALSE(levels.all.empty());
+  EXPECT_EQ(levels.all.back().kind, ExperienceKind::Player);
+  EXPECT_EQ(levels.all.back().level, gm.ExpirienceController.GetLVL(ExperienceKind::Player));
+
+  Heard<event::Purchase> bought(hub.Purchase);
+  ASSERT_TRUE(gm.MarketStatic.ApplyPack(100));
+  ASSERT_EQ(bought.all.size(), 1u);
+  EXPECT_EQ(bought.all[0].product, 100);
+  EXPECT_EQ(bought.all[0].paid,
+            Resources(0, 0, 0, 0, gm.ItemMapper.Data->GetPackInfo(100)->PriceGold, 0));
+  EXPECT_FALSE(bought.all[0].got.IsZero());
+
+  Heard<event::AdvertRequested> asked(hub.AdvertRequested);
+  Heard<event::AdvertWatched> watched(hub.AdvertWatched);
+  gm.RewardedAds.ShowReward(AdsManager::placements::ResourcesX2);
+  gm.RewardedAds.OnAdRewarded({});
+  ASSERT_EQ(asked.all.size(), 1u);
+  EXPECT_EQ(asked.all[0].placement, "ResourcesX2");
+  ASSERT_FALSE(watched.all.empty());
+  EXPECT_EQ(watched.all.back().placement, "ResourcesX2");
+
+  Heard<event::RecordSaved> saved(hub.RecordSaved);
+  Heard<event::RecordLoaded> loaded(hub.RecordLoaded);
+  ASSERT_TRUE(gm.Data.SaveData());
+  ASSERT_EQ(saved.all.size(), 1u);
+  EXPECT_EQ(saved.all[0].saves, t.save().revision);
+  Save older = t.save();
+  older.revision = 1;
+  gm.Data.LoadData(SaveToText(older));
+  ASSERT_EQ(loaded.all.size(), 1u);
+  EXPECT_TRUE(loaded.all[0].fromCloud);
+  EXPECT_FALSE(loaded.all[0].taken);  // ours is newer
 }
 
 }  // namespace

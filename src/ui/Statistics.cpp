@@ -102,6 +102,8 @@ ChartAxis RoundAxis(float highest) {
     step = m * magnitude;
     if (step * 4 >= highest) break;
   }
+  // Amounts read as whole numbers: a step below one would repeat its labels ("0, 0, 1").
+  step = std::max(step, 1.0);
   // A float a hair over a round number (0.3f) still tops out at it.
   const int steps = static_cast<int>(std::ceil(highest / step - 1e-6));
   a.top = static_cast<float>(step * std::max(1, steps));

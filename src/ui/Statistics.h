@@ -42,7 +42,8 @@ VillageStatistics GatherStatistics(GameManager& gm);
 // to the one holding `now` (unix seconds), oldest first: [kind][point].
 std::vector<std::vector<float>> GainedSeries(const History& h, bool daily, int64_t now);
 
-// A value axis from 0 to a round top, in two to four steps of 1, 2 or 5 times a power of ten.
+// A value axis from 0 to a round top, in one to four steps of 1, 2 or 5 times a power of ten,
+// never below one (amounts are shown whole).
 struct ChartAxis {
   float top = 1;
   std::vector<float> ticks;  // from 0 up to top

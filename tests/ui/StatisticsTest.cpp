@@ -91,8 +91,9 @@ TEST(StatisticsCharts, RoundAxesReachTheHighestValueInAFewSteps) {
     float highest, top;
     size_t ticks;
   };
-  const Case cases[] = {{0, 1, 3},   {-3, 1, 3},      {7, 8, 5},       {36, 40, 5},
-                        {50, 60, 4}, {1000, 1000, 3}, {1001, 1500, 4}, {0.3f, 0.3f, 4}};
+  // Below one, a single step of one: the labels never repeat a rounded "0".
+  const Case cases[] = {{0, 1, 2},       {-3, 1, 2},      {7, 8, 5},    {36, 40, 5}, {50, 60, 4},
+                        {1000, 1000, 3}, {1001, 1500, 4}, {0.3f, 1, 2}, {2.5f, 3, 4}};
   for (const Case& c : cases) {
     const ChartAxis a = RoundAxis(c.highest);
     EXPECT_FLOAT_EQ(a.top, c.top) << c.highest;

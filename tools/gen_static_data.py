@@ -935,6 +935,18 @@ ACHIEVEMENT_LABELS = {
     14926: ("Not open yet", "Ещё не открыто"),
     14927: ("Income per hour: {list}", "Доход в час: {list}"),
     14928: ("nothing", "ничего"),
+    # The statistics' charts page.
+    14930: ("Overview", "Обзор"),
+    14931: ("Charts", "Графики"),
+    14932: ("By hour", "По часам"),
+    14933: ("By day", "По дням"),
+    14934: ("Gained per hour (up to 7 days back)", "Получено за час (до 7 дней назад)"),
+    14935: ("Gained per day (up to 90 days back)", "Получено за день (до 90 дней назад)"),
+    14936: ("Tallies of the last runs", "Добыча последних походов"),
+    14937: ("Nothing recorded yet", "Пока ничего не записано"),
+    14938: ("-{n} d", "-{n} дн."),
+    14939: ("now", "сейчас"),
+    14940: ("-{n} h", "-{n} ч"),
 }
 
 

@@ -4,7 +4,9 @@
 #include "ConsoleCommands.h"
 #include "game/GameManager.h"
 #include "kit/Format.h"
+#include "platform/DateTime.h"
 #include "progression/Achievements.h"
+#include "progression/History.h"
 #include "record/Data.h"
 #include "ui/AchievementsUI.h"
 #include "ui/Statistics.h"
@@ -13,6 +15,51 @@
 namespace korvanne {
 
 namespace {
+
+Json Amounts(const Resources& r) {
+  return std::vector<float>(r);
+}
+
+// One ring of the history: each hour (or day) with what it gained and spent, by source, and
+// the totals the charts draw.
+Json Ring(const std::deque<HistoryBucket>& ring, int64_t unit) {
+  Json out = Json::array();
+  for (const auto& b : ring) {
+    Json o;
+    o["at"] = DateTime::FromUnixSeconds(static_cast<double>(b.index * unit)).ToIso();
+    o["gained"] = Amounts(b.Gained());
+    o["spent"] = Amounts(b.Spent());
+    Json gained = Json::object(), spent = Json::object();
+    for (int s = 0; s < ResourceSourceCount; ++s) {
+      const char* name = HistorySourceName(static_cast<ResourceSource>(s));
+      if (!b.gained[s].IsZero()) gained[name] = Amounts(b.gained[s]);
+      if (!b.spent[s].IsZero()) spent[name] = Amounts(b.spent[s]);
+    }
+    o["gainedBy"] = gained;
+    o["spentBy"] = spent;
+    out.push_back(o);
+  }
+  return out;
+}
+
+Json HistoryJson(const History& h) {
+  Json j;
+  j["hourly"] = Ring(h.Hourly(), History::HourSeconds);
+  j["daily"] = Ring(h.Daily(), History::DaySeconds);
+  Json runs = Json::array();
+  for (const auto& r : h.LastRuns()) {
+    Json o;
+    o["start"] = DateTime::FromUnixSeconds(static_cast<double>(r.start)).ToIso();
+    o["seconds"] = r.seconds;
+    o["tally"] = Amounts(r.tally);
+    o["carts"] = r.carts;
+    o["chests"] = r.chests;
+    o["levels"] = r.levels;
+    runs.push_back(o);
+  }
+  j["runs"] = runs;
+  return j;
+}
 
 // A file name is the rest of the line after the command, spaces and all; quotes around it
 // ("my saves/a b.json") are taken off.
@@ -59,11 +106,15 @@ void AddRecordCommands(Console& console) {
           buildings.push_back(o);
         }
         j["buildings"] = buildings;
+        j["history"] = HistoryJson(gm.History);
         c.Out() << j.dump() << "\n";
       },
       "the village's statistics as JSON: the record's counters, levels, score, income per hour, "
       "and per building its workers' production per hour and the seconds until its next "
-      "upgrade is paid at this rate (null: the income cannot pay it)");
+      "upgrade is paid at this rate (null: the income cannot pay it); and the history: each hour "
+      "of "
+      "the last week and day of the last 90 with what was gained and spent (by source), and the "
+      "last runs");
   console.AddCommand(
       "achievements",
       [](Console& c, const std::vector<std::string>& w, const std::string&) {

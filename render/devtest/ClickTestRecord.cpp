@@ -1,6 +1,7 @@
 // The click test's steps for the player's own copy of the record: saving a copy in a folder,
 // the clipboard, loading a copy back with its preview, and restoring a backup.
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "ClickTest.h"
@@ -203,6 +204,50 @@ void ClickTest::BuildRecord() {
                gm.Data.Record().Runs > 0;
       },
       30, "65_statistics.png");
+  // The charts page: the hour of play drew lines; by day; a legend entry hides its line and
+  // shows it again, as the boxes the window drew for its lines say.
+  const auto lineDrawn = [this](int kind) {
+    const std::string name = "StatisticsUI.Line." + std::to_string(kind);
+    for (const LayoutItem& item : layout_.Items())
+      if (item.kind == LayoutItem::Box && item.name == name) return true;
+    return false;
+  };
+  auto shownKind = std::make_shared<int>(-1);
+  const auto someLine = [lineDrawn, shownKind] {
+    for (int k = 0; k < 6; ++k)
+      if (lineDrawn(k)) return *shownKind = k, true;
+    return false;
+  };
+  Add(
+      "the charts page shows the hour's lines",
+      [this, &ui] { return ClickWindow(ui._statistics, "Charts"); },
+      [&ui, someLine] {
+        return ui._statistics && ui._statistics->page == StatisticsUI::Page::Charts &&
+               !ui._statistics->Chart.empty && someLine();
+      },
+      30, "66_statistics_hourly.png");
+  Add(
+      "the charts switch to days", [this, &ui] { return ClickWindow(ui._statistics, "Daily"); },
+      [&ui, someLine] { return ui._statistics && ui._statistics->Chart.daily && someLine(); }, 30,
+      "67_statistics_daily.png");
+  Add(
+      "a legend entry hides its line",
+      [this, &ui, shownKind] {
+        return *shownKind >= 0 &&
+               ClickWindow(ui._statistics, "Series" + std::to_string(*shownKind));
+      },
+      [&ui, lineDrawn, shownKind] {
+        return ui._statistics && ui._statistics->hidden[*shownKind] && !lineDrawn(*shownKind);
+      },
+      30, "68_statistics_hidden.png");
+  Add(
+      "the legend entry shows it again",
+      [this, &ui, shownKind] {
+        return ClickWindow(ui._statistics, "Series" + std::to_string(*shownKind));
+      },
+      [&ui, lineDrawn, shownKind] {
+        return ui._statistics && !ui._statistics->hidden[*shownKind] && lineDrawn(*shownKind);
+      });
   Add(
       "the statistics close", [this, &ui] { return ClickWindow(ui._statistics, "Close"); },
       [&ui] { return ui._statistics == nullptr; });

@@ -14,6 +14,7 @@
 #include "farming/RageStatic.h"
 #include "farming/SceneData.h"
 #include "game/GameControll.h"
+#include "game/HistoryFeed.h"
 #include "game/Listeners.h"
 #include "game/Presentation.h"
 #include "game/TicksStatic.h"
@@ -29,6 +30,7 @@
 #include "progression/Achievements.h"
 #include "progression/Energy.h"
 #include "progression/ExpirienceController.h"
+#include "progression/History.h"
 #include "raids/RaidsStatic.h"
 #include "record/Data.h"
 #include "record/ResourcesS.h"
@@ -78,6 +80,7 @@ struct GameManager::Parts {
   korvanne::AndroidNotifications AndroidNotifications{gm};
   korvanne::Presentation Presentation{gm};
   korvanne::Achievements Achievements{gm};
+  korvanne::History History;
 
   korvanne::MaxFPS MaxFPS_;
   korvanne::VillageControll VillageControll;
@@ -138,6 +141,7 @@ GameManager::GameManager(const Platform& platform)
       AndroidNotifications(parts_->AndroidNotifications),
       Presentation(parts_->Presentation),
       Achievements(parts_->Achievements),
+      History(parts_->History),
       MaxFPS_(parts_->MaxFPS_),
       LocationControll_(parts_->LocationControll_),
       Navigation_(parts_->Navigation_),
@@ -150,6 +154,7 @@ GameManager::GameManager(const Platform& platform)
       Enemies_(parts_->Enemies_),
       InAppManager_(parts_->InAppManager_) {
   ConnectListeners(*this);
+  ConnectHistory(*this);
 }
 
 GameManager::~GameManager() = default;
@@ -167,6 +172,7 @@ void GameManager::Start() {
   NewRecord();
   Data.LoadData();
   Achievements.Load();
+  LoadHistory(*this);
   UI_.Transfer.RemoveLeftovers();
   // 9-10
   SignIn();

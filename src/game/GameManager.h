@@ -48,6 +48,7 @@ class NotificationsControll;
 class AndroidNotifications;
 class Presentation;
 class Achievements;
+class History;
 // Scene objects.
 class MaxFPS;
 class LocationControll;
@@ -177,6 +178,8 @@ class GameManager : private StaticDataContext {
   korvanne::Presentation& Presentation;
   // Unlock times of the achievements, which the record decides.
   korvanne::Achievements& Achievements;
+  // What was gained and spent by hour and day, and the last runs; fed by the events.
+  korvanne::History& History;
 
   // Scene objects, published by the start-up sequence.
   korvanne::MaxFPS& MaxFPS_;

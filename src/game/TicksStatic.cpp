@@ -89,11 +89,13 @@ void TicksStatic::OfflineTicks() {
   LastSessionTime = L;
   ++OfflineStep;
   const AwayState before = TakeAwayState(gm);
+  OfflineSpan = L;
   gm.AlchemyStatic.UpdateTick(L);
   gm.RaidsStatic.UpdateOfflineTick(L);
   gm.IdleMiningStatic.OfflineTick(L);  // Tick, remembering what the workers made
   gm.HuntsmansStatic.UpdateTick(L);
   gm.Energy.UpdateOfflineTick(L);
+  OfflineSpan = 0;
   LastOffline = Compare(before, TakeAwayState(gm), L);
   LastOffline.step = OfflineStep;
   const auto& made = gm.IdleMiningStatic.LastSessionResources;

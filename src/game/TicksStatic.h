@@ -35,6 +35,9 @@ class TicksStatic {
   float tickProgress = 0.0f;
   float boostMultiplier = 10.0f;
   float LastSessionTime = 0.0f;
+  // While OfflineTicks runs, the seconds of absence it counts (0 otherwise): what the rules
+  // announce then was made over that span, not at the moment of return.
+  float OfflineSpan = 0.0f;
   TicksContainer TicksContainerCount;
   int OfflineStep = 0;  // offline steps run since the game started
   OfflineReport LastOffline;

@@ -22,7 +22,7 @@ std::string Sha256Hex(const std::string& bytes) {
 }
 
 std::string RecordCopy::Wrap(const std::string& recordText, DateTime exported,
-                             const std::string& gameVersion) {
+                             const std::string& gameVersion, const std::string& historyText) {
   // Header first, then the record's own text as a string, so the checksum covers exactly the
   // bytes that will be stored again.
   nlohmann::ordered_json j;
@@ -32,6 +32,11 @@ std::string RecordCopy::Wrap(const std::string& recordText, DateTime exported,
   j["exported"] = exported.ToIso();
   j["sha256"] = Sha256Hex(recordText);
   j["record"] = recordText;
+  // Older games read past these members.
+  if (!historyText.empty()) {
+    j["historySha256"] = Sha256Hex(historyText);
+    j["history"] = historyText;
+  }
   return j.dump(1) + "\n";
 }
 
@@ -72,6 +77,16 @@ RecordCopy::Result RecordCopy::Read(const std::string& text) {
     p.gameVersion = j["game"].get<std::string>();
     p.exported = DateTime::ParseIso(j["exported"].get<std::string>());
     if (!p.exported) return fail(Problem::Damaged, "export time is not a time");
+    // The history is extra: a damaged one is left out and the record still comes through.
+    if (j.contains("history")) {
+      const auto& h = j["history"];
+      const auto& sum = j.contains("historySha256") ? j["historySha256"] : nlohmann::json();
+      if (h.is_string() && sum.is_string() &&
+          Sha256Hex(h.get<std::string>()) == sum.get<std::string>())
+        p.history = h.get<std::string>();
+      else
+        p.historyDamaged = true;
+    }
   } else {
     // The bare stored form: every record the game writes has these; a stray JSON object that
     // merely lacks them must not read as a fresh record over the player's.

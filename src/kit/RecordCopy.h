@@ -2,7 +2,9 @@
 // The player's own copy of the record, to keep or to move to another machine: the record's
 // stored text wrapped with a small header (format, game version, export time, a SHA-256 of
 // the text), so that a damaged, cut-short or foreign file is recognised before it is applied.
-// A copy of the older, bare form (the stored JSON alone) is read as well.
+// A copy of the older, bare form (the stored JSON alone) is read as well. A copy may also carry
+// the village's history (its own text and checksum); one without it, or with a damaged one,
+// still gives its record.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ class RecordCopy {
     std::string text;                  // the record's stored text, as it will be stored
     std::optional<DateTime> exported;  // absent in the bare form
     std::string gameVersion;           // absent in the bare form
+    // The history's stored text; empty when the copy has none or it does not match its checksum
+    // (historyDamaged).
+    std::string history;
+    bool historyDamaged = false;
     int64_t Revision() const { return record.revision; }
     int PlayerLevel() const { return record.Levels.empty() ? 0 : record.Levels[0]; }
   };
@@ -47,7 +53,7 @@ class RecordCopy {
 
   // The copy of a stored record text.
   static std::string Wrap(const std::string& recordText, DateTime exported,
-                          const std::string& gameVersion);
+                          const std::string& gameVersion, const std::string& historyText = {});
   // Reads a copy (wrapped or bare); never throws.
   static Result Read(const std::string& text);
   // The file name a copy made now gets by default: korvanne-record-2026-12-23.json.

@@ -175,7 +175,8 @@ bool Data::RestoreBackup(int number, std::string& error) {
   return true;
 }
 
-bool Data::ImportRecord(const Save& imported, std::string& error) {
+bool Data::ImportRecord(const Save& imported, std::string& error,
+                        const std::vector<PrefChange>& beside) {
   // The record as it is now becomes the newest backup at the next save; without that save
   // the import could not be undone, so it is not taken.
   if (!SaveData()) {
@@ -184,7 +185,7 @@ bool Data::ImportRecord(const Save& imported, std::string& error) {
   }
   // A merge only ever takes a cloud copy at or above ours, so ours is at or above every cloud
   // copy this game has seen: above ours is above those too.
-  if (!Adopt(imported, _save.revision)) {
+  if (!Adopt(imported, _save.revision, beside)) {
     error = "the copy was not taken: the game could not be saved (is the disk full?)";
     return false;
   }
@@ -192,7 +193,7 @@ bool Data::ImportRecord(const Save& imported, std::string& error) {
   return true;
 }
 
-bool Data::Adopt(const Save& parsed, int64_t atLeast) {
+bool Data::Adopt(const Save& parsed, int64_t atLeast, const std::vector<PrefChange>& beside) {
   const Save before = _save;
   // Whatever its revision: the save below raises ours past both, so this copy wins next time.
   const int64_t revision = std::max(atLeast, parsed.revision);
@@ -201,7 +202,7 @@ bool Data::Adopt(const Save& parsed, int64_t atLeast) {
   _save.Raids = parsed.Raids;
   _save.revision = revision;
   _save.InitiateTime = gm.Clock().UtcNow();
-  if (!Commit()) {
+  if (!Commit(beside)) {
     // Not stored: the game goes on with the record it had, not one a restart would lose.
     _save = before;
     SetScore(before.Score);
@@ -224,7 +225,7 @@ bool Data::SaveData() {
   return stored;
 }
 
-bool Data::Commit() {
+bool Data::Commit(const std::vector<PrefChange>& beside) {
   // Saturates: a record never reaches a revision it would refuse to read back.
   if (_save.revision < record::MaxRevision) _save.revision += 1;
   lastText_ = SaveToText(_save);
@@ -233,6 +234,11 @@ bool Data::Commit() {
   std::vector<PrefChange> changes{{SaveKey, PrefValue{lastText_}},
                                   {SaveBackups::TimeKey, PrefValue{now.ToIso()}}};
   Committing.Invoke(changes);
+  // What the caller brings in place of what the listeners gave for the same key.
+  for (const PrefChange& b : beside) {
+    std::erase_if(changes, [&b](const PrefChange& c) { return c.key == b.key; });
+    changes.push_back(b);
+  }
   if (stored_)
     backups_.Add(changes, stored_->text, stored_->record, stored_->time, SaveBackups::SaveKind);
   if (gm.Prefs().Apply(changes)) {

@@ -36,6 +36,7 @@ class Data {
   Signal<const std::string&> Written;           // the text just written, for the cloud copy
   Signal<> Saved;  // after every save, stored or not: the day's score goes out
   Signal<> Taken;  // a record taken whole while playing: what derives from it follows
+  Signal<> Saved;  // after every save, stored or not: the best score for the day's board
 
   void Initialize();
   void LoadData();
@@ -70,7 +71,10 @@ class Data {
   // past the current one (and so past every cloud copy merged so far), so the next merge keeps
   // the import. False with the reason in error when it could not be stored; the record in
   // memory is then unchanged.
-  bool ImportRecord(const Save& imported, std::string& error);
+  // `beside`: values stored in the import's own transaction, in place of what Committing gives
+  // for the same keys (a copy's history).
+  bool ImportRecord(const Save& imported, std::string& error,
+                    const std::vector<PrefChange>& beside = {});
   // Keeps a text that cannot be read as a record under a key of its own; the key, or empty.
   std::string KeepAside(const std::string& text);
 
@@ -92,9 +96,9 @@ class Data {
   void Merge(const Save& parsed, bool fromCloud);
   // Takes parsed as the whole record whatever its revision, and saves it above atLeast; when
   // the store fails, the record goes back to what it was and the answer is false.
-  bool Adopt(const Save& parsed, int64_t atLeast);
+  bool Adopt(const Save& parsed, int64_t atLeast, const std::vector<PrefChange>& beside = {});
   // Raises the revision and stores the record with the backup of the text it replaces.
-  bool Commit();
+  bool Commit(const std::vector<PrefChange>& beside = {});
   // The text last committed (or tried) to the cloud, when signed in.
   void SendToCloud();
   void SetNotice(NoticeKind kind, const std::string& text, const BackupInfo& backup = {});

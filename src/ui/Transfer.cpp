@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "progression/History.h"
 #include "record/Data.h"
 #include "ui/Counters.h"
 #include "ui/RecordUI.h"
@@ -55,7 +56,22 @@ bool ImportPreview::Press(const std::string& button, int lot) {
   if (button != "Confirm") return true;
   std::string error;
   if (!Backup) {
-    if (gm.Data.ImportRecord(Copy.record, error)) {
+    // The history comes along when it reads; the record never waits on it.
+    std::optional<History> history;
+    if (Copy.historyDamaged)
+      gm.Log().Warning("The copy's history is damaged; the record comes alone");
+    if (!Copy.history.empty()) {
+      std::string why;
+      if (History h; h.FromText(Copy.history, why))
+        history = std::move(h);
+      else
+        gm.Log().Warning("The copy's history could not be read (" + why +
+                         "); the record comes alone");
+    }
+    std::vector<PrefChange> beside;
+    if (history) beside.push_back({History::StoreKey, PrefValue{history->ToText()}});
+    if (gm.Data.ImportRecord(Copy.record, error, beside)) {
+      if (history) gm.History = std::move(*history);
       gm.UI_.Toasts.Show(gm.UI_.Texts.Imported);
     } else {
       gm.Log().Error("Record copy not taken: " + error);
@@ -82,7 +98,8 @@ void RecordTransfer::ShowMessage(std::string title, std::vector<std::string> lin
 
 std::string RecordTransfer::ExportText() {
   gm.Data.SaveData();
-  return RecordCopy::Wrap(gm.Data.ToText(), gm.Clock().UtcNow(), KORVANNE_VERSION);
+  return RecordCopy::Wrap(gm.Data.ToText(), gm.Clock().UtcNow(), KORVANNE_VERSION,
+                          gm.History.ToText());
 }
 
 std::string RecordTransfer::DatedPathIn(const std::string& dir) const {

@@ -71,6 +71,9 @@ struct UiTexts {
   // "{time}" are filled in by the window.
   std::string StatisticsTitle, StatCounters[9], StatScore, StatMakes, StatNextIn, StatNextNow,
       StatNextNever, StatTop, StatNotOpen, StatIncome, StatNothing;
+  // The charts page of the statistics.
+  std::string StatOverview, StatCharts, StatHourly, StatDaily, StatPerHour, StatPerDay, StatRuns,
+      StatNoHistory, StatDaysAgo, StatHoursAgo, StatNow;
   // Resource names by kind, as labels; and after an amount, in the form the amount asks for
   // (by CountedForm: one, few, many), which in English is the label again.
   std::string Resources[6];

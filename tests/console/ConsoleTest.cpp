@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include "Console.h"
+#include "game/GameManager.h"
+#include "progression/History.h"
 #include "record/Data.h"
+#include "ui/Statistics.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {
@@ -44,6 +48,70 @@ TEST(ConsoleFlags, BadFlagsGetAClearError) {
   EXPECT_EQ(*ok->seed, 9u);
   EXPECT_EQ(ok->utc->ToIso(), "2026-02-03T04:05:06Z");
   EXPECT_EQ(ok->extra["cloud-dir"], "c");
+}
+
+// `stats` prints the history the window charts: each hour with its totals and sources, the runs.
+TEST(ConsoleStats, PrintsTheHistoryTheWindowCharts) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  ASSERT_TRUE(c.RunLine("start")) << out.str();
+  GameManager& gm = c.Game();
+  gm.History.Clear();
+  gm.Events().ResourcesChanged.Invoke({ResourceSource::Farming, Resources(30, 2, 0, 0, 0, 0), {}});
+  gm.Events().ResourcesChanged.Invoke({ResourceSource::Upgrades, {}, Resources(12, 0, 0, 0, 0, 0)});
+  gm.Events().RunEnded.Invoke({Resources(30, 2, 0, 0, 0, 0), 3, 1, 80.0});
+  out.str("");
+  ASSERT_TRUE(c.RunLine("stats")) << out.str();
+  const Json j = Json::parse(out.str());
+  const Json& hourly = j["history"]["hourly"];
+  ASSERT_EQ(hourly.size(), 1u) << out.str();
+  EXPECT_EQ(hourly[0]["at"], "2026-01-01T08:00:00Z");
+  EXPECT_EQ(hourly[0]["gained"][0], 30);
+  EXPECT_EQ(hourly[0]["gainedBy"]["farming"][1], 2);
+  EXPECT_EQ(hourly[0]["spentBy"]["upgrades"][0], 12);
+  EXPECT_EQ(j["history"]["daily"][0]["at"], "2026-01-01T00:00:00Z");
+  ASSERT_EQ(j["history"]["runs"].size(), 1u);
+  EXPECT_EQ(j["history"]["runs"][0]["carts"], 3);
+  EXPECT_EQ(j["history"]["runs"][0]["start"], "2026-01-01T07:58:40Z");
+  // The window's newest hour is the same amount.
+  gm.UI_.OpenStatistics();
+  ASSERT_TRUE(gm.UI_._statistics->Press("Charts", -1));
+  EXPECT_EQ(gm.UI_._statistics->Chart.series[0].values.back(), hourly[0]["gained"][0].get<float>());
+}
+
+// A played hour fills the history with its runs and what they cut; twelve hours away land
+// the workers' production in the hours away, not in the hour of return.
+TEST(ConsoleStats, APlayedSessionAndAnAbsenceFillTheHistory) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  ASSERT_TRUE(c.RunLine("autoplay 60")) << out.str();
+  GameManager& gm = c.Game();
+  out.str("");
+  ASSERT_TRUE(c.RunLine("stats")) << out.str();
+  Json j = Json::parse(out.str());
+  const Json& runs = j["history"]["runs"];
+  ASSERT_GT(gm.Data.Record().Runs, 0);
+  EXPECT_EQ(runs.size(), std::min<size_t>(History::Runs, gm.Data.Record().Runs));
+  float farmed = 0, tallies = 0;
+  for (const auto& h : j["history"]["hourly"])
+    if (h["gainedBy"].contains("farming")) farmed += h["gainedBy"]["farming"][0].get<float>();
+  for (const auto& r : runs) tallies += r["tally"][0].get<float>();
+  EXPECT_GT(farmed, 0) << out.str();
+  EXPECT_GT(tallies, 0) << out.str();
+
+  // Fed workers, then twelve hours away.
+  for (auto& food : gm.Data.EditRecord().WorkersFood) food = 1e6f;
+  const int64_t left = static_cast<int64_t>(gm.Clock().UtcNow().ToUnixSeconds());
+  ASSERT_TRUE(c.RunLine("pause")) << out.str();
+  ASSERT_TRUE(c.RunLine("wait 43200")) << out.str();
+  ASSERT_TRUE(c.RunLine("resume")) << out.str();
+  const auto& hourly = gm.History.Hourly();
+  int hoursWithWork = 0;
+  for (const auto& b : hourly)
+    if (b.index * History::HourSeconds >= left &&
+        !b.gained[static_cast<int>(ResourceSource::Workers)].IsZero())
+      ++hoursWithWork;
+  EXPECT_GE(hoursWithWork, 12);
 }
 
 TEST(ConsoleAchievements, ListsStateAndProgressFromTheRecord) {

@@ -36,7 +36,6 @@ class Data {
   Signal<const std::string&> Written;           // the text just written, for the cloud copy
   Signal<> Saved;  // after every save, stored or not: the day's score goes out
   Signal<> Taken;  // a record taken whole while playing: what derives from it follows
-  Signal<> Saved;  // after every save, stored or not: the best score for the day's board
 
   void Initialize();
   void LoadData();

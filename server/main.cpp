@@ -15,6 +15,7 @@
 #include "Api.h"
 #include "Cluster.h"
 #include "Redis.h"
+#include "StaticSite.h"
 
 using namespace korvanne::services;
 
@@ -34,6 +35,8 @@ const char* kUsage =
     "  --threads N           request threads (default 16)\n"
     "  --rate-limit N        requests per token per window (default 20)\n"
     "  --rate-window SEC     the window of the rate limit in seconds (default 10)\n"
+    "  --web DIR             also serve the files of DIR at / (the game's browser build,\n"
+    "                        scripts/build-web)\n"
     "  --help                this text\n";
 
 int Fail(const std::string& message) {
@@ -61,8 +64,8 @@ int main(int argc, char** argv) {
                                           {"threads", "16"},
                                           {"rate-limit", "20"},
                                           {"rate-window", "10"}};
-  const std::set<std::string> known{"redis", "redis-cluster", "listen",     "cert",
-                                    "key",   "threads",       "rate-limit", "rate-window"};
+  const std::set<std::string> known{"redis",   "redis-cluster", "listen",      "cert", "key",
+                                    "threads", "rate-limit",    "rate-window", "web"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -86,6 +89,14 @@ int main(int argc, char** argv) {
     return Fail("--rate-limit wants 1 to 1000000");
   if (!ParseInt(opts["rate-window"], 1, 3600, limits.RateWindowSec))
     return Fail("--rate-window wants 1 to 3600 seconds");
+  std::unique_ptr<StaticSite> site;
+  if (opts.count("web")) {
+    try {
+      site = std::make_unique<StaticSite>(opts["web"]);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
   const bool tls = opts.count("cert") || opts.count("key");
   if (tls && !(opts.count("cert") && opts.count("key")))
     return Fail("--cert and --key go together");
@@ -134,6 +145,7 @@ int main(int argc, char** argv) {
                                     .count());
   });
   api.Mount(*server);
+  if (site) site->Mount(*server);  // after the API: its routes come first
 
   // Without an fsync per write a crash of Redis can lose a save this service acknowledged.
   try {

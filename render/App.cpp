@@ -22,7 +22,14 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <nlohmann/json.hpp>
+#endif
+
+#include "Aim.h"
 #include "Audio.h"
 #include "ClickTest.h"
 #include "FramePacer.h"
@@ -46,9 +53,12 @@
 #include "platform/SystemLocale.h"
 #include "progression/Energy.h"
 #include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/Glyphs.h"
 #include "ui/Navigation.h"
+#include "ui/Tutorial.h"
 #include "ui/UI.h"
+#include "village/Village.h"
 
 namespace korvanne::render {
 
@@ -125,6 +135,17 @@ void RasterThreadsForSoftwareGl() {
 // What the scene and the interface draw in a frame: triangles sent and fragments that reach the
 // target. The bench reports them after its timed frames, where the queries cannot weigh on the
 // times, so a slow frame can be told from a busy one.
+#ifdef __EMSCRIPTEN__
+// WebGL2 counts neither primitives nor samples; the bench runs on the desktop.
+class PassCounts {
+ public:
+  enum Pass { kScene = 0, kInterface = 1 };
+  void Begin(Pass) {}
+  void End(Pass) {}
+  double Triangles(Pass) const { return 0.0; }
+  double Samples(Pass) const { return 0.0; }
+};
+#else
 class PassCounts {
  public:
   enum Pass { kScene = 0, kInterface = 1 };
@@ -155,6 +176,7 @@ class PassCounts {
   double sums_[4] = {};
   int frames_ = 0;
 };
+#endif
 
 }  // namespace
 
@@ -245,6 +267,20 @@ class App final : public SmokeHost {
   void FollowSettings();
   // Frames that only clear and present at the window's size: what no frame can beat.
   std::vector<double> FloorFrames(int n);
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame; the page's visibility pauses and resumes the game.
+  void RunInBrowser();
+  void BrowserFrame();
+  void SyncStorage();
+  // What a script driving the page sees: the mode, the tutorial, the record, the controls that
+  // answer a tap and a tree to hold on, in the canvas's CSS pixels. JSON.
+  std::string Probe();
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self);
+  double browserLast_ = 0;
+  int64_t syncedRevision_ = -1;
+  friend void PageHidden();
+  friend const char* ProbePage();
+#endif
 
   Options options_;
   // Platform
@@ -321,9 +357,15 @@ bool App::InitWindow(std::string& error) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The full-size scene goes straight into the window, so it has a depth buffer.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -347,8 +389,12 @@ bool App::InitWindow(std::string& error) {
   SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
   GLint depthBits = 0;
+#ifdef __EMSCRIPTEN__
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+#else
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                         GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+#endif
   renderer_.SetWindowDepth(depthBits > 0);
   scene_ = std::make_unique<SceneView>(renderer_);
 
@@ -382,16 +428,22 @@ void App::UploadFontAtlas() {
   int w = 0, h = 0;
   // Only as tall as the glyphs need, not the next power of two.
   io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+  // WebGL2 cannot swizzle a texture: the atlas goes up as RGBA.
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
   ui_.SetFontTexture(fontTexture_);
   io.Fonts->ClearTexData();
@@ -508,6 +560,7 @@ void App::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+#ifndef __EMSCRIPTEN__  // the page's own visibility pauses the game there, as it happens
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           Pause(true);
@@ -517,6 +570,7 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
           if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) Pause(false);
           break;
+#endif
         case SDL_WINDOWEVENT_CLOSE:
           running_ = false;
           break;
@@ -757,6 +811,10 @@ int App::Run() {
     game_->OnApplicationPause(false);
     FollowSettings();
   }
+#ifdef __EMSCRIPTEN__
+  RunInBrowser();  // does not come back: the page runs the frames from here on
+  return 0;
+#endif
 
   std::unique_ptr<Smoke> smoke;
   if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
@@ -947,9 +1005,138 @@ int App::Run() {
   return code;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+App* browserApp = nullptr;
+}
+
+// The page goes (a reload, a closed tab): saved as for the background, and written out.
+void PageHidden() {
+  if (!browserApp) return;
+  browserApp->Pause(true);
+  browserApp->SyncStorage();
+}
+
+const char* ProbePage() {
+  static std::string text;
+  text = browserApp ? browserApp->Probe() : "{}";
+  return text.c_str();
+}
+
+std::string App::Probe() {
+  GameManager& gm = *game_;
+  int wx = 0, wy = 0;
+  SDL_GetWindowSize(window_, &wx, &wy);
+  const float sx = width_ ? static_cast<float>(wx) / width_ : 1.0f;
+  const float sy = height_ ? static_cast<float>(wy) / height_ : 1.0f;
+  nlohmann::json controls = nlohmann::json::array();
+  for (const Zone& z : views_.hits.LastFrame()) {
+    if (!z.button || !z.enabled || !views_.hits.Reachable(z.name)) continue;
+    const glm::vec2 c = z.rect.Center();
+    controls.push_back({{"name", z.name}, {"x", c.x * sx}, {"y", c.y * sy}});
+  }
+  nlohmann::json tree = nullptr;
+  if (gm.GameControll.Mode == GameControll::GameModes::Farming) {
+    const auto t = ElementInView(gm, static_cast<float>(width_), static_cast<float>(height_));
+    const glm::vec2 at(t ? t->screen.x : 0.0f, t ? static_cast<float>(height_) - t->screen.y : 0);
+    if (t && !views_.hits.TopAt(at)) tree = {{"x", at.x * sx}, {"y", at.y * sy}};
+  }
+  const TutorialController* tutorial = gm.UI_.Notifications.tutorial();
+  const StartTutorial* pages = gm.UI_.Notifications.startPages();
+  const auto& save = gm.Data._save;
+  return nlohmann::json{{"mode", static_cast<int>(gm.GameControll.Mode)},
+                        {"loading", static_cast<bool>(gm.UI_.Preloader.Form)},
+                        {"paused", paused_},
+                        {"startPage", pages ? pages->Page() : -1},
+                        {"step", tutorial ? tutorial->_step : -1},
+                        {"summary", gm.UI_.Notifications.farmingEnd() != nullptr},
+                        {"revision", save.revision},
+                        {"wood", gm.ResourcesS.GetResource(0)},
+                        {"sawmill", gm.VillageStatic.GetLevel(Building::Sawmill)},
+                        {"controls", controls},
+                        {"tree", tree},
+                        {"width", wx},
+                        {"height", wy}}
+      .dump();
+}
+
+void App::RunInBrowser() {
+  browserApp = this;
+  emscripten_set_visibilitychange_callback(this, false, &App::OnVisibility);
+  EM_ASM({
+    window.addEventListener(
+        'pagehide', function() { Module._korvanne_page_hidden(); });
+  });
+  SyncStorage();
+  emscripten_set_main_loop_arg([](void* self) { static_cast<App*>(self)->BrowserFrame(); }, this, 0,
+                               1);
+}
+
+// The preferences live in memory; IndexedDB keeps them between visits once they are written out.
+void App::SyncStorage() {
+  syncedRevision_ = game_->Data._save.revision;
+  EM_ASM({ Module.korvanneSync(); });
+}
+
+EM_BOOL App::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  auto* app = static_cast<App*>(self);
+  // Hidden is the background: the record is saved, and coming back applies the time away.
+  app->Pause(e->hidden != 0);
+  if (e->hidden) app->SyncStorage();
+  app->browserLast_ = 0;
+  return false;
+}
+
+void App::BrowserFrame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  const double now = SecondsNow();
+  if (paused_) {
+    browserLast_ = 0;
+    return;
+  }
+  const FramePacer::State pace = PaceState();
+  // The browser calls at the display's rate; the chosen frame rate lets the calls between pass.
+  if (browserLast_ > 0 && now - browserLast_ < pacer_.Interval(now, pace, targetFps_) - 0.002)
+    return;
+  const double realDt = browserLast_ > 0 ? now - browserLast_ : 1.0 / targetFps_;
+  browserLast_ = now;
+  const bool idle = pacer_.Idle(now, pace);
+  const float dt = std::clamp(static_cast<float>(realDt), 0.0f, 0.25f);
+  const double start = SecondsNow();
+  const bool drawn =
+      idle ? PacedFrame(FramePacer::Steps(realDt, targetFps_), true) : PacedFrame({dt}, false);
+  if (!pendingShot_.empty()) pendingShot_.clear();  // no pictures folder in a browser
+  if (!drawn) return;
+  // What the page reports: when the game first showed, and each drawn frame's own work.
+  const double workMs = (SecondsNow() - start) * 1000.0;
+  EM_ASM({ Module.korvanneFrame($0); }, workMs);
+  const float k = 0.1f;
+  views_.frameMs += (static_cast<float>(workMs) - views_.frameMs) * k;
+  if (realDt > 0) views_.fps += (1.0f / static_cast<float>(realDt) - views_.fps) * k;
+  if (game_->Data._save.revision != syncedRevision_) SyncStorage();  // after each save
+}
+#endif
+
 int RunGame(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps the game for its whole life: the main loop outlives this call's stack.
+  static App* app = new App(options);
+  return app->Run();
+#else
   App app(options);
   return app.Run();
+#endif
 }
 
 }  // namespace korvanne::render
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void korvanne_page_hidden() {
+  korvanne::render::PageHidden();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvanne_probe() {
+  return korvanne::render::ProbePage();
+}
+#endif

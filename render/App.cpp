@@ -17,8 +17,6 @@
 #include <string>
 #include <thread>
 
-#include <sys/resource.h>
-
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -31,13 +29,12 @@
 
 #include "Aim.h"
 #include "Audio.h"
-#include "ClickTest.h"
 #include "FramePacer.h"
 #include "Gl.h"
+#include "PassCounts.h"
 #include "RenderScale.h"
 #include "Renderer.h"
 #include "SceneView.h"
-#include "Smoke.h"
 #include "UiRenderer.h"
 #include "Views.h"
 #include "game/GameControll.h"
@@ -73,14 +70,6 @@ std::string HomeDir(const char* xdgVar, const char* fallback) {
 
 double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// What the process has spent on the CPU, every thread of it (the software rasteriser's too).
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // What the interface draws, as a hash: vertices, indices and each command's clip and texture.
@@ -132,52 +121,6 @@ void RasterThreadsForSoftwareGl() {
 #endif
 }
 
-// What the scene and the interface draw in a frame: triangles sent and fragments that reach the
-// target. The bench reports them after its timed frames, where the queries cannot weigh on the
-// times, so a slow frame can be told from a busy one.
-#ifdef __EMSCRIPTEN__
-// WebGL2 counts neither primitives nor samples; the bench runs on the desktop.
-class PassCounts {
- public:
-  enum Pass { kScene = 0, kInterface = 1 };
-  void Begin(Pass) {}
-  void End(Pass) {}
-  double Triangles(Pass) const { return 0.0; }
-  double Samples(Pass) const { return 0.0; }
-};
-#else
-class PassCounts {
- public:
-  enum Pass { kScene = 0, kInterface = 1 };
-  PassCounts() { glGenQueries(4, queries_); }
-  ~PassCounts() { glDeleteQueries(4, queries_); }
-  PassCounts(const PassCounts&) = delete;
-  PassCounts& operator=(const PassCounts&) = delete;
-
-  void Begin(Pass pass) {
-    glBeginQuery(GL_PRIMITIVES_GENERATED, queries_[2 * pass]);
-    glBeginQuery(GL_SAMPLES_PASSED, queries_[2 * pass + 1]);
-  }
-  void End(Pass pass) {
-    glEndQuery(GL_SAMPLES_PASSED);
-    glEndQuery(GL_PRIMITIVES_GENERATED);
-    for (int i = 0; i < 2; ++i) {
-      GLuint64 value = 0;
-      glGetQueryObjectui64v(queries_[2 * pass + i], GL_QUERY_RESULT, &value);
-      sums_[2 * pass + i] += static_cast<double>(value);
-    }
-    if (pass == kInterface) ++frames_;
-  }
-  double Triangles(Pass pass) const { return frames_ ? sums_[2 * pass] / frames_ : 0.0; }
-  double Samples(Pass pass) const { return frames_ ? sums_[2 * pass + 1] / frames_ : 0.0; }
-
- private:
-  GLuint queries_[4] = {};
-  double sums_[4] = {};
-  int frames_ = 0;
-};
-#endif
-
 }  // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
@@ -206,12 +149,18 @@ class SdlClipboard final : public IClipboard {
   }
 };
 
-class App final : public SmokeHost {
+class App final : public SmokeHost, public GameWindow {
  public:
-  explicit App(const Options& o) : options_(o) {}
+  App(const Options& o, FrameDriver* driver) : options_(o), driver_(driver) {}
   ~App() override { Shutdown(); }
 
-  int Run();
+  // Opens the window and starts the game; false with the message already given.
+  bool Start();
+
+  // GameWindow
+  FrameOutcome Frame() override;
+  void Wait(const FrameOutcome& outcome) override;
+  int Finish() override;
 
   // SmokeHost
   GameManager& Game() override { return *game_; }
@@ -242,17 +191,30 @@ class App final : public SmokeHost {
     const float sy = height_ ? static_cast<float>(wy) / height_ : 1.0f;
     return {x + drawable.x * sx, y + drawable.y * sy};
   }
+  void RaiseWindow() override { SDL_RaiseWindow(window_); }
+  void NoteActivity() override { pacer_.Activity(SecondsNow()); }
+  const FramePacer& Pacer() const override { return pacer_; }
+  const RenderScale& Scaling() const override { return renderScale_; }
+  double FirstFrameMs() const override { return firstFrameMs_; }
+  void PlayFrame(float dt, PassCounts* counts) override;
+  void PresentClear() override;
 
  private:
   bool InitPlatform(std::string& error);
   bool InitWindow(std::string& error);
+  // The game's start once the window is up: sound, settings, the record loaded.
+  bool StartGame();
   void Shutdown();
   void HandleEvent(const SDL_Event& e);
   void Pause(bool paused);
-  void Frame(float dt);
   // One frame of play: the logic steps, then the scene and the interface laid out; drawn
   // unless the pacer finds it unchanged. True when drawn.
   bool PacedFrame(const std::vector<float>& steps, bool idle);
+  // The frame's pointer: the mouse's, or the one a driver holds.
+  void FollowPointer();
+  // The frame drawn (when it was) goes to the screen, and its times to the overlay and the
+  // render scale.
+  void Present(bool drawn, std::chrono::steady_clock::time_point start, float realDt);
   // Whether something the player waits to see moves fast: then the pacer keeps the full rate.
   bool Busy() const;
   FramePacer::State PaceState();
@@ -265,24 +227,23 @@ class App final : public SmokeHost {
   // A window point (origin top-left) in drawable pixels, as the views lay out.
   glm::vec2 ToDrawable(int x, int y) const;
   void FollowSettings();
-  // Frames that only clear and present at the window's size: what no frame can beat.
-  std::vector<double> FloorFrames(int n);
 #ifdef __EMSCRIPTEN__
   // The browser calls the frame; the page's visibility pauses and resumes the game.
-  void RunInBrowser();
+  friend void RunInBrowser(App& app);
   void BrowserFrame();
   void SyncStorage();
   // What a script driving the page sees: the mode, the tutorial, the record, the controls that
   // answer a tap and a tree to hold on, in the canvas's CSS pixels. JSON.
   std::string Probe();
   static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self);
-  double browserLast_ = 0;
+  std::chrono::steady_clock::time_point nextFrame_{};
   int64_t syncedRevision_ = -1;
   friend void PageHidden();
   friend const char* ProbePage();
 #endif
 
   Options options_;
+  FrameDriver* driver_ = nullptr;
   // Platform
   SystemClock clock_;
   std::unique_ptr<DesktopPlatform> platform_;  // outlives the game
@@ -309,8 +270,10 @@ class App final : public SmokeHost {
   bool scripted_ = false, scriptedHeld_ = false;
   glm::vec2 scriptedAt_{0.0f};
   std::string pendingShot_;
-  PassCounts* counts_ = nullptr;  // set while the bench counts what frames draw
+  PassCounts* counts_ = nullptr;  // set while a bench counts what frames draw
   FramePacer pacer_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+  int frames_ = 0;
   bool loadingShown_ = false, sceneBuilt_ = false;
   double firstFrameMs_ = 0;
   bool focused_ = true;
@@ -319,7 +282,7 @@ class App final : public SmokeHost {
   // Graphics and frame rate from the settings.
   RenderScale renderScale_;
   int targetFps_ = 30;
-  bool timed_ = false;  // screenshots, smoke and bench runs: no cap, no vsync
+  bool timed_ = false;  // a driver's run: no cap, no vsync
   Subscription<> settingsApplied_;
   // The interface size chosen in the settings (1 is 100 %).
   float interfaceScale_ = 1.0f;
@@ -383,8 +346,7 @@ bool App::InitWindow(std::string& error) {
     error = std::string("this display offers no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
-  timed_ =
-      options_.benchFrames > 0 || options_.smokeDir || options_.clickTestDir || options_.screenshot;
+  timed_ = driver_ && driver_->Timed();
   // Vsync where the driver has it; the loop's own cap holds the chosen rate either way.
   SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
@@ -458,21 +420,22 @@ void App::FollowSettings() {
   pacer_.SetMode(PowerSavingFromIndex(game_->UI_.Settings.PowerSavingIndex));
 }
 
-std::vector<double> App::FloorFrames(int n) {
-  std::vector<double> ms;
-  const glm::vec3 fog = scene_->Frame().fogColor;
-  for (int i = 0; i < n; ++i) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    const auto start = std::chrono::steady_clock::now();
-    Renderer::Clear(width_, height_, fog);
-    SDL_GL_SwapWindow(window_);
-    glFinish();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count());
+void App::PresentClear() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
   }
-  return ms;
+  Renderer::Clear(width_, height_, scene_->Frame().fogColor);
+  SDL_GL_SwapWindow(window_);
+}
+
+void App::PlayFrame(float dt, PassCounts* counts) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+  counts_ = counts;
+  PacedFrame({dt}, false);
+  counts_ = nullptr;
+  SDL_GL_SwapWindow(window_);
 }
 
 float App::InterfaceScale(float base) {
@@ -652,10 +615,6 @@ void App::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void App::Frame(float dt) {
-  PacedFrame({dt}, false);
-}
-
 bool App::Busy() const {
   return mouseHeld_ || scripted_ || GameMovesFast(*game_);
 }
@@ -675,6 +634,32 @@ FramePacer::State App::PaceState() {
   return s;
 }
 
+void App::FollowPointer() {
+  // The mouse is the primary touch; over a widget it neither mines nor pans. A press released
+  // before this frame still counts as held for it, so a quick tap reaches the scene.
+  GameManager& gm = *game_;
+  const bool held = mouseHeld_ || pressedThisFrame_;
+  pressedThisFrame_ = false;
+  if (scripted_) {
+    if (scriptedHeld_)
+      gm.Input.Hold(scriptedAt_, false);
+    else
+      gm.Input.Release();
+    return;
+  }
+  int wx = 0, wy = 0, mx = 0, my = 0;
+  SDL_GetWindowSize(window_, &wx, &wy);
+  SDL_GetMouseState(&mx, &my);
+  const float sx = wx ? static_cast<float>(width_) / wx : 1.0f;
+  const float sy = wy ? static_cast<float>(height_) / wy : 1.0f;
+  const glm::vec2 p(mx * sx, static_cast<float>(height_) - my * sy);
+  if (held)
+    gm.Input.Hold(p, views_.hits.OverWidget());
+  else
+    gm.Input.Release();
+  gm.Input.mousePosition = p;
+}
+
 bool App::PacedFrame(const std::vector<float>& steps, bool idle) {
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
   // The steps before the last are logic alone; nothing holds the pointer while idle.
@@ -692,30 +677,8 @@ bool App::PacedFrame(const std::vector<float>& steps, bool idle) {
   if (idle) io.DeltaTime = 1e-6f;
   ImGui::NewFrame();
 
-  // The mouse is the primary touch; over a widget it neither mines nor pans. A press released
-  // before this frame still counts as held for it, so a quick tap reaches the scene.
+  FollowPointer();
   GameManager& gm = *game_;
-  const bool held = mouseHeld_ || pressedThisFrame_;
-  pressedThisFrame_ = false;
-  if (scripted_) {
-    if (scriptedHeld_)
-      gm.Input.Hold(scriptedAt_, false);
-    else
-      gm.Input.Release();
-  } else {
-    int wx = 0, wy = 0, mx = 0, my = 0;
-    SDL_GetWindowSize(window_, &wx, &wy);
-    SDL_GetMouseState(&mx, &my);
-    const float sx = wx ? static_cast<float>(width_) / wx : 1.0f;
-    const float sy = wy ? static_cast<float>(height_) / wy : 1.0f;
-    const glm::vec2 p(mx * sx, static_cast<float>(height_) - my * sy);
-    if (held)
-      gm.Input.Hold(p, views_.hits.OverWidget());
-    else
-      gm.Input.Release();
-    gm.Input.mousePosition = p;
-  }
-
   gm.Update(steps.back());
   if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
 
@@ -779,228 +742,123 @@ void App::Screenshot(const std::string& path) {
   }
 }
 
-int App::Run() {
-  std::string error;
-  if (!InitPlatform(error)) {
-    std::cerr << "korvanne: " << error << "\n";
-    // Said in a window too: a player who started the game from a menu sees no terminal.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", error.c_str(), nullptr);
-    return 1;
-  }
-  if (!InitWindow(error)) {
-    std::cerr << "korvanne: " << error << "\n";
-    return 1;
-  }
+bool App::StartGame() {
   audio_ = std::make_unique<SdlAudioDevice>();
   if (audio_->Ok())
     game_->SoundController_.SetDevice(audio_.get());
   else
     platform_->Log().Warning("No audio output; the game plays silently");
   settingsApplied_ = Subscription<>(game_->UI_.Settings.Applied, [this] { FollowSettings(); });
-  {
-    // The start's writes (the settings, the first save of the run) reach the disk together.
-    PrefsBatch batch(platform_->Prefs());
-    try {
-      game_->Start();
-    } catch (const std::exception& e) {
-      std::cerr << "korvanne: the game cannot start: " << e.what() << "\n";
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", e.what(), window_);
-      return 1;
-    }
-    game_->SoundController_.Initialize();  // synthesise the clips before the first strike
-    game_->OnApplicationPause(false);
-    FollowSettings();
+  // The start's writes (the settings, the first save of the run) reach the disk together.
+  PrefsBatch batch(platform_->Prefs());
+  try {
+    game_->Start();
+  } catch (const std::exception& e) {
+    std::cerr << "korvanne: the game cannot start: " << e.what() << "\n";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", e.what(), window_);
+    return false;
   }
-#ifdef __EMSCRIPTEN__
-  RunInBrowser();  // does not come back: the page runs the frames from here on
-  return 0;
-#endif
+  game_->SoundController_.Initialize();  // synthesise the clips before the first strike
+  game_->OnApplicationPause(false);
+  FollowSettings();
+  return true;
+}
 
-  std::unique_ptr<Smoke> smoke;
-  if (options_.smokeDir) smoke = std::make_unique<Smoke>(*this, *options_.smokeDir);
-  std::unique_ptr<ClickTest> clicks;
-  if (options_.clickTestDir) {
-    clicks = std::make_unique<ClickTest>(*this, *options_.clickTestDir, options_.clickLanguage);
-    SDL_RaiseWindow(window_);  // keys go to the window under test
+bool App::Start() {
+  std::string error;
+  if (!InitPlatform(error)) {
+    std::cerr << "korvanne: " << error << "\n";
+    // Said in a window too: a player who started the game from a menu sees no terminal.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanne", error.c_str(), nullptr);
+    return false;
   }
-  const int benchFrames = options_.benchFrames;
-  std::vector<double> frameMs;
-  int frame = 0;
-  // The idle bench: the figures of an idle village, measured from a while after the last input
-  // (the loading screen's tap) for the seconds asked.
-  const double idleBench = options_.idleBenchSeconds;
-  constexpr double kIdleBenchSettle = 10.0;
-  double idleFrom = -1, idleCpu = 0;
-  uint64_t idleDrawn = 0, idleWakes = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (running_) {
-    SDL_Event e;
-    platform_->PollNotifications();  // a reminder due while minimised shows
-    if (paused_) {
-      // Minimised: sleep until the window comes back.
-      if (SDL_WaitEventTimeout(&e, 200)) HandleEvent(e);
-      while (SDL_PollEvent(&e)) HandleEvent(e);
-      last = std::chrono::steady_clock::now();
-      continue;
-    }
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (!running_) break;
-    const auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    const float realDt = dt;
-    last = now;
-    dt = std::clamp(dt, 0.0f, 0.25f);
-    if (smoke) {
-      if (!smoke->BeforeFrame()) break;
-      dt = Smoke::FrameTime;
-    }
-    if (clicks) {
-      if (!clicks->BeforeFrame()) break;
-      dt = ClickTest::FrameTime;
-    }
-    if (benchFrames > 0 && frame == 1) {
-      game_->UI_.Preloader.Click();
-      // The figures are of a run as a returning player plays it, not under the start pages.
-      game_->UI_.Notifications.DiscardTutorial();
-    }
-    if (benchFrames > 0 && frame == 12) game_->UI_.SwitchGameMode.StartGame();
-    if (idleBench > 0 && frame == 1) {
-      game_->UI_.Preloader.Click();
-      game_->UI_.Notifications.DiscardTutorial();
-      idleFrom = SecondsNow() + kIdleBenchSettle;
-      pacer_.Activity(SecondsNow());
-    }
-    if (idleBench > 0 && idleFrom > 0 && idleCpu == 0 && SecondsNow() >= idleFrom) {
-      idleCpu = CpuSeconds();
-      idleDrawn = pacer_.FramesDrawn();
-      idleWakes = pacer_.Wakes();
-    }
-    if (idleCpu > 0 && SecondsNow() >= idleFrom + idleBench) {
-      std::printf(
-          "idle %.1f s at %dx%d, from %.0f s after the last input: %.2f CPU-s, %llu frames "
-          "drawn, %llu wakes (power saving %s); first frame %.0f ms\n",
-          idleBench, width_, height_, kIdleBenchSettle, CpuSeconds() - idleCpu,
-          static_cast<unsigned long long>(pacer_.FramesDrawn() - idleDrawn),
-          static_cast<unsigned long long>(pacer_.Wakes() - idleWakes),
-          pacer_.Mode() == PowerSaving::Off ? "off" : "on", firstFrameMs_);
-      break;
-    }
-    // The figures are of the run as played: timing starts once the loading screen has gone and
-    // the run has begun (or after 600 frames, should no run start), so the fade and the first
-    // frame's set-up do not count.
-    const bool measured =
-        benchFrames > 0 &&
-        (frame > 600 || (!game_->UI_.Preloader.Form &&
-                         game_->GameControll.Mode == GameControll::GameModes::Farming));
-    const auto start = std::chrono::steady_clock::now();
-    // Scripted and timed runs draw every frame at once; the game itself is paced.
-    const FramePacer::State pace = PaceState();
-    const bool idle = !timed_ && pacer_.Idle(SecondsNow(), pace);
-    const bool drawn =
-        idle ? PacedFrame(FramePacer::Steps(realDt, targetFps_), true) : PacedFrame({dt}, false);
-    if (smoke) smoke->AfterDraw();
-    if (clicks) clicks->AfterDraw();
-    if (options_.screenshot && frame + 1 == options_.afterFrames) {
-      Screenshot(*options_.screenshot);
-      running_ = false;
-    }
-    if (!pendingShot_.empty()) {
-      Screenshot(pendingShot_);
-      pendingShot_.clear();
-    }
-    // The dynamic render scale judges the drawing itself, without the wait for the screen:
-    // finish it here (the software rasteriser does so at the swap anyway).
-    if (drawn && (renderScale_.Dynamic() || benchFrames > 0)) glFinish();
-    const double workMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Over budget: the drawing may take three quarters of a frame at the chosen rate, the rest
-    // is for presenting it. The loading screen's frames, which build the shaders, do not count.
-    if (drawn && !game_->UI_.Preloader.Form) renderScale_.Update(workMs, 750.0 / targetFps_);
-    if (drawn) SDL_GL_SwapWindow(window_);
-    if (frame == 0) {  // how soon the window shows the game: mostly the driver building programs
-      firstFrameMs_ =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
-      platform_->Log().Info("First frame in " + std::to_string(std::lround(firstFrameMs_)) + " ms");
-    }
-    {  // what the F3 overlay shows: the frame's own work, and the rate frames come at
-      const double work =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
-      const float k = 0.1f;
-      views_.frameMs += (static_cast<float>(work) - views_.frameMs) * k;
-      if (realDt > 0) views_.fps += (1.0f / realDt - views_.fps) * k;
-    }
-    if (measured) {
-      glFinish();  // the figure is the whole frame, drawing and presenting included
-      frameMs.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-      if (static_cast<int>(frameMs.size()) >= benchFrames) running_ = false;
-    } else if (!timed_) {
-      // The frame-rate cap: sleep out the rest of this frame's slot, so an idle village does
-      // not spin a core. Idle, the wait is in the event queue: an event ends it at once.
-      const auto slot = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(pacer_.Interval(SecondsNow(), pace, targetFps_)));
-      const auto until = start + slot;
-      const auto left = until - std::chrono::steady_clock::now();
-      if (idle) {
-        const int ms =
-            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
-        if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
-      } else if (left.count() > 0) {
-        std::this_thread::sleep_until(until);
-      }
-    }
-    ++frame;
+  if (!InitWindow(error)) {
+    std::cerr << "korvanne: " << error << "\n";
+    return false;
   }
-  if (benchFrames > 0 && !frameMs.empty()) {
-    struct Figures {
-      double median, p95, p99;
-    };
-    auto figures = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      auto pct = [&](double p) {
-        return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-      };
-      return Figures{pct(0.5), pct(0.95), pct(0.99)};
-    };
-    const Figures game = figures(frameMs);
-    // A few more frames of the same run, counted.
-    PassCounts counts;
-    counts_ = &counts;
-    for (int i = 0; i < 30; ++i) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-      }
-      Frame(1.0f / 60.0f);
-      SDL_GL_SwapWindow(window_);
-    }
-    counts_ = nullptr;
-    const Figures floor = figures(FloorFrames(benchFrames));
-    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, p99 %.2f ms\n", frameMs.size(),
-                width_, height_, game.median, game.p95, game.p99);
-    std::printf("floor (clear and present only): median %.2f ms, p95 %.2f ms, p99 %.2f ms\n",
-                floor.median, floor.p95, floor.p99);
-    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("ratio to the floor: median %.2f, p95 %.2f, p99 %.2f (render scale %.2f, %s)\n",
-                ratio(game.median, floor.median), ratio(game.p95, floor.p95),
-                ratio(game.p99, floor.p99), renderScale_.Scale(),
-                renderScale_.Dynamic() ? "dynamic" : "fixed");
-    // Samples per pixel of each pass's own target: depth-tested for the scene (a pixel drawn over
-    // counts again), blended for the interface.
-    const double scale = renderScale_.Scale();
-    const double scenePixels =
-        std::max(1.0, std::round(width_ * scale) * std::round(height_ * scale));
-    const double windowPixels = std::max(1.0, static_cast<double>(width_) * height_);
-    std::printf(
-        "drawn per frame: scene %.0f triangles, %.2f samples per pixel; interface %.0f "
-        "triangles, %.2f samples per pixel\n",
-        counts.Triangles(PassCounts::kScene), counts.Samples(PassCounts::kScene) / scenePixels,
-        counts.Triangles(PassCounts::kInterface),
-        counts.Samples(PassCounts::kInterface) / windowPixels);
+  if (!StartGame()) return false;
+  if (driver_) driver_->Begin(*this);
+  last_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+FrameOutcome App::Frame() {
+  using Clock = std::chrono::steady_clock;
+  platform_->PollNotifications();  // a reminder due while minimised shows
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (!running_) return {false};
+  if (paused_) {  // minimised: sleep until the window comes back
+    last_ = Clock::now();
+    return {true, last_ + std::chrono::milliseconds(200), true};
   }
-  const int code = smoke ? smoke->ExitCode() : clicks ? clicks->ExitCode() : 0;
+  const auto now = Clock::now();
+  const float realDt = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  float dt = std::clamp(realDt, 0.0f, 0.25f);
+  if (driver_ && !driver_->BeforeFrame(dt)) return {false};
+  const auto start = Clock::now();
+  // A driver's runs draw every frame at once; the game itself is paced.
+  const FramePacer::State pace = PaceState();
+  const bool idle = !timed_ && pacer_.Idle(SecondsNow(), pace);
+  const bool drawn =
+      idle ? PacedFrame(FramePacer::Steps(realDt, targetFps_), true) : PacedFrame({dt}, false);
+  if (driver_) driver_->AfterDraw(drawn);
+  if (!pendingShot_.empty()) {
+    Screenshot(pendingShot_);
+    pendingShot_.clear();
+  }
+  Present(drawn, start, realDt);
+  ++frames_;
+  if (driver_ && !driver_->AfterPresent(start)) return {false};
+  if (timed_) return {true, Clock::now(), false};
+  // The frame-rate cap: the rest of this frame's slot is slept out, so an idle village does not
+  // spin a core. Idle, the wait is in the event queue: an event ends it at once.
+  const auto slot = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(pacer_.Interval(SecondsNow(), pace, targetFps_)));
+  return {running_, start + slot, idle};
+}
+
+void App::Present(bool drawn, std::chrono::steady_clock::time_point start, float realDt) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  // The dynamic render scale judges the drawing itself, without the wait for the screen:
+  // finish it here (the software rasteriser does so at the swap anyway).
+  if (drawn && renderScale_.Dynamic()) glFinish();
+  const double workMs = Ms(std::chrono::steady_clock::now() - start).count();
+  // Over budget: the drawing may take three quarters of a frame at the chosen rate, the rest
+  // is for presenting it. The loading screen's frames, which build the shaders, do not count.
+  if (drawn && !game_->UI_.Preloader.Form) renderScale_.Update(workMs, 750.0 / targetFps_);
+  if (drawn) SDL_GL_SwapWindow(window_);
+  const double work = Ms(std::chrono::steady_clock::now() - start).count();
+#ifdef __EMSCRIPTEN__
+  // What the page reports: when the game first showed, and each drawn frame's own work.
+  if (drawn) EM_ASM({ Module.korvanneFrame($0); }, work);
+#endif
+  if (frames_ == 0) {  // how soon the window shows the game: mostly the driver building programs
+    firstFrameMs_ = work;
+    platform_->Log().Info("First frame in " + std::to_string(std::lround(firstFrameMs_)) + " ms");
+  }
+  // What the F3 overlay shows: the frame's own work, and the rate frames come at.
+  const float k = 0.1f;
+  views_.frameMs += (static_cast<float>(work) - views_.frameMs) * k;
+  if (realDt > 0) views_.fps += (1.0f / realDt - views_.fps) * k;
+}
+
+void App::Wait(const FrameOutcome& outcome) {
+  if (!outcome.running) return;
+  const auto left = outcome.until - std::chrono::steady_clock::now();
+  if (!outcome.wakeOnEvent) {
+    if (left.count() > 0) std::this_thread::sleep_until(outcome.until);
+    return;
+  }
+  const int ms =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
+  SDL_Event e;
+  if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
+}
+
+int App::Finish() {
+  const int code = driver_ ? driver_->End() : 0;
   Shutdown();
   return code;
 }
@@ -1060,15 +918,15 @@ std::string App::Probe() {
       .dump();
 }
 
-void App::RunInBrowser() {
-  browserApp = this;
-  emscripten_set_visibilitychange_callback(this, false, &App::OnVisibility);
+void RunInBrowser(App& app) {
+  browserApp = &app;
+  emscripten_set_visibilitychange_callback(&app, false, &App::OnVisibility);
   EM_ASM({
     window.addEventListener(
         'pagehide', function() { Module._korvanne_page_hidden(); });
   });
-  SyncStorage();
-  emscripten_set_main_loop_arg([](void* self) { static_cast<App*>(self)->BrowserFrame(); }, this, 0,
+  app.SyncStorage();
+  emscripten_set_main_loop_arg([](void* self) { static_cast<App*>(self)->BrowserFrame(); }, &app, 0,
                                1);
 }
 
@@ -1083,50 +941,65 @@ EM_BOOL App::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* s
   // Hidden is the background: the record is saved, and coming back applies the time away.
   app->Pause(e->hidden != 0);
   if (e->hidden) app->SyncStorage();
-  app->browserLast_ = 0;
+  app->nextFrame_ = {};
   return false;
 }
 
+// The browser calls at the display's rate; the frame's own pacing lets the calls between pass.
 void App::BrowserFrame() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
-  const double now = SecondsNow();
-  if (paused_) {
-    browserLast_ = 0;
-    return;
-  }
-  const FramePacer::State pace = PaceState();
-  // The browser calls at the display's rate; the chosen frame rate lets the calls between pass.
-  if (browserLast_ > 0 && now - browserLast_ < pacer_.Interval(now, pace, targetFps_) - 0.002)
-    return;
-  const double realDt = browserLast_ > 0 ? now - browserLast_ : 1.0 / targetFps_;
-  browserLast_ = now;
-  const bool idle = pacer_.Idle(now, pace);
-  const float dt = std::clamp(static_cast<float>(realDt), 0.0f, 0.25f);
-  const double start = SecondsNow();
-  const bool drawn =
-      idle ? PacedFrame(FramePacer::Steps(realDt, targetFps_), true) : PacedFrame({dt}, false);
-  if (!pendingShot_.empty()) pendingShot_.clear();  // no pictures folder in a browser
-  if (!drawn) return;
-  // What the page reports: when the game first showed, and each drawn frame's own work.
-  const double workMs = (SecondsNow() - start) * 1000.0;
-  EM_ASM({ Module.korvanneFrame($0); }, workMs);
-  const float k = 0.1f;
-  views_.frameMs += (static_cast<float>(workMs) - views_.frameMs) * k;
-  if (realDt > 0) views_.fps += (1.0f / static_cast<float>(realDt) - views_.fps) * k;
+  const auto now = std::chrono::steady_clock::now();
+  if (now + std::chrono::milliseconds(2) < nextFrame_) return;
+  nextFrame_ = Frame().until;
   if (game_->Data._save.revision != syncedRevision_) SyncStorage();  // after each save
 }
 #endif
 
-int RunGame(const Options& options) {
+// --screenshot: a PNG of the window after so many frames, then the game quits.
+class ScreenshotDriver final : public FrameDriver {
+ public:
+  ScreenshotDriver(std::string path, int afterFrames)
+      : path_(std::move(path)), after_(afterFrames) {}
+  void Begin(SmokeHost& host) override { host_ = &host; }
+  bool BeforeFrame(float&) override { return true; }
+  void AfterDraw(bool) override {
+    if (++frames_ == after_) saved_ = host_->SavePng(path_);
+  }
+  bool AfterPresent(std::chrono::steady_clock::time_point) override { return frames_ < after_; }
+  int End() override { return frames_ >= after_ && !saved_ ? 1 : 0; }
+
+ private:
+  SmokeHost* host_ = nullptr;
+  std::string path_;
+  int after_ = 0;
+  int frames_ = 0;
+  bool saved_ = false;
+};
+
+std::unique_ptr<GameWindow> OpenGame(const Options& options, FrameDriver* driver, int& exitCode) {
+  auto app = std::make_unique<App>(options, driver);
+  if (!app->Start()) {
+    exitCode = 1;
+    return nullptr;
+  }
+  exitCode = 0;
+  return app;
+}
+
+int RunGame(const Options& options, FrameDriver* driver) {
+  std::unique_ptr<ScreenshotDriver> shot;
+  if (!driver && options.screenshot) {
+    shot = std::make_unique<ScreenshotDriver>(*options.screenshot, options.afterFrames);
+    driver = shot.get();
+  }
+  int code = 0;
+  auto game = OpenGame(options, driver, code);
+  if (!game) return code;
 #ifdef __EMSCRIPTEN__
-  // The page keeps the game for its whole life: the main loop outlives this call's stack.
-  static App* app = new App(options);
-  return app->Run();
-#else
-  App app(options);
-  return app.Run();
+  // The page keeps the game for its whole life and calls its frames: this does not come back.
+  RunInBrowser(*static_cast<App*>(game.release()));
 #endif
+  for (FrameOutcome next = game->Frame(); next.running; next = game->Frame()) game->Wait(next);
+  return game->Finish();
 }
 
 }  // namespace korvanne::render

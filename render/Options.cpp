@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -19,21 +20,20 @@ std::string Usage() {
   return "Usage: korvanne [options]\n"
          "Plays Korvanne, the idle farming game, in a window.\n"
          "\n"
-         "Options:\n"
-         "  --window WxH          window size in pixels (default 540x960)\n"
+         "Options:\n" +
+         GameOptionsHelp();
+}
+
+std::string GameOptionsHelp() {
+  return "  --window WxH          window size in pixels (default 540x960)\n"
          "  --fullscreen          start on the whole screen\n"
          "  --data-dir DIR        where the game keeps its record and log\n"
          "  --assets DIR          game data (default: the installed assets)\n"
          "  --seed N              seed the game's random draws\n"
          "  --screenshot FILE     write a PNG of the window and quit\n"
          "  --after-frames N      frames to run before the screenshot (default 60)\n"
-         "  --bench-frames N      run N frames and print frame-time percentiles\n"
-         "  --idle-bench SECONDS  sit idle in the village, print the CPU time and frames drawn\n"
-         "  --autoplay-smoke DIR  play a scripted run, check it, leave screenshots in DIR\n"
-         "  --click-test DIR      play the first hour by real clicks, check them, report in DIR\n"
          "  --services URL        the online services (http://HOST:PORT or https://...)\n"
          "  --ca-file FILE        trust the certificates in FILE for https services\n"
-         "  --click-language L    the language the click test picks: en (default) or ru\n"
          "  --cloud-dir DIR       a directory that plays the cloud (saved game, leaderboard)\n"
          "  --player-name NAME    the name shown to rivals (local folder or online services)\n"
          "  --player-id ID        the player's id there\n"
@@ -48,8 +48,20 @@ std::string Usage() {
          "  F12                   save a numbered screenshot in the pictures folder\n";
 }
 
+bool ParseCount(const std::string& flag, const std::string& text, int min, int max,
+                const std::string& what, int& out, std::string& error) {
+  int n = 0;
+  if (!ParseNumber(text, n) || n < min || n > max) {
+    error = flag + " wants " + what + " (got \"" + text + "\")";
+    return false;
+  }
+  out = n;
+  return true;
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
-                                    std::string& info) {
+                                    std::string& info, const std::vector<ExtraFlag>& extra,
+                                    const std::string& usage, const std::string& program) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -63,10 +75,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      info = Usage();
+      info = usage;
       return std::nullopt;
     } else if (a == "--version") {
-      info = std::string("korvanne ") + KORVANNE_VERSION + "\n";
+      info = program + " " + KORVANNE_VERSION + "\n";
       return std::nullopt;
     } else if (a == "--window") {
       if (!value(v)) return std::nullopt;
@@ -88,22 +100,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
-    } else if (a == "--after-frames" || a == "--bench-frames") {
-      if (!value(v)) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(v, n) || n < 1 || n > 10'000'000) {
-        error = a + " wants a whole number of frames from 1 (got \"" + v + "\")";
+    } else if (a == "--after-frames") {
+      if (!value(v) ||
+          !ParseCount(a, v, 1, 10'000'000, "a whole number of frames from 1", o.afterFrames, error))
         return std::nullopt;
-      }
-      (a == "--after-frames" ? o.afterFrames : o.benchFrames) = n;
-    } else if (a == "--idle-bench") {
-      if (!value(v)) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(v, n) || n < 1 || n > 86'400) {
-        error = "--idle-bench wants whole seconds from 1 to 86400 (got \"" + v + "\")";
-        return std::nullopt;
-      }
-      o.idleBenchSeconds = n;
     } else if (a == "--data-dir") {
       if (!value(v)) return std::nullopt;
       o.dataDir = v;
@@ -118,21 +118,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.seed = s;
-    } else if (a == "--autoplay-smoke") {
-      if (!value(v)) return std::nullopt;
-      o.smokeDir = v;
-    } else if (a == "--click-test") {
-      if (!value(v)) return std::nullopt;
-      o.clickTestDir = v;
-    } else if (a == "--click-language") {
-      if (!value(v)) return std::nullopt;
-      if (v != "en" && v != "ru") {
-        error = "--click-language wants en or ru (got \"" + v + "\")";
-        return std::nullopt;
-      }
-      o.clickLanguage = v == "ru" ? 1 : 0;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (auto flag = std::find_if(extra.begin(), extra.end(),
+                                        [&](const ExtraFlag& f) { return f.name == a; });
+               flag != extra.end()) {
+      if (flag->takesValue && !value(v)) return std::nullopt;
+      if (!flag->set(flag->takesValue ? v : std::string(), error)) return std::nullopt;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;

@@ -18,8 +18,34 @@ Module['preRun'].push(function () {
       removeRunDependency('korvanne-storage');
     });
   }
+  function refuse() {
+    Module['korvanneRefused'] = true;
+    status('Korvanne is already open in another tab.\nClose it there to play here.');
+  }
   if (!navigator.locks) {
-    load();
+    // No Web Locks (a page served over plain http from another machine): the tabs ask each
+    // other over a BroadcastChannel instead, and the one already playing answers.
+    if (typeof BroadcastChannel === 'undefined') {
+      load();
+      return;
+    }
+    var channel = new BroadcastChannel('korvanne-game');
+    var answered = false;
+    channel.onmessage = function (e) {
+      if (e.data === 'playing') answered = true;
+    };
+    channel.postMessage('anyone');
+    setTimeout(function () {
+      if (answered) {
+        channel.close();
+        refuse();
+        return;
+      }
+      channel.onmessage = function (e) {
+        if (e.data === 'anyone') channel.postMessage('playing');
+      };
+      load();
+    }, 500);
     return;
   }
   // A reload lets go of the old page's lock a moment after the new page asks: wait a little.
@@ -29,10 +55,7 @@ Module['preRun'].push(function () {
     clearTimeout(timer);
     load();
     return new Promise(function () {});  // held while the page lives
-  }).catch(function () {
-    Module['korvanneRefused'] = true;
-    status('Korvanne is already open in another tab.\nClose it there to play here.');
-  });
+  }).catch(refuse);
 });
 
 // Writes the storage out to IndexedDB; a call while a write runs makes one more after it.

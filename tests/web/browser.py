@@ -24,6 +24,8 @@ import zlib
 import websocket
 
 FAILED = []
+NO_LOCKS = "without Web Locks"
+NO_LOCKS_JS = "delete Navigator.prototype.locks;"
 
 
 def check(ok, what):
@@ -333,18 +335,27 @@ def main():
         time.sleep(0.5)
 
         # A second tab finds the game open and refuses.
-        with urllib.request.urlopen(urllib.request.Request(
-                "http://127.0.0.1:%d/json/new?%s" % (devtools, url), method="PUT")) as r:
-            second = Page(json.load(r)["webSocketDebuggerUrl"], log)
-        refused = wait_for("the second tab's answer", lambda: second.eval(
-            "typeof Module !== 'undefined' && Module.korvanneRefused === true"), 15, 0.25)
-        check(refused and second.eval("Module.korvanneFirstFrame === undefined"),
-              "a second tab refuses while the first plays")
-        second.screenshot(os.path.join(out, "4_second_tab.png"))
-        text = second.eval("document.getElementById('status').textContent")
-        check("another tab" in text, "the second tab says why: " + text)
-        second.call("Page.close")
-        second.close()
+        def second_tab(what, shot=None):
+            with urllib.request.urlopen(urllib.request.Request(
+                    "http://127.0.0.1:%d/json/new?about:blank" % devtools, method="PUT")) as r:
+                tab = Page(json.load(r)["webSocketDebuggerUrl"], log)
+            if NO_LOCKS in what:
+                tab.call("Page.addScriptToEvaluateOnNewDocument", source=NO_LOCKS_JS)
+            tab.call("Page.navigate", url=url)
+            refused = wait_for("the second tab's answer", lambda: tab.eval(
+                "typeof Module !== 'undefined' && Module.korvanneRefused === true"), 15, 0.25)
+            check(refused and tab.eval("Module.korvanneFirstFrame === undefined"), what)
+            if shot:
+                tab.screenshot(os.path.join(out, shot))
+            text = tab.eval("document.getElementById('status').textContent")
+            check("another tab" in text, "the refusing tab says why: " + text)
+            tab.call("Page.close")
+            tab.close()
+
+        second_tab("a second tab refuses while the first plays", "4_second_tab.png")
+        # Where the page has no Web Locks (plain http from another machine), the same by a
+        # BroadcastChannel: from the reload on, both tabs go without.
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=NO_LOCKS_JS)
 
         # A reload keeps the record.
         page.call("Page.reload")
@@ -362,6 +373,8 @@ def main():
               "the record after the reload has the run's wood (%.0f), past the start pages (step %d)"
               % (back["wood"], back["step"]))
         page.screenshot(os.path.join(out, "5_after_reload.png"))
+
+        second_tab("a second tab refuses while the first plays, " + NO_LOCKS)
 
         figures = {"first_frame_ms": first_ms, "frame_work_ms": percentiles(work_ms),
                    "drawn_interval_ms": percentiles([b - a for a, b in zip(drawn_at, drawn_at[1:])]),

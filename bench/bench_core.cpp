@@ -18,7 +18,7 @@ struct BenchGame {
         game(std::make_unique<GameManager>(platform.Get())) {
     game->Start();
     game->OnApplicationPause(false);
-    Fill(game->Data._save);
+    Fill(game->Data.EditRecord());
   }
   // A record as a long-played game has it.
   static void Fill(Save& s) {
@@ -60,7 +60,7 @@ void BM_LoadFullRecord(benchmark::State& state) {
   BenchGame g;
   std::string text = g.game->Data.ToText();
   for (auto _ : state) {
-    g.game->Data._save.revision = 0;
+    g.game->Data.EditRecord().revision = 0;
     g.game->Data.Load(text);
   }
 }

@@ -21,7 +21,7 @@ struct BusyVillage {
       : platform({.captureLog = false}), game(std::make_unique<GameManager>(platform.Get())) {
     game->Start();
     game->OnApplicationPause(false);
-    Save& s = game->Data._save;
+    Save& s = game->Data.EditRecord();
     for (auto& r : s.Resources) r = 1e6f;
     for (int b = 0; b < 5; ++b) s.BuildingLvls[b] = 3;
     s.BuildingLvls[12] = 2;
@@ -36,7 +36,7 @@ struct BusyVillage {
     snapshot = s;
   }
   void Restore() {
-    game->Data._save = snapshot;
+    game->Data.EditRecord() = snapshot;
     game->RaidsStatic.raidsTicks = 250;
   }
   TestPlatform platform;

@@ -9,7 +9,10 @@
 #   - the views (ui/) include no driver;
 #   - the platform layer (platform/) includes only itself;
 #   - static data (data/) does not include the game header;
-#   - only render/ includes SDL, OpenGL or Dear ImGui.
+#   - only render/ includes SDL, OpenGL or Dear ImGui;
+#   - the views (ui/), the headless player (sim/) and the window (render/) change the record only
+#     through the rules' operations: they never call `EditRecord()`. The window's test drivers
+#     (render/devtest/, render/ClickTest*, render/Smoke*) arrange their scenes as the tests do.
 # Usage: cmake -DROOT=DIR [-DEXPECT=N] -P layers.cmake. Fails on any crossing, or, with EXPECT,
 # unless exactly N crossings are found (the check's own test).
 cmake_minimum_required(VERSION 3.20)
@@ -37,6 +40,15 @@ function(cross file include why)
 endfunction()
 
 foreach(file ${files})
+  if(file MATCHES "^(src/ui|src/sim|render)/" AND
+     NOT file MATCHES "^render/(devtest/|ClickTest|Smoke)")
+    file(STRINGS ${ROOT}/${file} edits REGEX "EditRecord[ \t]*\\(")
+    foreach(line ${edits})
+      string(STRIP "${line}" line)
+      message("${file}: ${line}: views, the player and the window change the record through a rule")
+      math(EXPR crossings "${crossings} + 1")
+    endforeach()
+  endif()
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include")
   string(REGEX MATCH "^[^/]+/[^/]+" area ${file})  # src/farming, render/Views.cpp, app/console
   string(REGEX REPLACE "^src/" "" folder ${area})
@@ -88,7 +100,7 @@ if(DEFINED EXPECT)
     message(FATAL_ERROR "expected ${EXPECT} crossings in ${ROOT}, found ${crossings}")
   endif()
 elseif(crossings GREATER 0)
-  message(FATAL_ERROR "${crossings} include(s) cross the layers (see docs/architecture.md)")
+  message(FATAL_ERROR "${crossings} crossing(s) of the layers (see docs/architecture.md)")
 else()
   message("layers: ${count} files, no crossing")
 endif()

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const korvanne::Save& copy = result.preview->record;
   std::string error;
   if (!gm.Data.ImportRecord(copy, error)) __builtin_trap();
-  const auto& s = gm.Data._save;
+  const auto& s = gm.Data.Record();
   if (s.Resources != copy.Resources || s.Expiriences != copy.Expiriences ||
       s.Levels != copy.Levels || s.BuildingLvls != copy.BuildingLvls || s.Potions != copy.Potions ||
       s.Huntsmans != copy.Huntsmans || s.WorkersFood != copy.WorkersFood ||

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!korvanne::GameServicesManager::CheckCloudRecord(text).empty()) return 0;
   gm.Data.LoadData(std::vector<uint8_t>(data, data + size));
   // The merge keeps the record's shape whatever came in.
-  const auto& s = gm.Data._save;
+  const auto& s = gm.Data.Record();
   if (s.Resources.size() != 6 || s.Huntsmans.size() != 50 || s.Potions.size() != 5 ||
       s.Enemies.size() != 9)
     __builtin_trap();

@@ -20,7 +20,7 @@ bool GameMovesFast(GameManager& gm) {
   if (gm.GameControll.Mode == GameControll::GameModes::Farming) return true;
   if (!gm.UI_.Toasts.Shown().empty()) return true;
   auto soon = [](float t) { return t > 0 && t < 60; };
-  const Save& save = gm.Data._save;
+  const Save& save = gm.Data.Record();
   if (soon(save.VillageBoost)) return true;
   const BoostStatic& boost = gm.BoostStatic;  // the free boost: running, or its wait
   if (soon(static_cast<float>(boost.curBoostTime)) ||

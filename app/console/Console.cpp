@@ -403,7 +403,7 @@ void Console::RegisterBuiltins() {
       [](Console& c, const std::vector<std::string>& w, const std::string&) {
         if (w.size() != 2) throw CommandError("usage: get NAME");
         if (w[1].rfind("Save", 0) == 0 && (w[1].size() == 4 || w[1][4] == '.' || w[1][4] == '[')) {
-          c.Out() << GetSavePath(c.Game().Data._save, w[1]).dump() << "\n";
+          c.Out() << GetSavePath(c.Game().Data.Record(), w[1]).dump() << "\n";
           return;
         }
         const auto* g = GameRegistry().FindGetter(w[1]);
@@ -419,7 +419,7 @@ void Console::RegisterBuiltins() {
         auto values = ParseCommandArgs(valueText);
         if (values.size() != 1) throw CommandError("usage: set NAME VALUE");
         if (w[1].rfind("Save", 0) == 0 && (w[1].size() > 4 && (w[1][4] == '.' || w[1][4] == '['))) {
-          SetSavePath(c.Game().Data._save, w[1], values[0]);
+          SetSavePath(c.Game().Data.EditRecord(), w[1], values[0]);
           return;
         }
         const auto* s = GameRegistry().FindSetter(w[1]);

@@ -158,7 +158,7 @@ void RegisterOnline(Registry& r) {
   rivals.Op("SetPlayerPoints", &Enemies::SetPlayerPoints);
   rivals.Value("Count", [](Enemies&) { return Enemies::Count; });
   // The rival list lives in the record but not in its stored form, so it has its own name.
-  Binder<Save>(r, "Data._save", [](GameManager& gm) -> Save& { return gm.Data._save; })
+  Binder<Save>(r, "Data._save", [](GameManager& gm) -> Save& { return gm.Data.EditRecord(); })
       .Value(
           "Enemies", [](Save& s) { return EnemiesJson(s.Enemies); },
           [](Save& s, const Json& v) { s.Enemies = ParseEnemies(v); });

@@ -13,7 +13,7 @@ template <>
 struct bind::Arg<Raid> {
   static Raid& Read(GameManager& gm, const Args& a, size_t i) {
     const int id = ArgInt(a, i);
-    auto& raids = gm.Data._save.Raids;
+    auto& raids = gm.Data.EditRecord().Raids;
     if (id < 0 || id >= static_cast<int>(raids.size()))
       throw CommandError("no raid " + std::to_string(id) + " (there are " +
                          std::to_string(raids.size()) + ")");

@@ -77,9 +77,9 @@ void AddRecordCommands(Console& console) {
         for (size_t i = 0; i < all.size(); ++i) {
           const auto at = gm.Achievements.UnlockedAt(i);
           c.Out() << all[i].id << "  " << (at ? "unlocked " + at->ToIso() : std::string("locked"))
-                  << "  " << Achievements::Progress(gm.Data._save, all[i]) << " / " << all[i].target
-                  << "  " << AchievementName(gm, i) << ": " << AchievementDescription(gm, i)
-                  << "\n";
+                  << "  " << Achievements::Progress(gm.Data.Record(), all[i]) << " / "
+                  << all[i].target << "  " << AchievementName(gm, i) << ": "
+                  << AchievementDescription(gm, i) << "\n";
         }
       },
       "each achievement: unlocked (and when) or locked, its progress, its name and what it asks");
@@ -107,7 +107,7 @@ void AddRecordCommands(Console& console) {
         std::string error;
         if (!c.Game().Data.RestoreBackup(number, error)) throw CommandError(error);
         c.Out() << "restored backup " << number << "; saved as save "
-                << c.Game().Data._save.revision << "\n";
+                << c.Game().Data.Record().revision << "\n";
       },
       "restore N: takes backup N as the record and saves it (the record it replaces becomes a "
       "backup)");
@@ -116,7 +116,8 @@ void AddRecordCommands(Console& console) {
       [](Console& c, const std::vector<std::string>&, const std::string& line) {
         auto written = c.Game().UI_.Transfer.ExportToFile(PathArgument(line, "export"));
         if (!written) throw CommandError("the record was not exported (see 'ui')");
-        c.Out() << "exported save " << c.Game().Data._save.revision << " to " << *written << "\n";
+        c.Out() << "exported save " << c.Game().Data.Record().revision << " to " << *written
+                << "\n";
       },
       "export [FILE]: saves, then writes the player's own copy of the record to FILE (default: a "
       "dated name in the documents folder); FILE may hold spaces");

@@ -31,7 +31,7 @@ template <>
 struct bind::Arg<HuntsmanRecord> {
   static HuntsmanRecord Read(GameManager& gm, const Args& a, size_t i) {
     const int id = ArgInt(a, i);
-    if (id < 0 || id >= static_cast<int>(gm.Data._save.Huntsmans.size()))
+    if (id < 0 || id >= static_cast<int>(gm.Data.Record().Huntsmans.size()))
       throw CommandError("no huntsman record " + std::to_string(id));
     return {id};
   }

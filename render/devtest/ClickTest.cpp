@@ -380,10 +380,10 @@ void ClickTest::BuildFirstHour() {
       "the feed button buys food",
       [this, &gm, food, fill] {
         fill();
-        *food = gm.Data._save.WorkersFood[1];
+        *food = gm.Data.Record().WorkersFood[1];
         return Click("VillageClicker.Feed");
       },
-      [&gm, food] { return gm.Data._save.WorkersFood[1] > *food; });
+      [&gm, food] { return gm.Data.Record().WorkersFood[1] > *food; });
   Add(
       "the building tab button shows the building again",
       [this] { return Click("VillageClicker.ButtonGeneral"); },
@@ -414,10 +414,10 @@ void ClickTest::BuildFirstHour() {
   Add(
       "the advert's skip button closes it without a reward",
       [this] { return Click("Advert.Skip"); },
-      [this, &gm] { return !Drawn("Advert.Skip") && gm.Data._save.VillageBoost <= 0; });
+      [this, &gm] { return !Drawn("Advert.Skip") && gm.Data.Record().VillageBoost <= 0; });
   Add(
       "a watched advert gives the village boost", [this] { return Click("VillageUI.ADS"); },
-      [&gm] { return gm.Data._save.VillageBoost > 0; }, 120);
+      [&gm] { return gm.Data.Record().VillageBoost > 0; }, 120);
 
   Add(
       "the map button opens the map", [this] { return Click("SwitchGameMode.ToMap"); },
@@ -511,7 +511,7 @@ void ClickTest::BuildFirstHour() {
       60, "13_chest_panel.png");
   auto lodge = [&gm] {
     int n = 0;
-    for (const auto& h : gm.Data._save.Huntsmans) n += h.Chests;
+    for (const auto& h : gm.Data.Record().Huntsmans) n += h.Chests;
     return n;
   };
   auto lodgeBefore = std::make_shared<int>(0);

@@ -34,7 +34,7 @@ float Total(const std::vector<float>& v) {
 void ClickTest::BuildMapAndRaids() {
   GameManager& gm = host_.Game();
   UI& ui = gm.UI_;
-  auto& raids = gm.Data._save.Raids;
+  auto& raids = gm.Data.EditRecord().Raids;
   auto& buttons = gm.LocationControll_.VillageControll.VillageButtons;
   const auto mode = [&gm] { return gm.GameControll.Mode; };
   auto fill = [&gm] {
@@ -121,13 +121,13 @@ void ClickTest::BuildMapAndRaids() {
       "the claim button adds the loot and the score once, and the lot folds away",
       [this, &gm, before, score] {
         *before = Total(gm.ResourcesS.GetAllResources());
-        *score = gm.Data._save.Score;
+        *score = gm.Data.Record().Score;
         return Click("RaidsUI.0.Claim");
       },
       [&gm, &raids, before, score, raidsWindow] {
         korvanne::RaidsUI* w = raidsWindow();
         return w && raids.size() == 4 && w->WindowLots() == 4 &&
-               Total(gm.ResourcesS.GetAllResources()) > *before && gm.Data._save.Score > *score;
+               Total(gm.ResourcesS.GetAllResources()) > *before && gm.Data.Record().Score > *score;
       },
       40);
   Add(
@@ -223,8 +223,8 @@ void ClickTest::BuildMapAndRaids() {
       [&ui, &gm] {
         LeaderboardUI* w = ui._leaderboard;
         if (!w || !w->open || w->WindowLots() != 9) return false;
-        return w->Container.Lots.front().UserName.text == gm.Data._save.Enemies.back().Name &&
-               w->UserScore.text == std::to_string(gm.Data._save.Score);
+        return w->Container.Lots.front().UserName.text == gm.Data.Record().Enemies.back().Name &&
+               w->UserScore.text == std::to_string(gm.Data.Record().Score);
       },
       30, "26_leaderboard.png");
   Add(

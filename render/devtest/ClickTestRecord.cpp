@@ -65,7 +65,7 @@ void ClickTest::BuildRecord() {
       },
       [documents, before, &gm, saved] {
         if (CopiesIn(documents) != *before + 1) return false;
-        *saved = gm.Data._save;  // the record as the copy holds it
+        *saved = gm.Data.Record();  // the record as the copy holds it
         return true;
       });
   Add(
@@ -101,7 +101,7 @@ void ClickTest::BuildRecord() {
       [&gm, played] {
         gm.ResourcesS.AddResource(0, 777);
         gm.Data.SaveData();
-        *played = gm.Data._save.revision;
+        *played = gm.Data.Record().revision;
         return true;
       },
       [&ui] {
@@ -115,8 +115,8 @@ void ClickTest::BuildRecord() {
       "confirming loads it above the present save count",
       [this, &ui] { return ClickWindow(ui.Transfer.Preview(), "Confirm"); },
       [&gm, &ui, saved, played] {
-        return ui.Transfer.Preview() == nullptr && gm.Data._save.revision > *played &&
-               gm.Data._save.Resources[0] == saved->Resources[0];
+        return ui.Transfer.Preview() == nullptr && gm.Data.Record().revision > *played &&
+               gm.Data.Record().Resources[0] == saved->Resources[0];
       });
   Add(
       "the record before the load is a backup, and restoring it shows it",
@@ -148,7 +148,7 @@ void ClickTest::BuildRecord() {
       [this, &ui] { return ClickWindow(ui.Transfer.Preview(), "Confirm"); },
       [&gm, &ui, saved] {
         return ui.Transfer.Preview() == nullptr &&
-               gm.Data._save.Resources[0] == saved->Resources[0] + 777;
+               gm.Data.Record().Resources[0] == saved->Resources[0] + 777;
       });
   Add(
       "the record's window closes", [this, &ui] { return ClickWindow(ui._record, "Close"); },
@@ -184,7 +184,8 @@ void ClickTest::BuildRecord() {
         const VillageStatistics s = GatherStatistics(gm);
         const auto& w = *ui._statistics;
         return w.Cards.size() == s.buildings.size() && w.Counters.size() == s.counters.size() + 1 &&
-               w.Counters[1].second == std::to_string(gm.Data._save.Runs) && gm.Data._save.Runs > 0;
+               w.Counters[1].second == std::to_string(gm.Data.Record().Runs) &&
+               gm.Data.Record().Runs > 0;
       },
       30, "65_statistics.png");
   Add(

@@ -208,7 +208,7 @@ void ClickTest::BuildSettings() {
         return r && r->_rate == 2 && r->Stars[1].StarIcon && !r->Stars[2].StarIcon;
       });
   auto rated = [&gm] {
-    const auto& notes = gm.Data._save.Notifications;
+    const auto& notes = gm.Data.Record().Notifications;
     return std::find(notes.begin(), notes.end(), "WatchedRate") != notes.end();
   };
   Add(

@@ -51,7 +51,7 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 void ClickTest::BuildVillageWindows() {
   GameManager& gm = host_.Game();
   UI& ui = gm.UI_;
-  Save& save = gm.Data._save;
+  Save& save = gm.Data.EditRecord();
   auto& buttons = gm.LocationControll_.VillageControll.VillageButtons;
   auto fill = [&gm] {
     for (int k = 0; k < ResourcesTypesCount; ++k) gm.ResourcesS.SetResource(k, 1e5f);

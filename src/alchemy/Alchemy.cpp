@@ -26,7 +26,7 @@ bool ValidPotion(int id) {
 // ---- Crafting ----
 
 bool AlchemyStatic::isMaxCount(int id) const {
-  return gm.Data._save.Potions.at(id).count > maxCount - 1;
+  return gm.Data.Record().Potions.at(id).count > maxCount - 1;
 }
 
 bool AlchemyStatic::CraftPotion(int id) {
@@ -34,7 +34,7 @@ bool AlchemyStatic::CraftPotion(int id) {
     gm.Log().Error("CraftPotion: no potion " + std::to_string(id));
     return false;
   }
-  auto& p = gm.Data._save.Potions[id];
+  auto& p = gm.Data.EditRecord().Potions[id];
   if (isMaxCount(id)) {
     gm.Log().Info("Potion max count.");
     return false;
@@ -60,7 +60,7 @@ bool AlchemyStatic::CraftPotion(int id) {
 }
 
 void AlchemyStatic::UpdateTick(float value) {
-  auto& potions = gm.Data._save.Potions;
+  auto& potions = gm.Data.EditRecord().Potions;
   for (int id = 0; id < static_cast<int>(potions.size()); ++id) {
     if (potions[id].State != Potion::PotionState::inProgress) continue;
     bool finished = false;
@@ -76,7 +76,7 @@ void AlchemyStatic::UpdateTick(float value) {
 }
 
 void AlchemyStatic::CraftPotionEnd(int id) {
-  auto& p = gm.Data._save.Potions.at(id);
+  auto& p = gm.Data.EditRecord().Potions.at(id);
   p.State = Potion::PotionState::None;
   p.count += 1;
 }
@@ -86,7 +86,7 @@ bool AlchemyStatic::UsePotion(int id) {
     gm.Log().Error("UsePotion: no potion " + std::to_string(id));
     return false;
   }
-  auto& p = gm.Data._save.Potions[id];
+  auto& p = gm.Data.EditRecord().Potions[id];
   if (p.count < 1) {
     gm.Log().Info("Not enought potions.");
     return false;
@@ -109,7 +109,7 @@ bool AlchemyStatic::UsePotion(int id) {
 double AlchemyStatic::LatestPotionCraft() const {
   double latest = 0;
   bool any = false;
-  for (const auto& p : gm.Data._save.Potions) {
+  for (const auto& p : gm.Data.Record().Potions) {
     latest = any ? std::max(latest, static_cast<double>(p.CraftTime)) : p.CraftTime;
     any = true;
   }
@@ -119,14 +119,14 @@ double AlchemyStatic::LatestPotionCraft() const {
 // ---- Potion boosts ----
 
 bool AlchemyBoostStatic::isBoosted(int id) const {
-  return gm.Data._save.Potions.at(id).BoostTime > 0;
+  return gm.Data.Record().Potions.at(id).BoostTime > 0;
 }
 
 bool AlchemyBoostStatic::UsePotion(int id) {
   if (!ValidPotion(id) || isBoosted(id)) return false;
   auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
   if (!recipe) return false;
-  gm.Data._save.Potions[id].BoostTime = recipe->BoostTime;
+  gm.Data.EditRecord().Potions[id].BoostTime = recipe->BoostTime;
   UpdateBoost();
   return true;
 }
@@ -134,7 +134,7 @@ bool AlchemyBoostStatic::UsePotion(int id) {
 void AlchemyBoostStatic::UpdateBoost() {
   auto& b = gm.BoostStatic;
   b.ResetBoosts();
-  const auto& potions = gm.Data._save.Potions;
+  const auto& potions = gm.Data.Record().Potions;
   for (int i = 0; i < static_cast<int>(potions.size()); ++i) {
     if (potions[i].BoostTime <= 0) continue;
     auto recipe = gm.ItemMapper.Data->GetPotionRecipe(i);
@@ -155,7 +155,7 @@ void AlchemyBoostStatic::UpdateBoost() {
 }
 
 void AlchemyBoostStatic::UpdateTick(float /*value*/) {
-  auto& potions = gm.Data._save.Potions;
+  auto& potions = gm.Data.EditRecord().Potions;
   if (activeLogged_.size() < potions.size()) activeLogged_.resize(potions.size(), false);
   for (size_t i = 0; i < potions.size(); ++i) {
     auto& p = potions[i];

@@ -120,7 +120,7 @@ void RewardedAds::HandleRewardedAdClosed() {
 }
 
 void RewardedAds::VillageBoost() {
-  gm.Data._save.VillageBoost = VillageBoostSeconds;
+  gm.Data.EditRecord().VillageBoost = VillageBoostSeconds;
 }
 
 void RewardedAds::ResourcesIncreased() {

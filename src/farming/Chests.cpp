@@ -111,7 +111,7 @@ void ElementChest::LeaveBehind() {
 void ElementChest::Open() {
   stored_ = true;
   gm.Energy.ChestCapacityCurrent += 1;
-  auto& huntsmans = gm.Data._save.Huntsmans;
+  auto& huntsmans = gm.Data.EditRecord().Huntsmans;
   if (!huntsmans.empty()) {
     const int tier = gm.VillageStatic.GetLevel(Building::Huntsmans) + 1;
     const int last = static_cast<int>(huntsmans.size()) - 1;

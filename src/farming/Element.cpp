@@ -84,7 +84,8 @@ void Element::Cut() {
   if (hp > 0.1f) return;
 
   gm.SoundController_.Mined(Instrument);
-  const float exp = static_cast<float>(gm.Data._save.Prestige * static_cast<int>(Row(gm, id).Exp));
+  const float exp =
+      static_cast<float>(gm.Data.Record().Prestige * static_cast<int>(Row(gm, id).Exp));
   gm.ExpirienceController.SetExp(Instrument, exp, true);
   gm.ExpirienceController.SetExp(ExperienceKind::Player, exp, true);
   if (gameObject->collider) gameObject->collider->enabled = false;

@@ -282,7 +282,7 @@ void GameManager::Setup() {
 }
 
 int GameManager::Prestige() const {
-  return Data._save.Prestige;
+  return Data.Record().Prestige;
 }
 
 int GameManager::PlayerLevel() const {

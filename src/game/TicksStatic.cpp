@@ -30,12 +30,12 @@ struct AwayState {
 AwayState TakeAwayState(GameManager& gm) {
   AwayState s;
   s.energy = gm.Energy.EnergyCounter();
-  for (const Raid& r : gm.Data._save.Raids) {
+  for (const Raid& r : gm.Data.Record().Raids) {
     s.raidsBack += r.Status == Raid::Status_::Complete;
     s.raidsOffered += r.Status == Raid::Status_::Ready;
   }
-  for (const Huntsman& h : gm.Data._save.Huntsmans) s.lockPicks += h.LockPicks;
-  s.potions = gm.Data._save.Potions;
+  for (const Huntsman& h : gm.Data.Record().Huntsmans) s.lockPicks += h.LockPicks;
+  s.potions = gm.Data.Record().Potions;
   return s;
 }
 
@@ -60,7 +60,7 @@ OfflineReport Compare(const AwayState& before, const AwayState& after, float sec
 
 void TicksStatic::UpdateTick() {
   const float dt = gm.GameTime.DeltaTime;
-  float& boost = gm.Data._save.VillageBoost;
+  float& boost = gm.Data.EditRecord().VillageBoost;
   if (boost > 0)
     tickProgress += dt * boostMultiplier;
   else
@@ -84,7 +84,7 @@ void TicksStatic::tick(float value) {
 void TicksStatic::OfflineTicks() {
   double elapsed = gm.Clock().UtcNow().SecondsSince(gm.Data.GetPauseTime());
   // A record that was never paused has no absence to welcome back from.
-  const bool neverAway = gm.Data._save.PauseTime == 0;
+  const bool neverAway = gm.Data.Record().PauseTime == 0;
   float L = std::clamp(static_cast<float>(elapsed), 0.0f, IdleMiningStatic::Hour12);
   LastSessionTime = L;
   ++OfflineStep;

@@ -26,11 +26,11 @@ std::vector<Enemy> Enemies::BuildEmpty(int64_t s) {
 }
 
 std::vector<Enemy> Enemies::BuildEmpty() const {
-  return BuildEmpty(gm.Data._save.Score);
+  return BuildEmpty(gm.Data.Record().Score);
 }
 
 bool Enemies::IsDefaultExist() const {
-  const auto& list = gm.Data._save.Enemies;
+  const auto& list = gm.Data.Record().Enemies;
   return std::any_of(list.begin(), list.end(), [](const Enemy& e) { return e.UserId.empty(); });
 }
 
@@ -53,7 +53,7 @@ void Enemies::SetPlayerPoints(const std::string& icon, int64_t score) {
 
 void Enemies::FillFreeSlots() {
   if (!_leaderboard.IsLoaded()) return;
-  auto& list = gm.Data._save.Enemies;
+  auto& list = gm.Data.EditRecord().Enemies;
   std::vector<Enemy> candidates;
   for (const auto& p : _leaderboard.Places())
     // An entry without an id could never be told from a free slot again.
@@ -78,7 +78,7 @@ void Enemies::Refresh(bool withScore) {
   std::map<std::string, Enemy> found;
   for (const auto& p : _leaderboard.Places())
     if (!p.IsPlayer) found[p.UserId] = {p.UserId, p.Name, p.Score, p.Icon};
-  for (auto& e : gm.Data._save.Enemies) {
+  for (auto& e : gm.Data.EditRecord().Enemies) {
     if (e.UserId.empty()) continue;
     auto it = found.find(e.UserId);
     if (it == found.end()) continue;

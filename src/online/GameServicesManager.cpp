@@ -152,7 +152,7 @@ void GameServicesManager::Commit(const std::vector<uint8_t>& data) {
 
 bool GameServicesManager::SetDisplayName(const std::string& name) {
   if (!services_->SetPlayerName(name)) return false;
-  if (IsAuthenticated()) gm.Enemies_.SetPlayerPoints("", gm.Data._save.Score);
+  if (IsAuthenticated()) gm.Enemies_.SetPlayerPoints("", gm.Data.Record().Score);
   return true;
 }
 

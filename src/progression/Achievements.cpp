@@ -155,7 +155,7 @@ void Achievements::Load() {
 
 std::vector<size_t> Achievements::Check() {
   std::vector<size_t> unlocked;
-  const Save& r = gm.Data._save;
+  const Save& r = gm.Data.Record();
   std::optional<DateTime> now;
   for (size_t i = 0; i < kAll.size(); ++i) {
     if (times_[i] || !Reached(r, kAll[i])) continue;

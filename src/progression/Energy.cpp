@@ -19,11 +19,11 @@ EnergyStatic Limits(GameManager& gm) {
 }  // namespace
 
 int Energy::EnergyCounter() const {
-  return gm.Data._save.Energy;
+  return gm.Data.Record().Energy;
 }
 
 void Energy::SetEnergyCounter(int value) {
-  gm.Data._save.Energy = std::clamp(value, 0, std::max(0, EnergyMax()));
+  gm.Data.EditRecord().Energy = std::clamp(value, 0, std::max(0, EnergyMax()));
   EnergyContainerCount.Invoke();
 }
 
@@ -45,7 +45,7 @@ int Energy::ChestCapacityMax() const {
 
 int Energy::GetAllChests() const {
   int sum = 0;
-  for (const auto& h : gm.Data._save.Huntsmans) sum += h.Chests;
+  for (const auto& h : gm.Data.Record().Huntsmans) sum += h.Chests;
   return sum;
 }
 

@@ -26,17 +26,17 @@ bool IsKind(ExperienceKind k) {
 
 float ExpirienceController::GetExp(Experience kind) const {
   if (!IsKind(kind)) return 0.0f;
-  return gm.Data._save.Expiriences.at(static_cast<int>(kind));
+  return gm.Data.Record().Expiriences.at(static_cast<int>(kind));
 }
 
 int ExpirienceController::GetLVL(Experience kind) const {
   if (!IsKind(kind)) return 0;
-  return std::max(0, gm.Data._save.Levels.at(static_cast<int>(kind)));
+  return std::max(0, gm.Data.Record().Levels.at(static_cast<int>(kind)));
 }
 
 void ExpirienceController::SetLVL(Experience kind, int value) {
   if (!IsKind(kind)) return;
-  gm.Data._save.Levels.at(static_cast<int>(kind)) = value;
+  gm.Data.EditRecord().Levels.at(static_cast<int>(kind)) = value;
   MiningLVLCount.Invoke();
 }
 
@@ -56,7 +56,7 @@ void ExpirienceController::SetExp(Experience kind, float value, bool add) {
   if (!IsKind(kind)) return;
   float v = add ? GetExp(kind) + value : value;
   v = gm.LevelLimits.ClampExpirience(v, kind);
-  gm.Data._save.Expiriences.at(static_cast<int>(kind)) = v;
+  gm.Data.EditRecord().Expiriences.at(static_cast<int>(kind)) = v;
   UpdateLVL(kind);
   MiningExpCount.Invoke();
 }

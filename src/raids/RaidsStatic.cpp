@@ -37,7 +37,7 @@ void RaidsStatic::UpdateNewRaids(float tick) {
 }
 
 void RaidsStatic::UpdateRaids(float tick) {
-  auto& raids = gm.Data._save.Raids;
+  auto& raids = gm.Data.EditRecord().Raids;
   // Over the raids present now; a subscriber may change the list when one returns.
   const size_t n = raids.size();
   for (size_t i = 0; i < n && i < raids.size(); ++i) {
@@ -49,7 +49,7 @@ void RaidsStatic::UpdateRaids(float tick) {
 
 void RaidsStatic::AddRaid() {
   ClearClaimed();
-  auto& raids = gm.Data._save.Raids;
+  auto& raids = gm.Data.EditRecord().Raids;
   if (raids.size() > static_cast<size_t>(MaxRaids - 1)) return;
   const int rank = gm.VillageStatic.GetLevel(Building::Raids) + 1;
   auto row = gm.ItemMapper.Data->GetRaidTerms(rank);
@@ -76,7 +76,7 @@ int RaidsStatic::GetAvailablePositionID() {
   std::vector<int> free;
   for (int p = 0; p < places; ++p) {
     bool used = false;
-    for (const auto& r : gm.Data._save.Raids) used = used || r.PositionID == p;
+    for (const auto& r : gm.Data.Record().Raids) used = used || r.PositionID == p;
     if (!used) free.push_back(p);
   }
   if (free.empty()) return -1;
@@ -112,13 +112,25 @@ void RaidsStatic::Claim(Raid& raid) {
   auto reward = raid.Resources;
   reward.resize(ResourcesTypesCount, 0.0f);
   gm.ResourcesS.Addresources(reward, 1.0f, true);
-  gm.Data.SetScore(gm.Data._save.Score + raid.Rank * 50);
+  gm.Data.SetScore(gm.Data.Record().Score + raid.Rank * 50);
   raid.Status = RaidStatus::Claimed;
   gm.Data.SaveData();
 }
 
+void RaidsStatic::StartRaidAt(int index) {
+  auto& raids = gm.Data.EditRecord().Raids;
+  if (index >= 0 && index < static_cast<int>(raids.size()))
+    StartRaid(raids[static_cast<size_t>(index)]);
+}
+
+void RaidsStatic::ClaimAt(int index) {
+  auto& raids = gm.Data.EditRecord().Raids;
+  if (index >= 0 && index < static_cast<int>(raids.size()))
+    Claim(raids[static_cast<size_t>(index)]);
+}
+
 void RaidsStatic::ClearClaimed() {
-  auto& raids = gm.Data._save.Raids;
+  auto& raids = gm.Data.EditRecord().Raids;
   std::erase_if(raids, [](const Raid& r) { return r.Status == RaidStatus::Claimed; });
   RaidsContainerCount.Invoke();
 }

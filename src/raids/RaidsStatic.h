@@ -39,6 +39,10 @@ class RaidsStatic {
   void StartRaid(Raid& raid);
   void Complete(Raid& raid);
   void Claim(Raid& raid);
+  // The same for the raid at index in Save.Raids (as the raids window and the player name it);
+  // nothing when there is none.
+  void StartRaidAt(int index);
+  void ClaimAt(int index);
   void ClearClaimed();
 
   // The map's raid places, read from the scene data on first use.

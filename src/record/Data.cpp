@@ -269,4 +269,11 @@ void Data::SetScore(int32_t value) {
   gm.Enemies_.SetPlayerPoints("", static_cast<int64_t>(value));
 }
 
+bool Data::MarkWatched(const std::string& id) {
+  auto& watched = _save.Notifications;
+  if (std::find(watched.begin(), watched.end(), id) != watched.end()) return false;
+  watched.push_back(id);
+  return true;
+}
+
 }  // namespace korvanne

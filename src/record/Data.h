@@ -19,7 +19,12 @@ class Data {
 
   explicit Data(GameManager& gm) : gm(gm) {}
 
-  Save _save;
+  // The record, to read. Views, the window and the headless player read it here and change it
+  // only through the rules' operations.
+  const Save& Record() const { return _save; }
+  // The record, to change: for the rules that own its fields, and for the console's tools
+  // (`set`, the record's fields). The layer check refuses it in ui/, sim/ and render/.
+  Save& EditRecord() { return _save; }
 
   void Initialize();
   void LoadData();
@@ -33,6 +38,10 @@ class Data {
   DateTime GetPauseTime() const;
   void SetPauseTime(DateTime time);
   void SetScore(int32_t value);
+
+  // Adds id to the hints and prompts the player has seen (Notifications) unless it is there;
+  // true when it was not, so each is shown once per record.
+  bool MarkWatched(const std::string& id);
 
   // The record as SaveData writes it, without saving.
   std::string ToText() const { return SaveToText(_save); }
@@ -68,6 +77,7 @@ class Data {
   }
 
  private:
+  Save _save;
   void Merge(const Save& parsed);
   // Takes parsed as the whole record whatever its revision, and saves it above atLeast; when
   // the store fails, the record goes back to what it was and the answer is false.

@@ -10,11 +10,11 @@
 namespace korvanne {
 
 float ResourcesS::GetResource(int kind) const {
-  return gm.Data._save.Resources.at(kind);
+  return gm.Data.Record().Resources.at(kind);
 }
 
 void ResourcesS::SetResource(int kind, float value) {
-  gm.Data._save.Resources.at(kind) = value;
+  gm.Data.EditRecord().Resources.at(kind) = value;
 }
 
 void ResourcesS::AddResource(int kind, float value) {
@@ -23,7 +23,7 @@ void ResourcesS::AddResource(int kind, float value) {
 }
 
 std::vector<float> ResourcesS::GetAllResources() const {
-  const auto& r = gm.Data._save.Resources;
+  const auto& r = gm.Data.Record().Resources;
   return std::vector<float>(r.begin(), r.begin() + gm.Constants.ResourcesTypesCount);
 }
 

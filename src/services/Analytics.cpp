@@ -155,7 +155,7 @@ void Analytics::Exception(const std::string& type, const std::string& message) {
 }
 
 bool Analytics::isFirstDay() {
-  return gm.Clock().UtcNow() <= gm.Data._save.InitiateTime.AddSeconds(24 * 60 * 60);
+  return gm.Clock().UtcNow() <= gm.Data.Record().InitiateTime.AddSeconds(24 * 60 * 60);
 }
 
 void Analytics::Level(int value) {
@@ -192,31 +192,31 @@ void Analytics::Count(int32_t& counter, void (Analytics::*firstDayEvent)()) {
 }
 
 void Analytics::SessionStart() {
-  Count(gm.Data._save.Sessions, &Analytics::Sessions_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().Sessions, &Analytics::Sessions_ThreeInFirstDay);
 }
 void Analytics::RunStart() {
-  Count(gm.Data._save.Runs, &Analytics::Runs_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().Runs, &Analytics::Runs_ThreeInFirstDay);
 }
 void Analytics::ChestsGetted() {
-  Count(gm.Data._save.ChestsGetted, &Analytics::ChestsGetted_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().ChestsGetted, &Analytics::ChestsGetted_ThreeInFirstDay);
 }
 void Analytics::OpenChest() {
-  Count(gm.Data._save.OpenChest, &Analytics::OpenChest_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().OpenChest, &Analytics::OpenChest_ThreeInFirstDay);
 }
 void Analytics::OpenAllChests() {
-  Count(gm.Data._save.OpenAllChests, &Analytics::OpenAllChests_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().OpenAllChests, &Analytics::OpenAllChests_ThreeInFirstDay);
 }
 void Analytics::RaidSended() {
-  Count(gm.Data._save.RaidSended, &Analytics::RaidSended_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().RaidSended, &Analytics::RaidSended_ThreeInFirstDay);
 }
 void Analytics::WorkersFeeded() {
-  Count(gm.Data._save.WorkersFeeded, &Analytics::WorkersFeeded_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().WorkersFeeded, &Analytics::WorkersFeeded_ThreeInFirstDay);
 }
 void Analytics::PotionUsed() {
-  Count(gm.Data._save.PotionUsed, &Analytics::PotionUsed_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().PotionUsed, &Analytics::PotionUsed_ThreeInFirstDay);
 }
 void Analytics::BuildingUpgraded() {
-  Count(gm.Data._save.BuildingUpgraded, &Analytics::Building_ThreeInFirstDay);
+  Count(gm.Data.EditRecord().BuildingUpgraded, &Analytics::Building_ThreeInFirstDay);
 }
 
 void Analytics::Sessions_ThreeInFirstDay() {

@@ -322,7 +322,7 @@ void Player::Play(double seconds) {
       for (size_t i = sessionFirstRun; i < report_.runs.size(); ++i, ++n)
         sum += report_.runs[i].worth;
       r.runWorth = n > 0 ? sum / n : 0;
-      const auto& food = gm.Data._save.WorkersFood;
+      const auto& food = gm.Data.Record().WorkersFood;
       for (size_t i = 0; i < gm.IdleMiningStatic.Workers.size() && i < food.size(); ++i) {
         const bool fed = gm.IdleMiningStatic.Workers[i].count > 0 && food[i] > 0;
         r.workerBuildings += fed;
@@ -555,7 +555,7 @@ float Player::Worth(const std::array<float, kKinds>& v) const {
 float Player::IdleWorth(float hours) const {
   // The food each building holds now limits what it makes.
   std::array<float, kKinds> net{};
-  const auto& food = gm.Data._save.WorkersFood;
+  const auto& food = gm.Data.Record().WorkersFood;
   const auto& workers = gm.IdleMiningStatic.Workers;
   for (size_t i = 0; i < workers.size() && i < food.size(); ++i) {
     const float fed = std::min(hours * 3600.0f, food[i]);
@@ -665,7 +665,7 @@ void Player::Feed(const std::array<float, kKinds>& reserve) {
 void Player::Potions(const std::array<float, kKinds>& reserve) {
   // The window offers the first three.
   for (int id = 0; id < 3; ++id) {
-    const auto& p = gm.Data._save.Potions.at(id);
+    const auto& p = gm.Data.Record().Potions.at(id);
     if (p.State != Potion::PotionState::None || p.count >= 2) continue;
     auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
     if (recipe && Fits(recipe->Cost, reserve)) gm.AlchemyStatic.CraftPotion(id);
@@ -675,16 +675,16 @@ void Player::Potions(const std::array<float, kKinds>& reserve) {
 void Player::DrinkPotions() {
   if (!strategy_.potions) return;
   for (int id = 0; id < 3; ++id)
-    if (gm.Data._save.Potions.at(id).count > 0 && !gm.AlchemyBoostStatic.isBoosted(id))
+    if (gm.Data.Record().Potions.at(id).count > 0 && !gm.AlchemyBoostStatic.isBoosted(id))
       gm.AlchemyStatic.UsePotion(id);
 }
 
 void Player::Raids(const std::array<float, kKinds>& reserve) {
-  auto& raids = gm.Data._save.Raids;
+  const auto& raids = gm.Data.Record().Raids;
   bool claimed = false;
   for (size_t i = 0; i < raids.size(); ++i)
     if (raids[i].Status == Raid::Status_::Complete) {
-      gm.RaidsStatic.Claim(raids[i]);
+      gm.RaidsStatic.ClaimAt(static_cast<int>(i));
       claimed = true;
     }
   if (claimed) Observe();
@@ -692,7 +692,7 @@ void Player::Raids(const std::array<float, kKinds>& reserve) {
   for (size_t i = 0; i < raids.size(); ++i) {
     if (raids[i].Status != Raid::Status_::Ready) continue;
     auto row = gm.ItemMapper.Data->GetRaidTerms(raids[i].Rank);
-    if (row && Fits(row->Cost, reserve)) gm.RaidsStatic.StartRaid(raids[i]);
+    if (row && Fits(row->Cost, reserve)) gm.RaidsStatic.StartRaidAt(static_cast<int>(i));
   }
 }
 
@@ -706,7 +706,7 @@ void Player::Chests() {
 void Player::LockPicks(const std::array<float, kKinds>& reserve) {
   if (!strategy_.lockPicks) return;
   const int level = gm.VillageStatic.GetLevel(Building::Huntsmans);
-  const auto& h = gm.Data._save.Huntsmans;
+  const auto& h = gm.Data.Record().Huntsmans;
   if (level < 0 || level >= static_cast<int>(h.size()) ||
       h[level].Status != Huntsman::Status_::Idle)
     return;
@@ -806,7 +806,7 @@ void Player::Snap() {
   for (int i = 0; i < kBuildings; ++i)
     s.buildings[i] = gm.VillageStatic.GetLevel(limits::kAllBuildings[i]);
   for (int k = 0; k < kKinds; ++k) s.resources[k] = gm.ResourcesS.GetResource(k);
-  s.score = gm.Data._save.Score;
+  s.score = gm.Data.Record().Score;
   s.runs = static_cast<int>(report_.runs.size());
   report_.table.push_back(s);
 }

@@ -33,7 +33,7 @@ std::string AchievementDescription(const GameManager& gm, size_t index) {
 
 std::string AchievementProgress(const GameManager& gm, size_t index) {
   const AchievementDef& def = Achievements::All().at(index);
-  return Amount(gm, Achievements::Progress(gm.Data._save, def)) + " / " + Amount(gm, def.target);
+  return Amount(gm, Achievements::Progress(gm.Data.Record(), def)) + " / " + Amount(gm, def.target);
 }
 
 void AchievementsUI::Setup() {
@@ -48,7 +48,7 @@ void AchievementsUI::Setup() {
     b.description = AchievementDescription(gm, i);
     const auto at = gm.Achievements.UnlockedAt(i);
     b.unlocked = at.has_value();
-    const int64_t progress = Achievements::Progress(gm.Data._save, all[i]);
+    const int64_t progress = Achievements::Progress(gm.Data.Record(), all[i]);
     b.fill = b.unlocked ? 1.0f : static_cast<float>(progress) / static_cast<float>(all[i].target);
     b.progress = b.unlocked ? t.AchievementDone : AchievementProgress(gm, i);
   }

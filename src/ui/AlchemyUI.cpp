@@ -17,7 +17,7 @@ namespace korvanne {
 namespace {
 
 const Potion* Record(GameManager& gm, int id) {
-  const auto& p = gm.Data._save.Potions;
+  const auto& p = gm.Data.Record().Potions;
   return id >= 0 && id < static_cast<int>(p.size()) ? &p[static_cast<size_t>(id)] : nullptr;
 }
 

@@ -15,11 +15,11 @@ void ADSButton::Update() {
   using P = AdsManager::placements;
   switch (placement) {
     case P::rewardedVideo:
-      if (gm.Data._save.VillageBoost > 0) {
+      if (gm.Data.Record().VillageBoost > 0) {
         ADS = NoADS = false;
         ADSboosted = hasBoostedForm;
         BoostedTime.text =
-            TimeCalc::ConvertToTime(gm.Data._save.VillageBoost, gm.UI_.Texts.Numbers);
+            TimeCalc::ConvertToTime(gm.Data.Record().VillageBoost, gm.UI_.Texts.Numbers);
       } else {
         ADS = gm.RewardedAds.isLoaded();
         NoADS = !ADS;

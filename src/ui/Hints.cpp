@@ -125,18 +125,15 @@ void NotificationsControll::Setup() {
 }
 
 bool NotificationsControll::Check(const std::string& id) {
-  auto& shown = gm.Data._save.Notifications;
-  if (std::find(shown.begin(), shown.end(), id) != shown.end()) return false;
-  shown.push_back(id);
-  return true;
+  return gm.Data.MarkWatched(id);
 }
 
 void NotificationsControll::Watched(const std::string& id) {
-  gm.Data._save.Notifications.push_back(id);
+  gm.Data.MarkWatched(id);
 }
 
 void NotificationsControll::CheckRateUs() {
-  const auto& answered = gm.Data._save.Notifications;
+  const auto& answered = gm.Data.Record().Notifications;
   if (WatchedRate || gm.Clock().RealtimeSinceStartup() < 600.0 ||
       std::find(answered.begin(), answered.end(), "WatchedRate") != answered.end())
     return;

@@ -20,7 +20,7 @@ namespace {
 using Status = HuntsmansStatic::HuntsmanStatus;
 
 const Huntsman* Record(GameManager& gm, int id) {
-  const auto& h = gm.Data._save.Huntsmans;
+  const auto& h = gm.Data.Record().Huntsmans;
   return id >= 0 && id < static_cast<int>(h.size()) ? &h[static_cast<size_t>(id)] : nullptr;
 }
 
@@ -98,7 +98,7 @@ void HuntsmansLotChest::SetupInfo() {
   const int all = gm.Energy.GetAllChests();
   YourChests.text = std::to_string(all);
   ByQuality.clear();
-  const auto& h = gm.Data._save.Huntsmans;
+  const auto& h = gm.Data.Record().Huntsmans;
   for (size_t q = 0; q < h.size(); ++q)
     if (h[q].Chests > 0) ByQuality.push_back({static_cast<int>(q), h[q].Chests});
   Open_btn.ActivateButton(all > 0);

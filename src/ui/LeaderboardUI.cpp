@@ -10,7 +10,7 @@ namespace korvanne {
 
 void LeaderboardLot::Setup(GameManager& gm, int id) {
   ID = id;
-  const auto& enemies = gm.Data._save.Enemies;
+  const auto& enemies = gm.Data.Record().Enemies;
   if (id < 0 || id >= static_cast<int>(enemies.size())) return;
   const Enemy& e = enemies[static_cast<size_t>(id)];
   UserPlace.text = e.UserId;
@@ -19,7 +19,7 @@ void LeaderboardLot::Setup(GameManager& gm, int id) {
 }
 
 void LeaderboardContainer::SetupLeaderboard(GameManager& gm) {
-  count_ = static_cast<int>(gm.Data._save.Enemies.size());
+  count_ = static_cast<int>(gm.Data.Record().Enemies.size());
   for (int i = 0; i < count_; ++i) {
     LeaderboardLot& lot = Lots.emplace_back();
     lot.Setup(gm, count_ - 1 - i);  // the last slot first
@@ -35,7 +35,7 @@ LeaderboardUI::LeaderboardUI(GameManager& gm) : gm(gm) {
 void LeaderboardUI::Setup() {
   const std::string name = gm.GameServicesManager.Services().PlayerName();
   UserName.text = name.empty() ? "Player" : name;
-  UserScore.text = std::to_string(gm.Data._save.Score);
+  UserScore.text = std::to_string(gm.Data.Record().Score);
   Container.Setup(gm);
 }
 

@@ -68,7 +68,7 @@ MapUsersLayout LoadMapUsers(const std::string& path, std::string& error) {
 // ---- Travel line ----
 
 void MapClickerRaidPath::Setup(GameManager& gm) {
-  const auto& raids = gm.Data._save.Raids;
+  const auto& raids = gm.Data.Record().Raids;
   if (_raid < 0 || _raid >= static_cast<int>(raids.size())) return;
   const float progress = raids[static_cast<size_t>(_raid)].Progress;
   // The share of the trip still to go: at departure the label stands at the sector, at the
@@ -84,7 +84,7 @@ void MapClickerRaid::Setup(GameManager& gm, const glm::vec3& sector) {
   _element.reset();
   _raid.reset();
   Label = MapRaidLabel::None;
-  const auto& raids = gm.Data._save.Raids;
+  const auto& raids = gm.Data.Record().Raids;
   if (ID < 0 || ID >= static_cast<int>(raids.size())) return;
   const Raid& raid = raids[static_cast<size_t>(ID)];
   using Status = RaidsStatic::RaidStatus;
@@ -146,11 +146,11 @@ void MapClickers::CreateUserSector() {
   MapClickerUser& user = UserSector.emplace();
   user.Position = SectorPosition();
   user.Element.Name.text = gm.Localization.GetText(11501);
-  user.Element.Description.text = ScoreText(gm, gm.Data._save.Score);
+  user.Element.Description.text = ScoreText(gm, gm.Data.Record().Score);
 }
 
 void MapClickers::CreateRaids() {
-  const auto& raids = gm.Data._save.Raids;
+  const auto& raids = gm.Data.Record().Raids;
   const auto& places = gm.RaidsStatic.RaidElements();
   const glm::vec3 sector = UserSector ? UserSector->Position : SectorPosition();
   for (size_t i = 0; i < raids.size(); ++i) {
@@ -171,7 +171,7 @@ void MapClickers::CreateRaids() {
 }
 
 void MapClickers::CreateUsers() {
-  const auto& enemies = gm.Data._save.Enemies;
+  const auto& enemies = gm.Data.Record().Enemies;
   const auto& places = Layout().UsersElements;
   for (size_t i = 0; i < enemies.size(); ++i) {
     if (i >= places.size()) {

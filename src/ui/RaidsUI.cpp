@@ -44,8 +44,8 @@ std::string ShortfallText(GameManager& gm, const std::vector<float>& cost) {
 
 // ---- One lot ----
 
-korvanne::Raid* RaidsLot::Raid() const {
-  auto& raids = gm.Data._save.Raids;
+const korvanne::Raid* RaidsLot::Raid() const {
+  const auto& raids = gm.Data.Record().Raids;
   return ID >= 0 && ID < static_cast<int>(raids.size()) ? &raids[static_cast<size_t>(ID)] : nullptr;
 }
 
@@ -118,13 +118,12 @@ void RaidsLot::Highlight() {
 
 void RaidsLot::StartClick() {
   // Sending rebuilds the window, this lot with it: nothing of it is touched afterwards.
-  if (korvanne::Raid* raid = Raid()) gm.RaidsStatic.StartRaid(*raid);
+  gm.RaidsStatic.StartRaidAt(ID);
 }
 
 void RaidsLot::ClaimAnim() {
-  korvanne::Raid* raid = Raid();
-  if (!raid || !Form) return;
-  gm.RaidsStatic.Claim(*raid);
+  if (!Raid() || !Form) return;
+  gm.RaidsStatic.ClaimAt(ID);
   Form->ButtonShown = false;
   Animator.SetTrigger("Close");
 }
@@ -147,7 +146,7 @@ void RaidsContainer::ClearOld() {
 }
 
 void RaidsContainer::SetupRaids(int id) {
-  Count = static_cast<int>(gm.Data._save.Raids.size());
+  Count = static_cast<int>(gm.Data.Record().Raids.size());
   for (int i = 0; i < Count; ++i) {
     Lots.push_back(std::make_unique<RaidsLot>(gm, i));
     RaidsLot& lot = *Lots.back();

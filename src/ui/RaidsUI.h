@@ -46,7 +46,7 @@ class RaidsLot {
   std::optional<RaidLotElement> Form;
 
   // The raid shown; null when the list no longer has it.
-  korvanne::Raid* Raid() const;
+  const korvanne::Raid* Raid() const;
   void Setup(int raid) {
     ID = raid;
     UpdateEnable();

@@ -1,7 +1,5 @@
 #include "ui/RateUs.h"
 
-#include <algorithm>
-
 #include "game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
@@ -36,9 +34,7 @@ void RateUs::SelectStar(int rate) {
 }
 
 void RateUs::Rate() {
-  auto& notes = gm.Data._save.Notifications;
-  if (std::find(notes.begin(), notes.end(), "WatchedRate") == notes.end())
-    notes.push_back("WatchedRate");
+  gm.Data.MarkWatched("WatchedRate");
   if (_rate > 3) OpenStorePage(gm);
   destroyed = true;
 }

@@ -98,7 +98,7 @@ std::string ShownTime(GameManager& gm, DateTime utc) {
 
 void RecordUI::Setup() {
   const UiTexts& t = gm.UI_.Texts;
-  const Save& s = gm.Data._save;
+  const Save& s = gm.Data.Record();
   Title = t.RecordTitle;
   Summary = Fill(Fill(t.RecordSummary, "{n}", std::to_string(s.revision)), "{l}",
                  std::to_string(s.Levels.empty() ? 0 : s.Levels[0]));

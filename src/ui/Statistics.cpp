@@ -37,7 +37,7 @@ float TimeToPay(GameManager& gm, const std::vector<float>& cost,
 }  // namespace
 
 VillageStatistics GatherStatistics(GameManager& gm) {
-  const Save& r = gm.Data._save;
+  const Save& r = gm.Data.Record();
   VillageStatistics s;
   s.counters = {{"Sessions", r.Sessions},
                 {"Runs", r.Runs},
@@ -60,7 +60,7 @@ VillageStatistics GatherStatistics(GameManager& gm) {
     bs.building = b;
     bs.level = gm.VillageStatic.GetLevel(b);
     bs.available = gm.UnlockProgress.CheckUnlockBuilding(b);
-    bs.top = limits::IsTopLevel(b, bs.level);
+    bs.top = gm.VillageBuildings.AtTopLevel(b);
     const int id = static_cast<int>(b);
     if (id < IdleMiningStatic::BuildingsCount && static_cast<size_t>(id) < workers.size()) {
       for (float v : workers[id].tickResources) bs.perHour.push_back(v * IdleMiningStatic::Hour);

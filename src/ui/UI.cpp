@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Preferences.h"
+#include "progression/Energy.h"
 #include "record/Data.h"
 #include "services/Sound.h"
 #include "village/Village.h"
@@ -134,12 +135,10 @@ void GameUI::Hide() {
 void GameUI::ChestEnded(ChestEnding how) {
   const UiTexts& t = gm.UI_.Texts;
   switch (how) {
-    case ChestEnding::Stored: {
-      int waiting = 0;
-      for (const auto& h : gm.Data._save.Huntsmans) waiting += h.Chests;
-      gm.UI_.Toasts.Show(Fill(t.ChestStoredN, "{n}", std::to_string(waiting)), ToastIcon::Lock);
+    case ChestEnding::Stored:
+      gm.UI_.Toasts.Show(Fill(t.ChestStoredN, "{n}", std::to_string(gm.Energy.GetAllChests())),
+                         ToastIcon::Lock);
       break;
-    }
     case ChestEnding::NoLockPick:
       gm.UI_.Toasts.Show(t.ChestJammedNoPick, ToastIcon::Lock);
       break;
@@ -380,7 +379,7 @@ void UI::Update(float dt) {
   }
   // The player's experience grows only by cutting, so none means nothing was ever cut. While
   // the tutorial runs its own bubble says the same.
-  const auto& exp = gm.Data._save.Expiriences;
+  const auto& exp = gm.Data.Record().Expiriences;
   GameUI.HoldHint.shown =
       GameUI.shown && !exp.empty() && exp[0] <= 0.0f && !Notifications.tutorial();
   Toasts.Update(dt);

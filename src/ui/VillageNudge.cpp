@@ -27,15 +27,11 @@ constexpr Building kBuildings[] = {Building::Sawmill, Building::Houses,  Buildin
                                    Building::Quarry,  Building::Fishery, Building::Huntsmans,
                                    Building::Raids,   Building::Alchemy, Building::Market};
 
-// The same refusals UpgradeBuilding makes: no cost row, or no lodge record for the next level.
+// What an upgrade costs now; nothing while the building is locked or at its top level.
 std::optional<std::vector<float>> UpgradeCost(GameManager& gm, Building b) {
-  if (!gm.UnlockProgress.CheckUnlockBuilding(b)) return std::nullopt;
-  auto cost = gm.ItemMapper.Data->GetUpgradeCost(b);
-  if (!cost) return std::nullopt;
-  if (b == Building::Huntsmans &&
-      gm.VillageStatic.GetLevel(b) + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size()))
+  if (!gm.UnlockProgress.CheckUnlockBuilding(b) || gm.VillageBuildings.AtTopLevel(b))
     return std::nullopt;
-  return cost;
+  return gm.ItemMapper.Data->GetUpgradeCost(b);
 }
 
 float Total(const std::vector<float>& v) {
@@ -93,7 +89,7 @@ UpgradeOutlook LookAhead(GameManager& gm, const std::vector<float>& perSecond) {
 
 std::vector<float> VillageNudge::Income() const {
   std::vector<float> rate(ResourcesTypesCount, 0.0f);
-  const auto& food = gm.Data._save.WorkersFood;
+  const auto& food = gm.Data.Record().WorkersFood;
   const auto& workers = gm.IdleMiningStatic.Workers;
   for (size_t i = 0; i < workers.size() && i < food.size(); ++i) {
     if (food[i] <= 0) continue;
@@ -125,7 +121,7 @@ void VillageNudge::Update() {
     ActionText.text = Fill(t.DoUpgrade, "{name}", NextLevelName(gm, building));
   }
   // Workers with nothing to eat, and an hour of food the player can pay.
-  const auto& food = gm.Data._save.WorkersFood;
+  const auto& food = gm.Data.Record().WorkersFood;
   const auto& workers = gm.IdleMiningStatic.Workers;
   for (size_t i = 0; action == Action::None && i < workers.size() && i < food.size(); ++i) {
     if (workers[i].count <= 0 || food[i] > 0 ||
@@ -137,7 +133,7 @@ void VillageNudge::Update() {
         Fill(t.DoFeed, "{name}", gm.Localization.GetText(20000 + static_cast<int>(building)));
   }
   if (action == Action::None && gm.UnlockProgress.CheckUnlockBuilding(Building::Raids))
-    for (const Raid& r : gm.Data._save.Raids) {
+    for (const Raid& r : gm.Data.Record().Raids) {
       if (r.Status != Raid::Status_::Ready) continue;
       auto terms = gm.ItemMapper.Data->GetRaidTerms(r.Rank);
       if (!terms || !gm.ResourcesS.EnoughResources(terms->Cost)) continue;
@@ -146,7 +142,7 @@ void VillageNudge::Update() {
       break;
     }
   if (action == Action::None && gm.UnlockProgress.CheckUnlockBuilding(Building::Alchemy)) {
-    const auto& potions = gm.Data._save.Potions;
+    const auto& potions = gm.Data.Record().Potions;
     for (int id = 0; id < AlchemyStatic::PotionsCount && id < static_cast<int>(potions.size());
          ++id) {
       if (potions[id].State != Potion::PotionState::None || gm.AlchemyStatic.isMaxCount(id) ||

@@ -20,19 +20,12 @@ constexpr Building kBuildings[] = {Building::Houses, Building::Sawmill, Building
                                    Building::Quarry, Building::Fishery, Building::Alchemy,
                                    Building::Market, Building::Raids,   Building::Huntsmans};
 
-// The same refusal UpgradeBuilding makes: no cost row, or no lodge record for the next level.
-bool AtTopLevel(GameManager& gm, Building b) {
-  if (!gm.ItemMapper.Data->GetUpgradeCost(b)) return true;
-  return b == Building::Huntsmans &&
-         gm.VillageStatic.GetLevel(b) + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size());
-}
-
 bool Affordable(GameManager& gm, Building b) {
-  return !AtTopLevel(gm, b) && gm.ResourcesS.GetBuildingResourcesPercent(b) >= 1.0f;
+  return !gm.VillageBuildings.AtTopLevel(b) && gm.ResourcesS.GetBuildingResourcesPercent(b) >= 1.0f;
 }
 
 float FoodStock(GameManager& gm, Building b) {
-  const auto& food = gm.Data._save.WorkersFood;
+  const auto& food = gm.Data.Record().WorkersFood;
   const auto i = static_cast<size_t>(b);
   return i < food.size() ? food[i] : 0.0f;
 }
@@ -245,7 +238,7 @@ void VillageClicker::OpenTabWorkes() {
 
 void VillageClicker::UpdateClicker() {
   Level.text = std::to_string(gm.VillageStatic.GetLevel(building) + 1);
-  maxLevel = AtTopLevel(gm, building);
+  maxLevel = gm.VillageBuildings.AtTopLevel(building);
   // Nothing to pay at the top level would read as "covered"; there is nothing to buy there.
   Glow = Affordable(gm, building);
   if (WorkersStatus) WorkersStatus->ActivateButton(FoodStock(gm, building) > 0);

@@ -25,11 +25,11 @@ bool IsProduction(Building b) {
 // ---- Buildings ----
 
 int VillageStatic::GetLevel(Village building) const {
-  return gm.Data._save.BuildingLvls.at(static_cast<int>(building));
+  return gm.Data.Record().BuildingLvls.at(static_cast<int>(building));
 }
 
 void VillageStatic::SetLevel(Village building, int lvl) {
-  gm.Data._save.BuildingLvls.at(static_cast<int>(building)) = lvl;
+  gm.Data.EditRecord().BuildingLvls.at(static_cast<int>(building)) = lvl;
   gm.Analytics_.BuildingUpgraded();
   gm.Analytics_.BuildingUpgraded(building, lvl);
 }
@@ -42,7 +42,7 @@ void VillageStatic::IncreaseLevel(Village building) {
     gm.ExpirienceController.SetExp(static_cast<ExperienceKind>(building), 1, true);
   } else if (building == Building::Huntsmans) {
     // The lock-pick stock follows the player to the new active record.
-    auto& h = gm.Data._save.Huntsmans;
+    auto& h = gm.Data.EditRecord().Huntsmans;
     if (L >= 0 && L + 1 < static_cast<int>(h.size()))
       h[L + 1].LockPicks = h[L].LockPicks;
     else
@@ -52,13 +52,16 @@ void VillageStatic::IncreaseLevel(Village building) {
   gm.Data.SaveData();
 }
 
-bool VillageBuildings::UpgradeBuilding(Building building) {
-  const int level = gm.VillageStatic.GetLevel(building);
-  auto cost = gm.ItemMapper.Data->GetUpgradeCost(building);
+bool VillageBuildings::AtTopLevel(Building building) const {
+  if (!gm.ItemMapper.Data->GetUpgradeCost(building)) return true;
   // The lodge's chest record (level + 1) must exist at the new level too.
-  const bool lodgeFull = building == Building::Huntsmans &&
-                         level + 2 >= static_cast<int>(gm.Data._save.Huntsmans.size());
-  if (!cost || lodgeFull) {
+  return building == Building::Huntsmans && gm.VillageStatic.GetLevel(building) + 2 >=
+                                                static_cast<int>(gm.Data.Record().Huntsmans.size());
+}
+
+bool VillageBuildings::UpgradeBuilding(Building building) {
+  auto cost = gm.ItemMapper.Data->GetUpgradeCost(building);
+  if (!cost || AtTopLevel(building)) {
     gm.Log().Info("Building max level.");
     return false;
   }
@@ -96,7 +99,7 @@ void IdleMiningStatic::Setup() {
 std::vector<float> IdleMiningStatic::TickResources(float seconds) {
   if (Workers.size() < BuildingsCount) Setup();
   std::vector<float> result(Workers[0].tickResources.size(), 0.0f);
-  auto& food = gm.Data._save.WorkersFood;
+  auto& food = gm.Data.EditRecord().WorkersFood;
   for (int i = 0; i < BuildingsCount && i < static_cast<int>(food.size()); ++i) {
     auto& w = Workers[i];
     w.isIdleMining = food[i] > 0;
@@ -135,7 +138,7 @@ void IdleMiningStatic::IdleTicks(float seconds) {
 void IdleMiningStatic::FeedCost(int id, std::vector<float>& resources, float& food) {
   resources.assign(ResourcesTypesCount, 0.0f);
   food = 0;
-  const auto& stock = gm.Data._save.WorkersFood;
+  const auto& stock = gm.Data.Record().WorkersFood;
   if (id < 0 || id >= BuildingsCount || id >= static_cast<int>(stock.size())) return;
   if (Workers.size() < BuildingsCount) Setup();
   food = std::clamp(Hour12 - stock[id], 0.0f, Hour);
@@ -155,7 +158,7 @@ bool IdleMiningStatic::FeedWorkers(int id) {
   float food = 0;
   FeedCost(id, resources, food);
   if (!gm.ResourcesS.SubtractResources(resources)) return false;
-  gm.Data._save.WorkersFood.at(id) += food;
+  gm.Data.EditRecord().WorkersFood.at(id) += food;
   gm.Analytics_.WorkersFeeded();
   return true;
 }
@@ -163,21 +166,21 @@ bool IdleMiningStatic::FeedWorkers(int id) {
 // ---- Huntsmans ----
 
 Huntsman* HuntsmansStatic::Active() {
-  auto& h = gm.Data._save.Huntsmans;
+  auto& h = gm.Data.EditRecord().Huntsmans;
   const int level = gm.VillageStatic.GetLevel(Building::Huntsmans);
   if (level < 0 || level >= static_cast<int>(h.size())) return nullptr;
   return &h[level];
 }
 
 int HuntsmansStatic::ActiveLockPicks() const {
-  const auto& h = gm.Data._save.Huntsmans;
+  const auto& h = gm.Data.Record().Huntsmans;
   const int level = gm.VillageStatic.GetLevel(Building::Huntsmans);
   return level >= 0 && level < static_cast<int>(h.size()) ? h[static_cast<size_t>(level)].LockPicks
                                                           : 0;
 }
 
 void HuntsmansStatic::UpdateTick(float tick) {
-  auto& h = gm.Data._save.Huntsmans;
+  auto& h = gm.Data.EditRecord().Huntsmans;
   for (size_t i = 0; i < h.size(); ++i) {
     if (h[i].Status != HuntsmanStatus::InCrafting) continue;
     h[i].CraftTime -= tick;
@@ -186,7 +189,7 @@ void HuntsmansStatic::UpdateTick(float tick) {
 }
 
 void HuntsmansStatic::CraftCheck(int id) {
-  auto& h = gm.Data._save.Huntsmans;
+  auto& h = gm.Data.EditRecord().Huntsmans;
   if (id < 0 || id >= static_cast<int>(h.size())) return;
   auto& r = h[id];
   // Only a running order completes: the time of a finished one stays at or below zero.
@@ -197,7 +200,7 @@ void HuntsmansStatic::CraftCheck(int id) {
 }
 
 void HuntsmansStatic::StartCraft(int id) {
-  auto& h = gm.Data._save.Huntsmans;
+  auto& h = gm.Data.EditRecord().Huntsmans;
   if (id < 0 || id >= static_cast<int>(h.size())) {
     gm.Log().Error("StartCraft: no huntsman record " + std::to_string(id));
   } else if (h[id].Status == HuntsmanStatus::Idle) {
@@ -222,7 +225,7 @@ bool HuntsmansStatic::UseKey(int /*id*/) {
 }
 
 int HuntsmansStatic::GetSmallestChest() const {
-  const auto& h = gm.Data._save.Huntsmans;
+  const auto& h = gm.Data.Record().Huntsmans;
   for (size_t i = 0; i < h.size(); ++i)
     if (h[i].Chests > 0) return static_cast<int>(i);
   return -1;
@@ -230,7 +233,7 @@ int HuntsmansStatic::GetSmallestChest() const {
 
 std::vector<float> HuntsmansStatic::GetherAllChestsResources() {
   std::vector<float> sum(ResourcesTypesCount, 0.0f);
-  const auto& h = gm.Data._save.Huntsmans;
+  const auto& h = gm.Data.Record().Huntsmans;
   // Lowest quality first, one roll per chest.
   for (size_t q = 0; q < h.size(); ++q) {
     for (int c = 0; c < h[q].Chests; ++c) {
@@ -244,7 +247,7 @@ std::vector<float> HuntsmansStatic::GetherAllChestsResources() {
 bool HuntsmansStatic::OpenChest() {
   const int q = GetSmallestChest();
   if (q < 0) return false;
-  gm.Data._save.Huntsmans[q].Chests -= 1;
+  gm.Data.EditRecord().Huntsmans[q].Chests -= 1;
   auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(q);
   LastOpened = income;
   gm.ResourcesS.Addresources(income, 1.0f, false);
@@ -257,7 +260,7 @@ bool HuntsmansStatic::OpenAllChests() {
   if (GetSmallestChest() < 0) return false;
   const int chests = gm.Energy.GetAllChests();
   auto sum = GetherAllChestsResources();
-  for (auto& r : gm.Data._save.Huntsmans) r.Chests = 0;
+  for (auto& r : gm.Data.EditRecord().Huntsmans) r.Chests = 0;
   LastOpened = sum;
   gm.ResourcesS.Addresources(sum, 1.0f, false);
   gm.Presentation.ChestOpened(LastOpened, chests);

@@ -33,6 +33,9 @@ class VillageBuildings {
   // The player's upgrade: pays the current level's cost and raises the level. False when it
   // was refused (not enough resources, or no further level in the data).
   bool UpgradeBuilding(Building building);
+  // No further level: the data has no cost row for this one, or (the lodge) no huntsman record
+  // for the level after it.
+  bool AtTopLevel(Building building) const;
 
  private:
   GameManager& gm;

@@ -154,7 +154,7 @@ TEST(DesktopAdvert, TheGameUsesItWhenThePlatformHasNone) {
   ASSERT_NE(desktop, nullptr);
   EXPECT_EQ(desktop->AdUnitId(), "unit-from-settings");
   t.Frames(1, 0.1f);
-  t.game->Data._save.VillageBoost = 0;
+  t.game->Data.EditRecord().VillageBoost = 0;
   t.game->RewardedAds.ShowReward(AdsManager::placements::rewardedVideo);
   t.Frames(15, 0.1f);  // the countdown runs out by itself
   EXPECT_TRUE(t.capture.Contains("ADS success - rewardedVideo"));

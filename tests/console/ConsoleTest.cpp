@@ -93,12 +93,12 @@ TEST(ConsoleRun, SetByPathKeepsMemoryOnlyFields) {
   std::ostringstream out;
   Console c(Options(), out);
   ASSERT_TRUE(c.RunLine("start"));
-  c.Game().Data._save.Enemies[0].Name = "kept";
+  c.Game().Data.EditRecord().Enemies[0].Name = "kept";
   EXPECT_TRUE(c.RunLine("set Save.Potions[1].count 4"));
-  EXPECT_EQ(c.Game().Data._save.Potions[1].count, 4);
-  EXPECT_EQ(c.Game().Data._save.Enemies[0].Name, "kept");
+  EXPECT_EQ(c.Game().Data.Record().Potions[1].count, 4);
+  EXPECT_EQ(c.Game().Data.Record().Enemies[0].Name, "kept");
   EXPECT_FALSE(c.RunLine("set Save.Energy \"ten\""));
-  EXPECT_EQ(c.Game().Data._save.Energy, 10);
+  EXPECT_EQ(c.Game().Data.Record().Energy, 10);
 }
 
 TEST(ConsoleRun, DataDirectoryIsARestart) {

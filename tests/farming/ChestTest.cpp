@@ -26,7 +26,7 @@ struct ChestTest : ::testing::Test {
     c->Initialize(0);
     return *c;
   }
-  int Picks() const { return g.game->Data._save.Huntsmans[0].LockPicks; }
+  int Picks() const { return g.game->Data.Record().Huntsmans[0].LockPicks; }
 };
 
 TEST_F(ChestTest, ThreeLuckyAttemptsStoreTheChestAboveTheLodgeLevel) {
@@ -130,7 +130,7 @@ TEST(ChestEndings, EachEndingSaysWhatHappened) {
     SCOPED_TRACE(k.name);
     TestGame t;
     GameManager& gm = t.Boot();
-    gm.Data._save.Huntsmans[0].LockPicks = k.picks;
+    gm.Data.EditRecord().Huntsmans[0].LockPicks = k.picks;
     // A chest on a stretch of the strip, its game started before the run's store filled.
     SceneObject& stretch = gm.Scene.Create("Stretch");
     gm.LocationControll_.templates.push_back(stretch.Handle());

@@ -53,7 +53,7 @@ std::string Play(const DataDir& dir, const std::string& url, const std::vector<s
 
 std::string Rivals(Console& c) {
   std::ostringstream out;
-  for (const auto& e : c.Game().Data._save.Enemies)
+  for (const auto& e : c.Game().Data.Record().Enemies)
     if (!e.UserId.empty()) out << e.UserId << "=" << e.Name << ":" << e.Score << " ";
   return out.str();
 }
@@ -65,7 +65,7 @@ std::string LogText(Console& c) {
 }
 
 std::string Named(Console& c, const std::string& name) {
-  for (const auto& e : c.Game().Data._save.Enemies)
+  for (const auto& e : c.Game().Data.Record().Enemies)
     if (e.Name == name) return e.UserId + ":" + std::to_string(e.Score);
   return "";
 }
@@ -143,14 +143,14 @@ TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
   ASSERT_TRUE(one.RunLine("set Save.Resources[1] 77"));
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(one.RunLine("call Data.SaveData"));
   ASSERT_TRUE(one.RunLine("services wait"));
-  const int64_t higher = one.Game().Data._save.revision;
+  const int64_t higher = one.Game().Data.Record().revision;
   // The second device's save meets the first one's: it takes the higher revision over and
   // saves that, never its own lower one over it.
   ASSERT_TRUE(two.RunLine("set Save.Resources[1] 5"));
   ASSERT_TRUE(two.RunLine("call Data.SaveData"));
   ASSERT_TRUE(two.RunLine("services wait"));
-  EXPECT_EQ(two.Game().Data._save.Resources[1], 77) << out2.str() << LogText(two);
-  EXPECT_GT(two.Game().Data._save.revision, higher);
+  EXPECT_EQ(two.Game().Data.Record().Resources[1], 77) << out2.str() << LogText(two);
+  EXPECT_GT(two.Game().Data.Record().revision, higher);
   // And what the service now holds is that record.
   ASSERT_TRUE(one.RunLine("services wait"));
   HttpGameServices::Options probeOptions;
@@ -166,7 +166,7 @@ TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
         probe.ReadBinaryData(*d, [&](Status, std::vector<uint8_t> bytes) {
           const std::string text(bytes.begin(), bytes.end());
           auto json = nlohmann::json::parse(text);
-          EXPECT_EQ(json["revision"], two.Game().Data._save.revision);
+          EXPECT_EQ(json["revision"], two.Game().Data.Record().revision);
           read = true;
         });
       });

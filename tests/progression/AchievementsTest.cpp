@@ -27,7 +27,7 @@ size_t IndexOf(const std::string& id) {
 
 // A record that has been played for a while, as another device or a copy would bring it.
 std::string PlayedRecord(GameManager& gm) {
-  Save s = gm.Data._save;
+  Save s = gm.Data.Record();
   s.revision = 50;
   s.Runs = 150;
   s.ChestsGetted = 120;
@@ -66,7 +66,7 @@ TEST(Achievements, ALoadedRecordUnlocksWhatItReachesAtOnce) {
   g.Frames(3, 0.1f);
   EXPECT_EQ(gm.UI_.Toasts.Shown().size(), toasts);
   // A single unlock is named.
-  gm.Data._save.RaidSended = 25;
+  gm.Data.EditRecord().RaidSended = 25;
   g.Frames(1, 0.1f);
   EXPECT_EQ(gm.UI_.Toasts.Shown().back().text, "Achievement: Warband");
 }
@@ -74,7 +74,7 @@ TEST(Achievements, ALoadedRecordUnlocksWhatItReachesAtOnce) {
 TEST(Achievements, UnlockTimesAreStoredWithTheRecordAndSurviveARestart) {
   TestGame g;
   GameManager& gm = g.Boot();
-  gm.Data._save.Runs = 10;
+  gm.Data.EditRecord().Runs = 10;
   g.Frames(1, 0.1f);
   const auto first = gm.Achievements.UnlockedAt(IndexOf("runs_10"));
   ASSERT_TRUE(first);
@@ -98,13 +98,13 @@ TEST(Achievements, DamagedTimesAreDroppedWithOneLineAndNeverCostTheRecord) {
     SCOPED_TRACE(text);
     TestGame g;
     GameManager& gm = g.Boot();
-    gm.Data._save.Runs = 3;
+    gm.Data.EditRecord().Runs = 3;
     ASSERT_TRUE(gm.Data.SaveData());
     ASSERT_TRUE(g.prefs->SetString(Achievements::StoreKey, text));
     TestGame h({.stored = g.Quit()});
     GameManager& again = h.Boot();
     EXPECT_TRUE(h.capture.Contains(LogLevel::Warning, "achievement times could not be read"));
-    EXPECT_EQ(again.Data._save.Runs, 3);
+    EXPECT_EQ(again.Data.Record().Runs, 3);
     // What the record reaches unlocks again.
     h.Frames(1, 0.1f);
     EXPECT_TRUE(again.Achievements.UnlockedAt(IndexOf("runs_1")));
@@ -125,7 +125,7 @@ TEST(Achievements, ProgressIsCappedAndAnOddRecordReadsAsNothing) {
 TEST(Achievements, TheWindowShowsProgressInThePlayersLanguage) {
   TestGame g;
   GameManager& gm = g.Boot();
-  gm.Data._save.Runs = 37;
+  gm.Data.EditRecord().Runs = 37;
   g.Frames(1, 0.1f);
   gm.UI_.OpenAchievements();
   AchievementsUI& w = *gm.UI_._achievements;

@@ -103,6 +103,33 @@ TEST_F(Raids, SendReturnClaim) {
   EXPECT_TRUE(raids().empty());
 }
 
+TEST_F(Raids, ByIndexTheWindowsRaidOrNothing) {
+  rs().AddRaid();
+  rs().AddRaid();
+  ASSERT_EQ(raids().size(), 2u);
+  GiveAll(1e6f);
+  const auto revision = save().revision;
+  // A lot whose raid has left the list names an index that is no longer there.
+  for (int index : {-1, 2, 99}) {
+    rs().StartRaidAt(index);
+    rs().ClaimAt(index);
+  }
+  EXPECT_EQ(raids()[0].Status, Status::Ready);
+  EXPECT_EQ(raids()[1].Status, Status::Ready);
+  EXPECT_EQ(save().Resources, std::vector<float>(6, 1e6f));
+  EXPECT_EQ(save().revision, revision);
+  rs().StartRaidAt(1);
+  EXPECT_EQ(raids()[0].Status, Status::Ready);
+  EXPECT_EQ(raids()[1].Status, Status::InExpedition);
+  rs().Complete(raids()[1]);
+  const int score = save().Score;
+  rs().ClaimAt(0);  // still an offer: nothing to claim
+  EXPECT_EQ(save().Score, score);
+  rs().ClaimAt(1);
+  EXPECT_EQ(raids()[1].Status, Status::Claimed);
+  EXPECT_EQ(save().Score, score + raids()[1].Rank * 50);
+}
+
 TEST_F(Raids, RankIsFixedWhenOffered) {
   rs().AddRaid();
   game->VillageStatic.IncreaseLevel(Building::Raids);

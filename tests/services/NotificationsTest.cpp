@@ -61,8 +61,8 @@ TEST_F(RemindersTest, LeavingSchedulesAnHourAndADayAndComingBackCancelsThem) {
 }
 
 TEST_F(RemindersTest, ThePotionReminderComesWhenTheLongestCraftEnds) {
-  gm.Data._save.Potions[1].CraftTime = 40;
-  gm.Data._save.Potions[3].CraftTime = 90;
+  gm.Data.EditRecord().Potions[1].CraftTime = 40;
+  gm.Data.EditRecord().Potions[3].CraftTime = 90;
   gm.OnApplicationPause(true);
   ASSERT_EQ(service.scheduled.size(), 3u);
   EXPECT_EQ(service.scheduled[2].fireTime, Local("2026-01-01T10:01:30Z"));
@@ -70,8 +70,8 @@ TEST_F(RemindersTest, ThePotionReminderComesWhenTheLongestCraftEnds) {
   EXPECT_EQ(service.scheduled[2].text, gm.Localization.GetText(10035));
   // Nothing crafting, or a craft already over: no third one.
   gm.OnApplicationPause(false);
-  for (auto& p : gm.Data._save.Potions) p.CraftTime = 0;
-  gm.Data._save.Potions[0].CraftTime = -5;
+  for (auto& p : gm.Data.EditRecord().Potions) p.CraftTime = 0;
+  gm.Data.EditRecord().Potions[0].CraftTime = -5;
   gm.OnApplicationPause(true);
   EXPECT_EQ(service.scheduled.size(), 2u);
 }
@@ -180,7 +180,7 @@ class RateUsTest : public ::testing::Test {
   test::SettingsGame t;
   GameManager& gm = *t.game;
   bool Rated() const {
-    const auto& notes = gm.Data._save.Notifications;
+    const auto& notes = gm.Data.Record().Notifications;
     return std::find(notes.begin(), notes.end(), "WatchedRate") != notes.end();
   }
   RateUs& Prompt() {
@@ -195,7 +195,7 @@ TEST_F(RateUsTest, MoreThanThreeStarsOpenTheStorePage) {
     bool opens;
   } cases[] = {{1, false}, {3, false}, {4, true}, {5, true}};
   for (const auto& c : cases) {
-    gm.Data._save.Notifications.clear();
+    gm.Data.EditRecord().Notifications.clear();
     t.opener.opened.clear();
     RateUs& r = Prompt();
     EXPECT_FALSE(r.Press("Button", -1)) << "confirm is live before a star";
@@ -210,7 +210,7 @@ TEST_F(RateUsTest, MoreThanThreeStarsOpenTheStorePage) {
   // Rating again does not record twice.
   Prompt().SelectStar(2);
   gm.UI_.Notifications.rateUs()->Rate();
-  EXPECT_EQ(std::count(gm.Data._save.Notifications.begin(), gm.Data._save.Notifications.end(),
+  EXPECT_EQ(std::count(gm.Data.Record().Notifications.begin(), gm.Data.Record().Notifications.end(),
                        "WatchedRate"),
             1);
 }

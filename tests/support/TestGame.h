@@ -34,7 +34,7 @@ struct TestGame : TestPlatform {
       game->Update(dt);
     }
   }
-  Save& save() { return game->Data._save; }
+  Save& save() { return game->Data.EditRecord(); }
   // Ends this game and hands over its preferences, as a restart finds them.
   std::unique_ptr<IPreferences> Quit() {
     game.reset();

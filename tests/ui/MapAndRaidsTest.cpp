@@ -22,7 +22,7 @@ class MapAndRaidsTest : public ::testing::Test {
   test::TestGame t;
   GameManager& gm = t.Boot();
   UI& ui = gm.UI_;
-  std::vector<Raid>& raids = gm.Data._save.Raids;
+  std::vector<Raid>& raids = gm.Data.EditRecord().Raids;
 
   void SetUp() override {
     // The start's offline step may have made offers: every case starts from none.
@@ -119,10 +119,10 @@ TEST_F(MapAndRaidsTest, ALotSendsItsRaidShowsItReturnAndClaimsItOnce) {
   EXPECT_EQ(w.Container.Lots[0]->FormKind, RaidLotForm::Complete);
   const auto loot = raids[0].Resources;
   const float before = gm.ResourcesS.GetResource(0);
-  const int score = gm.Data._save.Score;
+  const int score = gm.Data.Record().Score;
   ASSERT_TRUE(w.Press("Claim", 0));
   EXPECT_FLOAT_EQ(gm.ResourcesS.GetResource(0), before + loot[0]);
-  EXPECT_EQ(gm.Data._save.Score, score + 50);
+  EXPECT_EQ(gm.Data.Record().Score, score + 50);
   // The claimed lot has no claim button any more, and folds away.
   EXPECT_FALSE(w.Press("Claim", 0));
   EXPECT_EQ(raids.size(), 2u);

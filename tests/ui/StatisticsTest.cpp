@@ -24,14 +24,14 @@ const BuildingStatistics& Of(const VillageStatistics& s, Building b) {
 TEST(Statistics, CountersProductionAndTimeToTheNextUpgrade) {
   TestGame g;
   GameManager& gm = g.Boot();
-  gm.Data._save.Runs = 12;
-  gm.Data._save.RaidSended = 3;
+  gm.Data.EditRecord().Runs = 12;
+  gm.Data.EditRecord().RaidSended = 3;
   // The sawmill's workers make 36 wood an hour while fed; the fishery's have no food.
   auto& workers = gm.IdleMiningStatic.Workers;
   workers[1].tickResources = {0.01f, 0, 0, 0, 0, 0};
-  gm.Data._save.WorkersFood[1] = 3600;
+  gm.Data.EditRecord().WorkersFood[1] = 3600;
   workers[4].tickResources = {0, 0.02f, 0, 0, 0, 0};
-  gm.Data._save.WorkersFood[4] = 0;
+  gm.Data.EditRecord().WorkersFood[4] = 0;
   for (int k = 0; k < ResourcesTypesCount; ++k) gm.ResourcesS.SetResource(k, 0);
 
   VillageStatistics s = GatherStatistics(gm);

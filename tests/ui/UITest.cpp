@@ -272,7 +272,7 @@ TEST_F(UITest, VillageAdvertButtonOffersWhatItCan) {
   Frames(2);
   b.Update();
   EXPECT_TRUE(b.ADS);
-  gm.Data._save.VillageBoost = 65;
+  gm.Data.EditRecord().VillageBoost = 65;
   b.Update();
   EXPECT_FALSE(b.ADS || b.NoADS);
   EXPECT_TRUE(b.ADSboosted);

@@ -26,7 +26,7 @@ TEST(WindowPile, TheHeadlessPlayerClosesWhatItHasRead) {
   t.Boot();
   sim::Player player(*t.game, t.clock, *sim::FindStrategy("balanced"));
   player.Play(12 * 3600.0);
-  ASSERT_GT(t.game->Data._save.OpenAllChests + t.game->Data._save.ChestsGetted, 0);
+  ASSERT_GT(t.game->Data.Record().OpenAllChests + t.game->Data.Record().ChestsGetted, 0);
   // At most the windows of the round just played are open.
   EXPECT_LE(t.game->UI_.WindowsOf<ChestOpened>().size(), 1u);
   EXPECT_LE(t.game->UI_.WindowsOf<TradeComplete>().size(), 1u);

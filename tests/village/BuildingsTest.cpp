@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ItemMapper.h"
+#include "data/Limits.h"
 #include "kit/Save.h"
 #include "platform/Preferences.h"
 #include "progression/ExpirienceController.h"
@@ -93,16 +94,24 @@ TEST_F(Buildings, LodgeNeverCopiesPastTheLastRecord) {
   EXPECT_EQ(save().BuildingLvls[13], 50);
   EXPECT_EQ(save().Huntsmans.size(), 50u);
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no huntsman record"));
-  // A lodge whose chest record would not exist is not upgraded at all.
+  // A lodge whose chest record would not exist is not upgraded at all, and the panel says so.
   save().BuildingLvls[13] = 48;
   GiveAll(1e9f);
+  EXPECT_TRUE(game->VillageBuildings.AtTopLevel(Building::Huntsmans));
   EXPECT_FALSE(Upgrade(Building::Huntsmans));
   EXPECT_EQ(save().BuildingLvls[13], 48);
+  // Below that, the data's last upgrade ends it.
+  save().BuildingLvls[13] = limits::MaxBuildingLevel(Building::Huntsmans) - 1;
+  EXPECT_FALSE(game->VillageBuildings.AtTopLevel(Building::Huntsmans));
+  EXPECT_TRUE(Upgrade(Building::Huntsmans));
+  EXPECT_TRUE(game->VillageBuildings.AtTopLevel(Building::Huntsmans));
 }
 
 TEST_F(Buildings, LevelWithoutDataRowIsTheTop) {
   save().BuildingLvls[11] = 999;
   GiveAll(1e9f);
+  EXPECT_TRUE(game->VillageBuildings.AtTopLevel(Building::Market));
+  EXPECT_FALSE(game->VillageBuildings.AtTopLevel(Building::Houses));
   capture.Clear();
   EXPECT_FALSE(Upgrade(Building::Market));
   EXPECT_EQ(save().BuildingLvls[11], 999);

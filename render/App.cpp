@@ -901,7 +901,7 @@ std::string App::Probe() {
   }
   const TutorialController* tutorial = gm.UI_.Notifications.tutorial();
   const StartTutorial* pages = gm.UI_.Notifications.startPages();
-  const auto& save = gm.Data._save;
+  const auto& save = gm.Data.Record();
   return nlohmann::json{{"mode", static_cast<int>(gm.GameControll.Mode)},
                         {"loading", static_cast<bool>(gm.UI_.Preloader.Form)},
                         {"paused", paused_},
@@ -932,7 +932,7 @@ void RunInBrowser(App& app) {
 
 // The preferences live in memory; IndexedDB keeps them between visits once they are written out.
 void App::SyncStorage() {
-  syncedRevision_ = game_->Data._save.revision;
+  syncedRevision_ = game_->Data.Record().revision;
   EM_ASM({ Module.korvanneSync(); });
 }
 
@@ -950,7 +950,7 @@ void App::BrowserFrame() {
   const auto now = std::chrono::steady_clock::now();
   if (now + std::chrono::milliseconds(2) < nextFrame_) return;
   nextFrame_ = Frame().until;
-  if (game_->Data._save.revision != syncedRevision_) SyncStorage();  // after each save
+  if (game_->Data.Record().revision != syncedRevision_) SyncStorage();  // after each save
 }
 #endif
 

@@ -376,6 +376,20 @@ def main():
 
         second_tab("a second tab refuses while the first plays, " + NO_LOCKS)
 
+        # A wide window: the game keeps its portrait shape, letterboxed in the middle, and draws
+        # at the new size.
+        page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1,
+                  mobile=False)
+        time.sleep(1.5)
+        box = page.eval("(function(){var b=Module.canvas.getBoundingClientRect();"
+                        "return [b.left,b.top,b.width,b.height,Module.canvas.width,Module.canvas.height];})()")
+        wide = page.probe()
+        check(abs(box[2] / box[3] - 9 / 16) < 0.01 and box[3] == 720 and abs(box[0] * 2 + box[2] - 1280) < 2
+              and box[4] == round(box[2]) and box[5] == 720 and wide["height"] == 720,
+              "a wide window letterboxes the portrait game (canvas %s)" % box)
+        page.screenshot(os.path.join(out, "6_wide.png"))
+        page.call("Emulation.clearDeviceMetricsOverride")
+
         figures = {"first_frame_ms": first_ms, "frame_work_ms": percentiles(work_ms),
                    "drawn_interval_ms": percentiles([b - a for a, b in zip(drawn_at, drawn_at[1:])]),
                    "browser_frame_interval_ms": percentiles([b - a for a, b in zip(raf, raf[1:])]),

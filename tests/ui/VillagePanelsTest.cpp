@@ -189,8 +189,15 @@ TEST_F(VillagePanels, GeneralTabNamesTheBuildingAndOpensItsWindow) {
   // The alchemy panel shows the potion its next level brings.
   auto& alchemy = clicker(Building::Alchemy);
   alchemy.Clicked();
-  EXPECT_EQ(alchemy.FormGeneral.NewPotion->icon,
-            game->VillageStatic.GetLevel(Building::Alchemy) + 1);
+  const int next = game->VillageStatic.GetLevel(Building::Alchemy) + 1;
+  EXPECT_EQ(alchemy.FormGeneral.NewPotion->icon, next);
+  // Named in the player's language, and again when it changes.
+  const TextStatic* name = game->ItemMapper.Data->FindText(11321 + 10 * next);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(alchemy.FormGeneral.NewPotionName.text, name->English);
+  game->UI_.Settings.SetLocalization(1);
+  EXPECT_EQ(alchemy.FormGeneral.NewPotionName.text, name->Russian);
+  game->UI_.Settings.SetLocalization(0);
   EXPECT_FALSE(clicker(Building::Market).FormGeneral.NewPotion.has_value());
 }
 
@@ -265,7 +272,7 @@ TEST_F(VillagePanels, WorkersTabShowsFoodAndBuysIt) {
   // No workers yet: nothing to feed, though it would cost nothing. (The tick rebuilt the table.)
   auto& none = game->IdleMiningStatic.Workers[1];
   none.count = 0;
-  none.ResourcesCost.assign(6, 0.0f);
+  none.ResourcesCost = Resources();
   save().WorkersFood[1] = 0;
   tab.Setup(nullptr);
   EXPECT_EQ(tab.FoodLasts.text, t.NoFood);

@@ -20,7 +20,14 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <nlohmann/json.hpp>
+#endif
+
+#include "Aim.h"
 #include "Audio.h"
 #include "FramePacer.h"
 #include "Gl.h"
@@ -43,9 +50,12 @@
 #include "platform/SystemLocale.h"
 #include "progression/Energy.h"
 #include "record/Data.h"
+#include "record/ResourcesS.h"
 #include "ui/Glyphs.h"
 #include "ui/Navigation.h"
+#include "ui/Tutorial.h"
 #include "ui/UI.h"
+#include "village/Village.h"
 
 namespace korvanne::render {
 
@@ -221,6 +231,20 @@ class App final : public SmokeHost, public GameWindow {
   // A window point (origin top-left) in drawable pixels, as the views lay out.
   glm::vec2 ToDrawable(int x, int y) const;
   void FollowSettings();
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame; the page's visibility pauses and resumes the game.
+  friend void RunInBrowser(App& app);
+  void BrowserFrame();
+  void SyncStorage();
+  // What a script driving the page sees: the mode, the tutorial, the record, the controls that
+  // answer a tap and a tree to hold on, in the canvas's CSS pixels. JSON.
+  std::string Probe();
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self);
+  std::chrono::steady_clock::time_point nextFrame_{};
+  int64_t syncedRevision_ = -1;
+  friend void PageHidden();
+  friend const char* ProbePage();
+#endif
 
   Options options_;
   FrameDriver* driver_ = nullptr;
@@ -300,9 +324,15 @@ bool App::InitWindow(std::string& error) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The full-size scene goes straight into the window, so it has a depth buffer.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -325,8 +355,12 @@ bool App::InitWindow(std::string& error) {
   SDL_GL_SetSwapInterval(timed_ ? 0 : 1);
   if (!renderer_.Init(error)) return false;
   GLint depthBits = 0;
+#ifdef __EMSCRIPTEN__
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+#else
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                         GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+#endif
   renderer_.SetWindowDepth(depthBits > 0);
   scene_ = std::make_unique<SceneView>(renderer_);
 
@@ -360,16 +394,22 @@ void App::UploadFontAtlas() {
   int w = 0, h = 0;
   // Only as tall as the glyphs need, not the next power of two.
   io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+  // WebGL2 cannot swizzle a texture: the atlas goes up as RGBA.
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
   ui_.SetFontTexture(fontTexture_);
   io.Fonts->ClearTexData();
@@ -530,6 +570,7 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
+#ifndef __EMSCRIPTEN__  // the page's own visibility pauses the game there, as it happens
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       Pause(true);
@@ -539,6 +580,7 @@ void App::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_EXPOSED:
       if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) Pause(false);
       break;
+#endif
     case SDL_WINDOWEVENT_CLOSE:
       running_ = false;
       break;
@@ -833,6 +875,10 @@ void App::Present(bool drawn, std::chrono::steady_clock::time_point start, float
   if (drawn && !game_->UI_.Preloader.Form) renderScale_.Update(workMs, 750.0 / targetFps_);
   if (drawn) SDL_GL_SwapWindow(window_);
   const double work = Ms(std::chrono::steady_clock::now() - start).count();
+#ifdef __EMSCRIPTEN__
+  // What the page reports: when the game first showed, and each drawn frame's own work.
+  if (drawn) EM_ASM({ Module.korvanneFrame($0); }, work);
+#endif
   if (frames_ == 0) {  // how soon the window shows the game: mostly the driver building programs
     firstFrameMs_ = work;
     platform_->Log().Info("First frame in " + std::to_string(std::lround(firstFrameMs_)) + " ms");
@@ -861,6 +907,97 @@ int App::Finish() {
   Shutdown();
   return code;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+App* browserApp = nullptr;
+}
+
+// The page goes (a reload, a closed tab): saved as for the background, and written out.
+void PageHidden() {
+  if (!browserApp) return;
+  browserApp->Pause(true);
+  browserApp->SyncStorage();
+}
+
+const char* ProbePage() {
+  static std::string text;
+  text = browserApp ? browserApp->Probe() : "{}";
+  return text.c_str();
+}
+
+std::string App::Probe() {
+  GameManager& gm = *game_;
+  int wx = 0, wy = 0;
+  SDL_GetWindowSize(window_, &wx, &wy);
+  const float sx = width_ ? static_cast<float>(wx) / width_ : 1.0f;
+  const float sy = height_ ? static_cast<float>(wy) / height_ : 1.0f;
+  nlohmann::json controls = nlohmann::json::array();
+  for (const Zone& z : views_.hits.LastFrame()) {
+    if (!z.button || !z.enabled || !views_.hits.Reachable(z.name)) continue;
+    const glm::vec2 c = z.rect.Center();
+    controls.push_back({{"name", z.name}, {"x", c.x * sx}, {"y", c.y * sy}});
+  }
+  nlohmann::json tree = nullptr;
+  if (gm.GameControll.Mode == GameControll::GameModes::Farming) {
+    const auto t = ElementInView(gm, static_cast<float>(width_), static_cast<float>(height_));
+    const glm::vec2 at(t ? t->screen.x : 0.0f, t ? static_cast<float>(height_) - t->screen.y : 0);
+    if (t && !views_.hits.TopAt(at)) tree = {{"x", at.x * sx}, {"y", at.y * sy}};
+  }
+  const TutorialController* tutorial = gm.UI_.Notifications.tutorial();
+  const StartTutorial* pages = gm.UI_.Notifications.startPages();
+  const auto& save = gm.Data.Record();
+  return nlohmann::json{{"mode", static_cast<int>(gm.GameControll.Mode)},
+                        {"loading", static_cast<bool>(gm.UI_.Preloader.Form)},
+                        {"paused", paused_},
+                        {"startPage", pages ? pages->Page() : -1},
+                        {"step", tutorial ? tutorial->_step : -1},
+                        {"summary", gm.UI_.Notifications.farmingEnd() != nullptr},
+                        {"revision", save.revision},
+                        {"wood", gm.ResourcesS.GetResource(0)},
+                        {"sawmill", gm.VillageStatic.GetLevel(Building::Sawmill)},
+                        {"controls", controls},
+                        {"tree", tree},
+                        {"width", wx},
+                        {"height", wy}}
+      .dump();
+}
+
+void RunInBrowser(App& app) {
+  browserApp = &app;
+  emscripten_set_visibilitychange_callback(&app, false, &App::OnVisibility);
+  EM_ASM({
+    window.addEventListener(
+        'pagehide', function() { Module._korvanne_page_hidden(); });
+  });
+  app.SyncStorage();
+  emscripten_set_main_loop_arg([](void* self) { static_cast<App*>(self)->BrowserFrame(); }, &app, 0,
+                               1);
+}
+
+// The preferences live in memory; IndexedDB keeps them between visits once they are written out.
+void App::SyncStorage() {
+  syncedRevision_ = game_->Data.Record().revision;
+  EM_ASM({ Module.korvanneSync(); });
+}
+
+EM_BOOL App::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  auto* app = static_cast<App*>(self);
+  // Hidden is the background: the record is saved, and coming back applies the time away.
+  app->Pause(e->hidden != 0);
+  if (e->hidden) app->SyncStorage();
+  app->nextFrame_ = {};
+  return false;
+}
+
+// The browser calls at the display's rate; the frame's own pacing lets the calls between pass.
+void App::BrowserFrame() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now + std::chrono::milliseconds(2) < nextFrame_) return;
+  nextFrame_ = Frame().until;
+  if (game_->Data.Record().revision != syncedRevision_) SyncStorage();  // after each save
+}
+#endif
 
 // --screenshot: a PNG of the window after so many frames, then the game quits.
 class ScreenshotDriver final : public FrameDriver {
@@ -902,8 +1039,22 @@ int RunGame(const Options& options, FrameDriver* driver) {
   int code = 0;
   auto game = OpenGame(options, driver, code);
   if (!game) return code;
+#ifdef __EMSCRIPTEN__
+  // The page keeps the game for its whole life and calls its frames: this does not come back.
+  RunInBrowser(*static_cast<App*>(game.release()));
+#endif
   for (FrameOutcome next = game->Frame(); next.running; next = game->Frame()) game->Wait(next);
   return game->Finish();
 }
 
 }  // namespace korvanne::render
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void korvanne_page_hidden() {
+  korvanne::render::PageHidden();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvanne_probe() {
+  return korvanne::render::ProbePage();
+}
+#endif

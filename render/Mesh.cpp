@@ -192,10 +192,10 @@ std::vector<Vertex> Subdivided(const std::vector<Vertex>& in, float maxEdge) {
 IndexedMesh Indexed(const std::vector<Vertex>& triangles) {
   struct Hash {
     size_t operator()(const Vertex& v) const {
-      size_t h = 1469598103934665603ull;
+      uint64_t h = 1469598103934665603ull;  // 64-bit even where size_t is not (wasm32)
       const auto* p = reinterpret_cast<const unsigned char*>(&v);
       for (size_t i = 0; i < sizeof(Vertex); ++i) h = (h ^ p[i]) * 1099511628211ull;
-      return h;
+      return static_cast<size_t>(h);
     }
   };
   struct Same {

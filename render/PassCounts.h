@@ -6,6 +6,17 @@
 
 namespace korvanne::render {
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 counts neither primitives nor samples; the benches run on the desktop.
+class PassCounts {
+ public:
+  enum Pass { kScene = 0, kInterface = 1 };
+  void Begin(Pass) {}
+  void End(Pass) {}
+  double Triangles(Pass) const { return 0.0; }
+  double Samples(Pass) const { return 0.0; }
+};
+#else
 class PassCounts {
  public:
   enum Pass { kScene = 0, kInterface = 1 };
@@ -36,5 +47,6 @@ class PassCounts {
   double sums_[4] = {};
   int frames_ = 0;
 };
+#endif
 
 }  // namespace korvanne::render

@@ -10,8 +10,7 @@ namespace korvanne::render {
 
 namespace {
 
-const char* kWaterVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kWaterVertex = R"(layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 out vec3 vWorld;
@@ -65,8 +64,7 @@ void main() {
 }
 )";
 
-const char* kPlainFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kPlainFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
@@ -92,8 +90,7 @@ void main() {
 
 // One triangle over the whole screen, at the far end of the depth range (the sky sits behind
 // everything; the upscale runs without the depth test).
-const char* kScreenVertex = R"(#version 330 core
-out vec2 vUv;
+const char* kScreenVertex = R"(out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
@@ -101,8 +98,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kSkyFragment = R"(in vec2 vUv;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 fragColor;
@@ -111,8 +107,7 @@ void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 
 
 // The scaled scene onto the window over the same screen triangle, the target sampled linearly.
 // (A scaling framebuffer blit takes a slow path in the software rasteriser.)
-const char* kUpscaleFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kUpscaleFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
@@ -147,7 +142,8 @@ std::vector<uint8_t> CloudNoise(int size) {
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[] = {kGlslPrelude, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -329,7 +325,7 @@ bool Renderer::LinkProgram(Program& p, const char* vs, const char* fs, std::stri
 }
 
 bool Renderer::Init(std::string& error) {
-  const std::string lit = std::string("#version 330 core\n") + kSceneLight;
+  const std::string lit = kSceneLight;
   if (!LinkProgram(plain_, (lit + kPlainVertex).c_str(), kPlainFragment, error)) return false;
   if (!LinkProgram(water_, kWaterVertex, (lit + kWaterFragment).c_str(), error)) return false;
   skyProgram_ = LinkShaders(kScreenVertex, kSkyFragment, error);

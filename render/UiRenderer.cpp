@@ -12,8 +12,7 @@ namespace korvanne::render {
 
 namespace {
 
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
@@ -26,20 +25,29 @@ void main() {
 }
 )";
 
-const char* kTexturedFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kTexturedFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-const char* kSolidFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kSolidFragment = R"(in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// The vertex attributes from vertex `first` of the bound buffer on.
+void PointAttributes(size_t first) {
+  const size_t base = first * sizeof(ImDrawVert);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
+}
 
 }  // namespace
 
@@ -59,14 +67,9 @@ bool UiRenderer::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  PointAttributes(0);
   glBindVertexArray(0);
   ImGuiIO& io = ImGui::GetIO();
   io.BackendRendererName = "korvanne";
@@ -123,6 +126,10 @@ void UiRenderer::Render(const ImDrawData& data, int width, int height) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.IdxBuffer.Size * sizeof(ImDrawIdx)),
                  list.IdxBuffer.Data, GL_STREAM_DRAW);
+#ifdef __EMSCRIPTEN__
+    unsigned pointedAt = 0;  // WebGL2 has no base vertex: the attributes move instead
+    PointAttributes(0);
+#endif
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
       if (cmd.UserCallback) {
         if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(&list, &cmd);
@@ -150,10 +157,17 @@ void UiRenderer::Render(const ImDrawData& data, int width, int height) {
           glUseProgram(want);
           program = want;
         }
-        glDrawElementsBaseVertex(
-            GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_SHORT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(run.first) * sizeof(ImDrawIdx)),
-            static_cast<GLint>(cmd.VtxOffset));
+        void* at = reinterpret_cast<void*>(static_cast<uintptr_t>(run.first) * sizeof(ImDrawIdx));
+#ifdef __EMSCRIPTEN__
+        if (cmd.VtxOffset != pointedAt) {
+          PointAttributes(cmd.VtxOffset);
+          pointedAt = cmd.VtxOffset;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_SHORT, at);
+#else
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_SHORT,
+                                 at, static_cast<GLint>(cmd.VtxOffset));
+#endif
       }
     }
   }

@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
     std::cerr << "korvanne: " << error << "\n" << korvanne::render::Usage();
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's files: the assets packed beside the wasm, the record kept in IndexedDB.
+  if (options->assetsDir.empty()) options->assetsDir = "/assets";
+  if (!options->dataDir) options->dataDir = "/data";
+#endif
   const auto assets = korvanne::FindAssets(options->assetsDir);
   if (!assets.Found()) {
     std::cerr << "korvanne: " << assets.Error() << "\n";

@@ -15,6 +15,7 @@
 #include "Api.h"
 #include "Cluster.h"
 #include "Redis.h"
+#include "StaticSite.h"
 
 using namespace korvanne::services;
 
@@ -37,6 +38,8 @@ const char* kUsage =
     "  --register-limit N    new accounts per client address per window (default 10)\n"
     "  --register-window SEC the window of the register limit in seconds (default 3600)\n"
     "  --clock-offset SEC    run the day boards' clock this far ahead (tests of their expiry)\n"
+    "  --web DIR             also serve the files of DIR at / (the game's browser build,\n"
+    "                        scripts/build-web)\n"
     "  --help                this text\n";
 
 int Fail(const std::string& message) {
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
   const std::set<std::string> known{
       "redis",       "redis-cluster", "listen",      "cert",           "key",
       "threads",     "rate-limit",    "rate-window", "register-limit", "register-window",
-      "clock-offset"};
+      "clock-offset", "web"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -97,6 +100,14 @@ int main(int argc, char** argv) {
   int clockOffset = 0;
   if (!ParseInt(opts["clock-offset"], -400 * 86400, 400 * 86400, clockOffset))
     return Fail("--clock-offset wants seconds within 400 days");
+  std::unique_ptr<StaticSite> site;
+  if (opts.count("web")) {
+    try {
+      site = std::make_unique<StaticSite>(opts["web"]);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
   const bool tls = opts.count("cert") || opts.count("key");
   if (tls && !(opts.count("cert") && opts.count("key")))
     return Fail("--cert and --key go together");
@@ -146,6 +157,7 @@ int main(int argc, char** argv) {
                                     .count());
   });
   api.Mount(*server);
+  if (site) site->Mount(*server);  // after the API: its routes come first
 
   // Without an fsync per write a crash of Redis can lose a save this service acknowledged.
   try {

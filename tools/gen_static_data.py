@@ -702,6 +702,8 @@ TEXTS = {
     13265: ("Raids back with loot: {n}", "Отрядов вернулось с добычей: {n}"),
     13266: ("Potion ready: {name}", "Зелье готово: {name}"),
     13267: ("Lock picks made: {n}", "Изготовлено отмычек: {n}"),
+    13268: ("The village works {hours} hours at most without you",
+            "Без вас деревня работает не больше {hours} часов"),
     # Idle income and what to do while energy restores.
     13700: ("A full absence (12 h) brings", "За полное отсутствие (12 ч)"),
     13701: ("The food lasts {time}", "Еды хватит на {time}"),

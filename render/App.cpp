@@ -555,9 +555,38 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
       views_.hits.Wheel(static_cast<float>(e.wheel.y));
       break;
+    case SDL_TEXTINPUT:
+      if (game_->UI_.Settings.Name.Editing()) game_->UI_.Settings.TypeName(e.text.text);
+      break;
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
       UI& ui = game_->UI_;
+      // Typing a name takes the keyboard: no key does its usual deed meanwhile.
+      if (ui.Settings.Name.Editing()) {
+        switch (e.key.keysym.sym) {
+          case SDLK_BACKSPACE:
+            ui.Settings.NameBackspace();
+            break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            if (!e.key.repeat) ui.Settings.ConfirmName();
+            break;
+          case SDLK_ESCAPE:
+            if (!e.key.repeat) ui.Settings.CancelName();
+            break;
+          case SDLK_v:  // a name pasted from anywhere
+            if (e.key.keysym.mod & KMOD_CTRL) {
+              if (char* text = SDL_GetClipboardText()) {
+                ui.Settings.TypeName(text);
+                SDL_free(text);
+              }
+            }
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
           ui.CloseTop();

@@ -137,11 +137,15 @@ void ClickTest::Add(std::string what, std::function<bool()> act, std::function<b
 
 bool ClickTest::Xdotool(std::vector<std::string> args) {
   args.insert(args.begin(), "xdotool");
+  return Spawn(std::move(args));
+}
+
+bool ClickTest::Spawn(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -254,6 +258,7 @@ void ClickTest::CutATree(const std::string& what, const std::string& shot) {
 
 void ClickTest::Build() {
   BuildFirstHour();
+  if (Online()) BuildOnline();
   BuildMapAndRaids();
   BuildVillageWindows();
   BuildSettings();

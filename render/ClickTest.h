@@ -52,6 +52,10 @@ class ClickTest {
   void BuildVillageWindows();  // ClickTestWindows.cpp
   void BuildSettings();        // ClickTestSettings.cpp
   void BuildRecord();          // ClickTestRecord.cpp
+  void BuildOnline();          // ClickTestOnline.cpp, when the game plays on online services
+  bool Online() const;
+  static const char* const TypedName;
+  static const char* const KeptName;
   // Drags the village sideways until the building's marker is on screen.
   void Reveal(Building b);
   // Holds a finger on a tree and follows it until something is cut.
@@ -76,6 +80,7 @@ class ClickTest {
   bool MoveTo(glm::vec2 drawable);
   bool Release();
   bool Xdotool(std::vector<std::string> args);
+  bool Spawn(std::vector<std::string> args);    // a program run to its end; true on exit code 0
   glm::vec2 FromScene(glm::vec2 screen) const;  // a scene point (origin bottom-left)
   bool Drawn(const std::string& control) const;
   // Presses a button of a window by its name, as `press` does in the console, with a real click.

@@ -227,6 +227,20 @@ void ClickTest::BuildMapAndRaids() {
                w->UserScore.text == std::to_string(gm.Data.Record().Score);
       },
       30, "26_leaderboard.png");
+  // On the services: the name typed in the settings heads the window, and the rival who was on
+  // the day's board before this game started is among the rows.
+  if (Online())
+    Add(
+        "the leaderboard shows the typed name and a rival from the day's board",
+        [] { return true; },
+        [&ui] {
+          LeaderboardUI* w = ui._leaderboard;
+          if (!w || w->UserName.text != KeptName) return false;
+          for (const auto& lot : w->Container.Lots)
+            if (lot.UserName.text == "Borya" && !lot.UserPlace.text.empty()) return true;
+          return false;
+        },
+        30, "42_leaderboard_online.png");
   Add(
       "the leaderboard's close button closes it", [this] { return Click("LeaderboardUI.Close"); },
       [&ui] { return ui._leaderboard == nullptr; });

@@ -78,6 +78,13 @@ if n == 1 then redis.call('EXPIRE', KEYS[2], ARGV[2]) end
 return n
 )lua";
 
+// One more in a window that starts with the first.
+const char* kCountScript = R"lua(
+local n = redis.call('INCR', KEYS[1])
+if n == 1 then redis.call('EXPIRE', KEYS[1], ARGV[1]) end
+return n
+)lua";
+
 std::string Hex(const unsigned char* bytes, size_t n) {
   static const char* digits = "0123456789abcdef";
   std::string out;
@@ -129,6 +136,9 @@ std::string SaveKey(const std::string& id) {
 }
 std::string RateKey(const std::string& id) {
   return "{p:" + id + "}:rate";
+}
+std::string RegisterKey(const std::string& address) {
+  return "{r:" + address + "}:register";
 }
 std::string ScoresKey(const std::string& board, const std::string& day) {
   return "{b:" + board + ":" + day + "}:scores";
@@ -291,6 +301,13 @@ void Api::Mount(httplib::Server& server) {
   };
 
   server.Post("/v1/register", [this](const httplib::Request& req, httplib::Response& res) {
+    // New accounts per client address, so that one machine cannot fill the store with them. A
+    // refused try still counts.
+    const std::string limitKey = RegisterKey(req.remote_addr);
+    Reply count = store_.Run(
+        limitKey, {"EVAL", kCountScript, "1", limitKey, std::to_string(limits_.RegisterWindowSec)});
+    if (ReplyInteger(count.get()) > limits_.RegisterLimit)
+      throw Refusal(429, "too many new accounts from this address; try again later");
     json body = Body(req, {"name"});
     const std::string& name = StringField(body, "name");
     const size_t chars = CodePoints(name);

@@ -19,9 +19,11 @@ struct Limits {
   size_t MaxSaveData = 32 * 1024;
   size_t MaxMetadata = 512;
   size_t MaxNameChars = 32;
-  int RateLimit = 20;      // requests per token ...
-  int RateWindowSec = 10;  // ... in this many seconds
-  int KeptDays = 7;        // a past day's board stays readable this long
+  int RateLimit = 20;            // requests per token ...
+  int RateWindowSec = 10;        // ... in this many seconds
+  int RegisterLimit = 10;        // new accounts per client address ...
+  int RegisterWindowSec = 3600;  // ... in this many seconds
+  int KeptDays = 7;              // a past day's board stays readable this long
   int MaxPage = 50;
 };
 

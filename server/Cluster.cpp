@@ -1,6 +1,7 @@
 #include "Cluster.h"
 
 #include <cstdint>
+#include <thread>
 
 namespace korvanne::services {
 
@@ -107,27 +108,42 @@ Endpoint ClusterStore::NodeFor(int slot) {
 Reply ClusterStore::Run(const std::string& key, const std::vector<std::string>& args) {
   const int slot = KeySlot(key);
   Endpoint node = NodeFor(slot);
-  for (int hop = 0; hop < 5; ++hop) {
+  bool asking = false;
+  auto pause = std::chrono::milliseconds(20);
+  for (int hop = 0; hop < 16; ++hop) {
     RedisPool* pool;
     {
       std::lock_guard lock(mutex_);
       pool = &PoolFor(node);
     }
     try {
-      return pool->Run(key, args);
+      return asking ? pool->RunAsking(args) : pool->Run(key, args);
     } catch (const StoreError& e) {
+      const std::string what = e.what();
       Endpoint to;
-      if (Redirect(e.what(), "MOVED", to)) {
+      if (Redirect(what, "MOVED", to)) {
         std::lock_guard lock(mutex_);
         Refresh();
         node = to;
+        asking = false;
         continue;
       }
-      if (Redirect(e.what(), "ASK", to)) {
-        std::lock_guard lock(mutex_);
-        return PoolFor(to).RunAsking(args);
+      if (Redirect(what, "ASK", to)) {
+        // The slot is on its way there: this one command goes to that node, after ASKING; the
+        // next starts from the map again.
+        node = to;
+        asking = true;
+        continue;
       }
-      const std::string what = e.what();
+      // TRYAGAIN: a slot in migration holds only some of the command's keys on either side.
+      // The move of its keys finishes soon: wait a little and start over from the map.
+      if (what.rfind("TRYAGAIN", 0) == 0 && pause <= std::chrono::milliseconds(320)) {
+        std::this_thread::sleep_for(pause);
+        pause *= 2;
+        node = NodeFor(slot);
+        asking = false;
+        continue;
+      }
       if (what.rfind("TRYAGAIN", 0) == 0 || what.rfind("CLUSTERDOWN", 0) == 0)
         throw StoreDown("Redis Cluster: " + what);
       throw;

@@ -34,6 +34,9 @@ const char* kUsage =
     "  --threads N           request threads (default 16)\n"
     "  --rate-limit N        requests per token per window (default 20)\n"
     "  --rate-window SEC     the window of the rate limit in seconds (default 10)\n"
+    "  --register-limit N    new accounts per client address per window (default 10)\n"
+    "  --register-window SEC the window of the register limit in seconds (default 3600)\n"
+    "  --clock-offset SEC    run the day boards' clock this far ahead (tests of their expiry)\n"
     "  --help                this text\n";
 
 int Fail(const std::string& message) {
@@ -56,13 +59,14 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::map<std::string, std::string> opts{{"redis", "127.0.0.1:6379"},
-                                          {"listen", "127.0.0.1:8080"},
-                                          {"threads", "16"},
-                                          {"rate-limit", "20"},
-                                          {"rate-window", "10"}};
-  const std::set<std::string> known{"redis", "redis-cluster", "listen",     "cert",
-                                    "key",   "threads",       "rate-limit", "rate-window"};
+  std::map<std::string, std::string> opts{{"redis", "127.0.0.1:6379"}, {"listen", "127.0.0.1:8080"},
+                                          {"threads", "16"},           {"rate-limit", "20"},
+                                          {"rate-window", "10"},       {"register-limit", "10"},
+                                          {"register-window", "3600"}, {"clock-offset", "0"}};
+  const std::set<std::string> known{
+      "redis",       "redis-cluster", "listen",      "cert",           "key",
+      "threads",     "rate-limit",    "rate-window", "register-limit", "register-window",
+      "clock-offset"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -86,6 +90,13 @@ int main(int argc, char** argv) {
     return Fail("--rate-limit wants 1 to 1000000");
   if (!ParseInt(opts["rate-window"], 1, 3600, limits.RateWindowSec))
     return Fail("--rate-window wants 1 to 3600 seconds");
+  if (!ParseInt(opts["register-limit"], 1, 1000000, limits.RegisterLimit))
+    return Fail("--register-limit wants 1 to 1000000");
+  if (!ParseInt(opts["register-window"], 1, 86400, limits.RegisterWindowSec))
+    return Fail("--register-window wants 1 to 86400 seconds");
+  int clockOffset = 0;
+  if (!ParseInt(opts["clock-offset"], -400 * 86400, 400 * 86400, clockOffset))
+    return Fail("--clock-offset wants seconds within 400 days");
   const bool tls = opts.count("cert") || opts.count("key");
   if (tls && !(opts.count("cert") && opts.count("key")))
     return Fail("--cert and --key go together");
@@ -128,8 +139,9 @@ int main(int argc, char** argv) {
     storePtr = std::make_unique<RedisPool>(redis, std::chrono::milliseconds(2000));
   }
   Store& store = *storePtr;
-  Api api(store, limits, [] {
-    return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+  Api api(store, limits, [clockOffset] {
+    return clockOffset +
+           static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count());
   });

@@ -551,6 +551,8 @@ TEXTS = {
     13109: ("Rivals", "Соперники"),
     13110: ("Offline: the rivals are as they were when last online",
             "Нет связи: соперники такие, какими были при последнем подключении"),
+    13111: ("Your name for rivals", "Ваше имя для соперников"),
+    13112: ("Type a name: Enter keeps it, Esc goes back", "Введите имя: Enter — сохранить, Esc — отменить"),
     13080: ("Sound off", "Звук выключен"),
     13081: ("Sound on", "Звук включён"),
     13082: ("Screenshot saved: {path}", "Снимок экрана сохранён: {path}"),

@@ -30,7 +30,10 @@ void Settings(Canvas& c, GameManager& gm) {
   // The panel always fits the window, whatever interface size is chosen, so the way back to a
   // smaller size stays in reach.
   // Rows of 180 under the title, and room for the size hint and the done button beneath.
-  const ImVec2 design(900, 150 + static_cast<float>(st.WindowLots()) * 180 + 190);
+  // The name rivals see has a row of its own where the services let the player choose it.
+  const bool named = st.NameChoosable();
+  const int rows = st.WindowLots() + (named ? 1 : 0);
+  const ImVec2 design(900, 150 + static_cast<float>(rows) * 180 + 190);
   const float s = std::min({c.s, c.W / (design.x + 60), c.H / (design.y + 60)});
   const ImVec2 size = design * s, a(c.W / 2 - size.x / 2, c.H / 2 - size.y / 2);
   Sheet(c, "Settings.Form", a, a + size, Rgba(0.16f, 0.13f, 0.10f, 0.97f));
@@ -60,6 +63,17 @@ void Settings(Canvas& c, GameManager& gm) {
       c.dl->AddRectFilled(vp, vp + vs, Rgba(0, 0, 0, 0.35f), 24 * s);
       TextCentered(c.dl, c.Large(), c.big, vp + vs * 0.5f, Rgba(1, 1, 1), texts[1]);
     }
+  }
+  if (named) {
+    const float y = a.y + 150 * s + static_cast<float>(st.WindowLots()) * 180 * s;
+    const bool editing = st.Name.Editing();
+    TextAt(c.dl, c.Regular(), 34 * s, ImVec2(a.x + 50 * s, y),
+           editing ? Rgba(1, 0.88f, 0.55f) : kLabel, editing ? t.SettingNameHint : t.SettingName);
+    const ImVec2 fp(a.x + 50 * s, y + 48 * s), fs(size.x - 100 * s, 100 * s);
+    // While typing, a caret after the text; the field lights up.
+    WindowButton(c, st, "Name", -1, fp, fs,
+                 editing ? Rgba(0.45f, 0.55f, 0.70f, 0.98f) : Rgba(0, 0, 0, 0.35f),
+                 st.NameShown() + (editing ? "|" : ""), c.Large(), c.big);
   }
   if (st.ScaleHint.shown)
     TextCentered(c.dl, c.Regular(), 28 * s, a + ImVec2(size.x / 2, size.y - 175 * s),

@@ -4,12 +4,16 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "Api.h"
+#include "Cluster.h"
+#include "Redis.h"
 #include "support/ServiceProcesses.h"
 
 namespace korvanne::testing {
@@ -79,7 +83,7 @@ std::string StoreName(const ::testing::TestParamInfo<bool>& info) {
 
 struct ServiceTest : ::testing::TestWithParam<bool> {
   Store store{GetParam()};
-  ServiceProcess service{store.Address(), {"--rate-limit", "1000"}};
+  ServiceProcess service{store.Address(), {"--rate-limit", "1000", "--register-limit", "1000"}};
   Api api{service.Port()};
 };
 INSTANTIATE_TEST_SUITE_P(On, ServiceTest, ::testing::Bool(), StoreName);
@@ -353,6 +357,198 @@ TEST(ServiceCrash, RedisKilledAndRestartedMidRunLosesNoAcknowledgedSave) {
   EXPECT_EQ(end.Body["version"], ackedVersion);
   EXPECT_EQ(end.Body["data"], ackedData);
   EXPECT_GT(ackedVersion, beforeCrash);  // and saving went on after the restart
+}
+
+// One command to one Redis server, past the service.
+services::Reply Direct(int port, const std::vector<std::string>& args) {
+  redisContext* c = services::Connect({"127.0.0.1", port}, std::chrono::milliseconds(2000));
+  services::Reply r = services::SendOn(c, args);
+  redisFree(c);
+  return r;
+}
+std::string Text(const services::Reply& r) {
+  return r && (r->type == REDIS_REPLY_STRING || r->type == REDIS_REPLY_STATUS)
+             ? std::string(r->str, r->len)
+             : "";
+}
+int64_t Integer(const services::Reply& r) {
+  return r && r->type == REDIS_REPLY_INTEGER ? r->integer : -1;
+}
+
+TEST(ServiceRegister, AnAddressPastItsLimitOfNewAccountsIsRefusedAndItsAccountsStillWork) {
+  RedisServer redis;
+  ServiceProcess service(redis.Address(), {"--register-limit", "3", "--register-window", "60"});
+  Api api(service.Port());
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 3; ++i) tokens.push_back(api.Register("Fresh" + std::to_string(i)));
+  Answer over = api.Call("POST", "/v1/register", json{{"name", "One more"}}.dump());
+  EXPECT_EQ(over.Status, 429);
+  EXPECT_NE(over.Body.value("error", "").find("new accounts"), std::string::npos) << over.Body;
+  EXPECT_FALSE(over.Body.contains("token"));
+  // Only the three accounts exist, and they play on.
+  const auto keys = Direct(redis.Port(), {"KEYS", "{p:*}:account"});
+  EXPECT_EQ(keys->elements, 3u);
+  for (const auto& t : tokens) EXPECT_EQ(api.Put(t, 0, "ok").Status, 200);
+  // The count lives in the store for the window, so every service process shares it.
+  const int64_t ttl = Integer(Direct(redis.Port(), {"TTL", "{r:127.0.0.1}:register"}));
+  EXPECT_GT(ttl, 0);
+  EXPECT_LE(ttl, 60);
+  ServiceProcess another(redis.Address(), {"--register-limit", "3", "--register-window", "60"});
+  EXPECT_EQ(Api(another.Port()).Call("POST", "/v1/register", json{{"name", "x"}}.dump()).Status,
+            429);
+}
+
+// A day's board is readable for a week after its day, then gone: read through service processes
+// whose clock runs ahead, and the keys' own expiry checked in Redis.
+TEST(ServiceBoards, ADayStaysReadableForAWeekAndThenExpires) {
+  RedisServer redis;
+  ServiceProcess today(redis.Address());
+  Api api(today.Port());
+  std::string id;
+  const std::string t = api.Register("Early", &id);
+  Answer reported = api.Score(t, 300, "m");
+  ASSERT_EQ(reported.Status, 200);
+  const std::string day = reported.Body["day"];
+  // The keys go 7 days after the end of their day.
+  const int64_t dayNumber = std::time(nullptr) / 86400;
+  ASSERT_EQ(services::Api::Day(dayNumber * 86400), day) << "the test crossed midnight";
+  for (const char* kind : {"scores", "meta"})
+    EXPECT_EQ(Integer(Direct(redis.Port(),
+                             {"EXPIRETIME", "{b:influence:" + day + "}:" + std::string(kind)})),
+              (dayNumber + 1 + 7) * 86400)
+        << kind;
+  const struct {
+    int daysLater;
+    int status;
+  } cases[] = {{0, 200}, {1, 200}, {7, 200}, {8, 404}, {30, 404}};
+  for (const auto& c : cases) {
+    ServiceProcess later(redis.Address(), {"--clock-offset", std::to_string(c.daysLater * 86400)});
+    Api other(later.Port());
+    Answer top = other.Call("GET", "/v1/boards/influence/top?day=" + day, "", t);
+    ASSERT_EQ(top.Status, c.status) << c.daysLater << " days later: " << top.Body;
+    if (c.status == 200) {
+      ASSERT_EQ(top.Body["entries"].size(), 1u);
+      EXPECT_EQ(top.Body["entries"][0]["player"], id);
+      EXPECT_EQ(top.Body["entries"][0]["score"], 300);
+    } else {
+      EXPECT_TRUE(top.Body["error"].is_string());
+    }
+    // That day's own board is a new one.
+    if (c.daysLater > 0) {
+      EXPECT_TRUE(other.Call("GET", "/v1/boards/influence/around", "", t).Body["entries"].empty());
+    }
+  }
+}
+
+// A slot moved between primaries while players report and read: first ASK (its keys already
+// on the new node), then MOVED (the move finished). The service follows both: every request
+// answered, every acknowledged score on the new node.
+TEST(ServiceCluster, ASlotMovedDuringTrafficIsFollowedAndLosesNothing) {
+  RedisCluster cluster;
+  ServiceProcess service(cluster.Address(), {"--rate-limit", "100000"});
+  Api api(service.Port());
+  std::vector<std::string> tokens(6), ids(6);
+  for (size_t i = 0; i < tokens.size(); ++i)
+    tokens[i] = api.Register("p" + std::to_string(i), &ids[i]);
+  Answer first = api.Score(tokens[0], 1, "m");
+  ASSERT_EQ(first.Status, 200);
+  const std::string day = first.Body["day"];
+  const std::string scores = "{b:influence:" + day + "}:scores",
+                    meta = "{b:influence:" + day + "}:meta";
+  const int slot = services::KeySlot(scores);
+  // The node serving the board's slot, and another one.
+  std::vector<int> ports;
+  for (size_t i = 0; i < cluster.Nodes(); ++i) ports.push_back(cluster.Node(i).Port());
+  int source = -1;
+  for (int port : ports)
+    if (Integer(Direct(port, {"CLUSTER", "COUNTKEYSINSLOT", std::to_string(slot)})) > 0)
+      source = port;
+  ASSERT_NE(source, -1);
+  const int target = source == ports[0] ? ports[1] : ports[0];
+  const std::string sourceId = Text(Direct(source, {"CLUSTER", "MYID"}));
+  const std::string targetId = Text(Direct(target, {"CLUSTER", "MYID"}));
+  auto slotsRead = [&] {
+    int64_t n = 0;
+    for (int port : ports) {
+      const std::string info = Text(Direct(port, {"INFO", "commandstats"}));
+      const auto at = info.find("cmdstat_cluster|slots:calls=");
+      if (at != std::string::npos) n += std::stoll(info.substr(at + 28));
+    }
+    return n;
+  };
+
+  // Traffic: each player in turn reports a higher score and reads the page around them.
+  std::atomic<bool> stop{false};
+  std::vector<int64_t> acked(tokens.size(), 0);
+  std::vector<std::string> failures;
+  std::thread traffic([&] {
+    Api client(service.Port());
+    for (int64_t round = 1; !stop; ++round) {
+      for (size_t p = 0; p < tokens.size(); ++p) {
+        Answer a = client.Score(tokens[p], round * 10 + static_cast<int64_t>(p), "m");
+        if (a.Status == 200)
+          acked[p] = a.Body["best"];
+        else
+          failures.push_back("report " + std::to_string(a.Status) + " " + a.Body.dump());
+        Answer page = client.Call("GET", "/v1/boards/influence/around?count=10", "", tokens[p]);
+        if (page.Status != 200) failures.push_back("page " + std::to_string(page.Status));
+      }
+    }
+  });
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
+  settle();
+  ASSERT_EQ(
+      Text(Direct(target, {"CLUSTER", "SETSLOT", std::to_string(slot), "IMPORTING", sourceId})),
+      "OK");
+  ASSERT_EQ(
+      Text(Direct(source, {"CLUSTER", "SETSLOT", std::to_string(slot), "MIGRATING", targetId})),
+      "OK");
+  settle();  // the keys are still on the old node: served there
+  // The board's two keys one after the other, as a move in batches may take them: in between
+  // either node has only one of them, and answers TRYAGAIN.
+  for (const auto& key : {scores, meta}) {
+    ASSERT_EQ(
+        Text(Direct(source, {"MIGRATE", "127.0.0.1", std::to_string(target), key, "0", "5000"})),
+        "OK");
+    if (key == scores) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  settle();  // the old node answers ASK
+  const int64_t readBefore = slotsRead();
+  for (int port : ports)
+    ASSERT_EQ(Text(Direct(port, {"CLUSTER", "SETSLOT", std::to_string(slot), "NODE", targetId})),
+              "OK");
+  settle();  // and now MOVED
+  stop = true;
+  traffic.join();
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
+  // The service went to the new node after ASKING, and read the slot map again after MOVED.
+  EXPECT_NE(Text(Direct(target, {"INFO", "commandstats"})).find("cmdstat_asking:"),
+            std::string::npos);
+  EXPECT_GT(slotsRead(), readBefore);
+  // The old node sent all three answers a move gives.
+  const std::string errors = Text(Direct(source, {"INFO", "errorstats"}));
+  for (const char* kind : {"ASK", "MOVED", "TRYAGAIN"})
+    EXPECT_NE(errors.find(std::string("errorstat_") + kind + ":count="), std::string::npos)
+        << kind << "\n"
+        << errors;
+  // Every acknowledged best is on the new node, and the page shows them all.
+  for (size_t p = 0; p < ids.size(); ++p) {
+    EXPECT_GT(acked[p], 0);
+    EXPECT_EQ(Text(Direct(target, {"ZSCORE", scores, ids[p]})), std::to_string(acked[p])) << p;
+  }
+  Answer top = api.Call("GET", "/v1/boards/influence/top?count=10", "", tokens[0]);
+  ASSERT_EQ(top.Status, 200);
+  EXPECT_EQ(top.Body["entries"].size(), ids.size());
+}
+
+// The tests' own Redis: a port taken between its pick and redis-server's bind (by anyone,
+// another test's Redis included) is never mistaken for a started server.
+TEST(TestRedis, APortSomeoneElseHoldsIsNotTakenForOurOwnServer) {
+  RedisServer other;
+  EXPECT_THROW(RedisServer({}, other.Port()), std::runtime_error);
+  // A port nobody holds starts as before.
+  RedisServer mine;
+  EXPECT_TRUE(Accepts(mine.Port()));
 }
 
 }  // namespace

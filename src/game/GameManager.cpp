@@ -193,9 +193,14 @@ void GameManager::SignIn() {
     if (!success) return;
     GameServicesManager.ReadSaveData(Data::SaveKey,
                                      [this](auto /*status*/, const std::vector<uint8_t>* bytes) {
+                                       if (bytes) {
+                                         Data.LoadData(*bytes);
+                                         UnlockProgress.UpdateUnlock();
+                                       }
+                                       // Whichever record won, and also when the cloud had
+                                       // none yet, today's board hears its score.
+                                       Enemies_.CloudRead();
                                        if (!bytes) return;
-                                       Data.LoadData(*bytes);
-                                       UnlockProgress.UpdateUnlock();
                                        if (Enemies_.IsDefaultExist()) Enemies_.Load();
                                        Enemies_.RefreshEnemies(false);
                                      });

@@ -3,6 +3,7 @@
 
 #include "game/GameManager.h"
 #include "online/Online.h"
+#include "platform/Clock.h"
 #include "record/Data.h"
 
 namespace korvanne {
@@ -49,6 +50,26 @@ void Enemies::SetPlayerPoints(const std::string& icon, int64_t score) {
                          ? gm.GameServicesManager.Services().PlayerName()
                          : "";
   _leaderboard.SetPoints(name, icon, score);
+}
+
+bool Enemies::Covered(int64_t score) const {
+  const auto best = _leaderboard.BestOfDay(gm.Clock().UtcNow().ToIso().substr(0, 10));
+  return best && *best >= score;
+}
+
+void Enemies::SubmitScore(int64_t score) {
+  if (gm.GameServicesManager.IsAuthenticated() && Covered(score)) return;
+  SetPlayerPoints("", score);
+}
+
+void Enemies::SubmitBest() {
+  if (!cloudRead_ || !gm.GameServicesManager.IsAuthenticated()) return;
+  if (!Covered(gm.Data.Record().Score)) SetPlayerPoints("", gm.Data.Record().Score);
+}
+
+void Enemies::CloudRead() {
+  cloudRead_ = true;
+  SubmitBest();
 }
 
 void Enemies::FillFreeSlots() {

@@ -4,6 +4,7 @@
 
 #include "game/GameManager.h"
 #include "online/Online.h"
+#include "platform/Clock.h"
 #include "platform/GameServices.h"
 
 namespace korvanne::Leaderboards {
@@ -77,20 +78,37 @@ void Leaderboard::SetPoints(const std::string& userName, const std::string& icon
   Report(m);
 }
 
+std::optional<int64_t> Leaderboard::BestOfDay(const std::string& day) const {
+  std::optional<int64_t> best;
+  if (_accepted && _acceptedDay == day) best = _accepted;
+  for (const auto* m : {&_inFlight, &_toReport})
+    if (*m && (!best || (*m)->Score > *best)) best = (*m)->Score;
+  return best;
+}
+
 void Leaderboard::Report(const Metadata& metadata) {
   _isScoresReporting = true;
+  _inFlight = metadata;
   std::string text = ToString(metadata);
   LifeWatch alive = gm.GameServicesManager.Life();
-  gm.GameServicesManager.Services().ReportScore(metadata.Score, boardId_, text,
-                                                [this, alive](bool) {
-                                                  if (alive.expired()) return;
-                                                  _isScoresReporting = false;
-                                                  if (_toReport) {
-                                                    Metadata next = *_toReport;
-                                                    _toReport.reset();
-                                                    Report(next);
-                                                  }
-                                                });
+  const std::string day = gm.Clock().UtcNow().ToIso().substr(0, 10);
+  gm.GameServicesManager.Services().ReportScore(
+      metadata.Score, boardId_, text, [this, alive, day](bool ok) {
+        if (alive.expired()) return;
+        _isScoresReporting = false;
+        if (ok) {
+          // The day keeps its best.
+          if (_acceptedDay != day || !_accepted || _inFlight->Score > *_accepted)
+            _accepted = _inFlight->Score;
+          _acceptedDay = day;
+        }
+        _inFlight.reset();
+        if (_toReport) {
+          Metadata next = *_toReport;
+          _toReport.reset();
+          Report(next);
+        }
+      });
 }
 
 }  // namespace korvanne::Leaderboards

@@ -65,6 +65,9 @@ class Leaderboard {
   bool LoadFailed() const { return _loadFailed; }
   bool IsScoresReporting() const { return _isScoresReporting; }
   const std::optional<Metadata>& ToReport() const { return _toReport; }
+  // The best score the platform took from this game on the UTC day `day` (YYYY-MM-DD), counting
+  // the report in flight and the one waiting; nothing when none.
+  std::optional<int64_t> BestOfDay(const std::string& day) const;
 
   static constexpr int PageSize = 10;
 
@@ -81,6 +84,9 @@ class Leaderboard {
   bool _loadFailed = false;
   bool _isScoresReporting = false;
   std::optional<Metadata> _toReport;
+  std::optional<Metadata> _inFlight;
+  std::string _acceptedDay;  // of _accepted
+  std::optional<int64_t> _accepted;
 };
 
 }  // namespace Leaderboards

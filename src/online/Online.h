@@ -86,12 +86,23 @@ class Enemies {
   void Load();
   void RefreshEnemies(bool withScore);
   void SetPlayerPoints(const std::string& icon, int64_t score);
+  // The record's score setter: reports the score unless, signed in, today's board already has
+  // it (or more) from this game.
+  void SubmitScore(int64_t score);
+  // Signed in and past the start's cloud read: puts the record's score on today's board unless
+  // the board already has it (or more) from this game today. Runs at every save, so a lone
+  // device's score reaches the board after a run, a claimed raid or a new day.
+  void SubmitBest();
+  // The start's cloud read is over (whichever record won): the score may go out from now on.
+  void CloudRead();
 
   Leaderboards::Leaderboard _leaderboard;
 
  private:
   void FillFreeSlots();
   void Refresh(bool withScore);
+  bool Covered(int64_t score) const;
+  bool cloudRead_ = false;
 
   GameManager& gm;
 };

@@ -118,6 +118,11 @@ class IGameServices {
     (void)name;
     return false;
   }
+  // The name kept for the player where this platform lets them choose one (empty until one is
+  // given or made); nothing where it does not.
+  virtual std::optional<std::string> ChoosableName() const { return std::nullopt; }
+  // The longest name the platforms take, in characters.
+  static constexpr size_t MaxPlayerNameChars = 32;
 };
 
 // Holds completions until the next Poll.

@@ -1,7 +1,5 @@
 #include "platform/HttpGameServices.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -28,8 +26,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr const char* kSaveName = "Save";
-// Answers larger than this are cut off: the service never sends one.
-constexpr size_t kMaxAnswerBytes = 256 * 1024;
 
 struct Outcome {
   int Status = 0;  // 0: no answer (unreachable, timed out, cut off)
@@ -74,7 +70,7 @@ struct HttpGameServices::Worker {
   };
 
   Options options;
-  bool validUrl;
+  std::unique_ptr<IHttpTransport> transport;  // none: every request goes unanswered
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;
@@ -95,7 +91,8 @@ struct HttpGameServices::Worker {
   std::set<std::string> lostTries;
   std::thread thread;
 
-  Worker(Options o, bool valid) : options(std::move(o)), validUrl(valid) {
+  Worker(Options o, std::unique_ptr<IHttpTransport> t)
+      : options(std::move(o)), transport(std::move(t)) {
     thread = std::thread([this] { Run(); });
   }
   ~Worker() {
@@ -125,70 +122,31 @@ struct HttpGameServices::Worker {
     });
   }
 
-  // None for a URL that cannot be one: every request then goes unanswered.
-  std::unique_ptr<httplib::Client> MakeClient() {
-    if (!validUrl) return nullptr;
-    std::unique_ptr<httplib::Client> client;
-    try {
-      client = std::make_unique<httplib::Client>(options.Url);
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-    auto seconds = [](std::chrono::milliseconds ms) {
-      return std::make_pair(static_cast<time_t>(ms.count() / 1000),
-                            static_cast<time_t>((ms.count() % 1000) * 1000));
-    };
-    auto [cs, cu] = seconds(options.ConnectTimeout);
-    auto [rs, ru] = seconds(options.RequestTimeout);
-    client->set_connection_timeout(cs, cu);
-    client->set_read_timeout(rs, ru);
-    client->set_write_timeout(rs, ru);
-    client->set_keep_alive(true);
-    client->enable_server_certificate_verification(true);
-    if (!options.CaFile.empty()) client->set_ca_cert_path(options.CaFile.c_str());
-    return client;
-  }
-
-  Outcome Send(httplib::Client* client, const std::string& method, const std::string& path,
-               const std::string& body) {
-    if (!client) {
+  Outcome Send(const std::string& method, const std::string& path, const std::string& body) {
+    if (!transport) {
       unreachable = true;
       return {};
     }
-    httplib::Request req;
-    req.method = method;
-    req.path = path;
-    std::string bearer;
+    HttpRequest req;
+    req.Method = method;
+    req.Path = path;
     {
       std::lock_guard lock(mutex);
-      if (!token.empty()) bearer = token;
+      if (!token.empty()) req.Headers.emplace_back("Authorization", "Bearer " + token);
     }
-    if (!bearer.empty()) req.headers.emplace("Authorization", "Bearer " + bearer);
     if (!body.empty()) {
-      req.body = body;
-      req.headers.emplace("Content-Type", "application/json");
+      req.Body = body;
+      req.Headers.emplace_back("Content-Type", "application/json");
     }
-    std::string answer;
-    bool tooLong = false;
-    req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
-      if (answer.size() + n > kMaxAnswerBytes) {
-        tooLong = true;
-        return false;
-      }
-      answer.append(data, n);
-      return true;
-    };
-    httplib::Response res;
-    httplib::Error error = httplib::Error::Success;
-    const bool sent = client->send(req, res, error);
+    const HttpAnswer answer = transport->Send(req);
     Outcome out;
-    if (!sent || tooLong) {
+    if (!answer.Answered()) {
       unreachable = true;
       return out;
     }
     unreachable = false;
-    out.Status = res.status;
-    out.Body = json::parse(answer, nullptr, false);
+    out.Status = answer.Status;
+    out.Body = json::parse(answer.Body, nullptr, false);
     if (out.Body.is_discarded()) out.Body = json();
     return out;
   }
@@ -196,10 +154,10 @@ struct HttpGameServices::Worker {
   static bool Passing(int status) { return status == 0 || status == 429 || status >= 500; }
 
   // One request; a repeatable one is tried again after a short pause while the failure may pass.
-  Outcome Perform(httplib::Client* client, const Job& job) {
+  Outcome Perform(const Job& job) {
     auto pause = options.FirstPause;
     for (int attempt = 1;; ++attempt) {
-      Outcome out = Send(client, job.Method, job.Path, job.Body);
+      Outcome out = Send(job.Method, job.Path, job.Body);
       if (!job.Repeatable || !Passing(out.Status) || attempt >= options.Attempts) return out;
       std::unique_lock lock(mutex);
       if (wake.wait_for(lock, pause, [this] { return stop; })) return out;
@@ -207,7 +165,7 @@ struct HttpGameServices::Worker {
     }
   }
 
-  void SendQueued(httplib::Client* client) {
+  void SendQueued() {
     QueuedSave save;
     {
       std::lock_guard lock(mutex);
@@ -217,7 +175,7 @@ struct HttpGameServices::Worker {
     int64_t base = save.Base;
     while (ownCommits.count(base)) base = ownCommits[base];
     const std::string body = json{{"version", base}, {"data", save.Data}}.dump();
-    Outcome out = Send(client, "PUT", "/v1/save", body);
+    Outcome out = Send("PUT", "/v1/save", body);
     auto version = IntegerOf(out.Body, "version");
     auto stored = StringOf(out.Body, "data");
     // A try whose answer was lost may have landed: the service then holds the bytes of one of
@@ -291,21 +249,20 @@ struct HttpGameServices::Worker {
   }
 
   void Run() {
-    std::unique_ptr<httplib::Client> client = MakeClient();
     std::unique_lock lock(mutex);
     while (!stop) {
       if (!jobs.empty()) {
         Job job = std::move(jobs.front());
         jobs.pop_front();
         lock.unlock();
-        Outcome out = Perform(client.get(), job);
+        Outcome out = Perform(job);
         Finish(job.Then(out), 1);
         lock.lock();
         continue;
       }
       if (queued && Clock::now() >= queuedAfter) {
         lock.unlock();
-        SendQueued(client.get());
+        SendQueued();
         lock.lock();
         continue;
       }
@@ -317,15 +274,25 @@ struct HttpGameServices::Worker {
   }
 };
 
-HttpGameServices::HttpGameServices(Options options, IPreferences& prefs, Log& log)
+HttpGameServices::HttpGameServices(Options options, IPreferences& prefs, Log& log,
+                                   std::unique_ptr<IHttpTransport> transport)
     : prefs_(prefs), log_(log) {
-  static const std::regex url(R"(^https?://[^/\s:]+(:[0-9]{1,5})?/?$)");
-  const bool valid = std::regex_match(options.Url, url);
-  if (!valid)
-    log_.Error("Game services URL \"" + EscapeInvalidUtf8(options.Url) +
-               "\" is not http://HOST:PORT or https://HOST:PORT; playing offline");
   if (!options.Url.empty() && options.Url.back() == '/') options.Url.pop_back();
-  worker_ = std::make_unique<Worker>(std::move(options), valid);
+  if (!transport) {
+    static const std::regex url(R"(^https?://[^/\s:]+(:[0-9]{1,5})?$)");
+    if (std::regex_match(options.Url, url)) {
+      HttpTransportOptions t;
+      t.Url = options.Url;
+      t.CaFile = options.CaFile;
+      t.ConnectTimeout = options.ConnectTimeout;
+      t.RequestTimeout = options.RequestTimeout;
+      transport = MakeHttpTransport(t);
+    } else {
+      log_.Error("Game services URL \"" + EscapeInvalidUtf8(options.Url) +
+                 "\" is not http://HOST:PORT or https://HOST:PORT; playing offline");
+    }
+  }
+  worker_ = std::make_unique<Worker>(std::move(options), std::move(transport));
 }
 
 HttpGameServices::~HttpGameServices() = default;

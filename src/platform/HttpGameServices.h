@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/GameServices.h"
+#include "platform/HttpTransport.h"
 
 namespace korvanne {
 
@@ -36,9 +37,11 @@ class HttpGameServices final : public GameServicesBase {
   static constexpr const char* PlayerKey = "GameServices.Player";
   static constexpr const char* NameKey = "GameServices.DisplayName";
   static constexpr size_t MaxSaveBytes = 32 * 1024;  // what the service keeps
-  static constexpr size_t MaxNameChars = 32;
+  static constexpr size_t MaxNameChars = MaxPlayerNameChars;
 
-  HttpGameServices(Options options, IPreferences& prefs, Log& log);
+  // Without a transport, this build's own (MakeHttpTransport) to options.Url.
+  HttpGameServices(Options options, IPreferences& prefs, Log& log,
+                   std::unique_ptr<IHttpTransport> transport = nullptr);
   ~HttpGameServices() override;
   HttpGameServices(const HttpGameServices&) = delete;
   HttpGameServices& operator=(const HttpGameServices&) = delete;
@@ -60,6 +63,7 @@ class HttpGameServices final : public GameServicesBase {
   void Poll() override;
   bool Unreachable() const override;
   bool SetPlayerName(const std::string& name) override;
+  std::optional<std::string> ChoosableName() const override { return StoredName(); }
 
   // 1 to 32 characters of valid UTF-8 with no control character.
   static bool ValidPlayerName(const std::string& name);

@@ -222,6 +222,7 @@ bool Data::SaveData() {
   // The cloud copy is written even when the local store failed: it may hold what this disk
   // cannot.
   SendToCloud();
+  gm.Enemies_.SubmitBest();
   return stored;
 }
 
@@ -266,7 +267,7 @@ void Data::SetPauseTime(DateTime time) {
 
 void Data::SetScore(int32_t value) {
   _save.Score = value;
-  gm.Enemies_.SetPlayerPoints("", static_cast<int64_t>(value));
+  gm.Enemies_.SubmitScore(static_cast<int64_t>(value));
 }
 
 bool Data::MarkWatched(const std::string& id) {

@@ -7,6 +7,7 @@
 
 #include "data/Localization.h"
 #include "game/GameManager.h"
+#include "online/Online.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "services/Sound.h"
@@ -194,14 +195,40 @@ void Settings::ToggleSound() {
                      muted_ ? ToastIcon::SoundOff : ToastIcon::SoundOn);
 }
 
+bool Settings::NameChoosable() const {
+  return gm.GameServicesManager.Services().ChoosableName().has_value();
+}
+
+std::string Settings::NameShown() const {
+  if (Name.Editing()) return Name.Text();
+  return gm.GameServicesManager.Services().ChoosableName().value_or("");
+}
+
+bool Settings::ConfirmName() {
+  auto name = Name.Confirm();
+  if (!name) return false;
+  if (!gm.GameServicesManager.SetDisplayName(*name))
+    gm.Log().Error("The services refused the name \"" + *name + "\"");
+  return true;
+}
+
 std::vector<std::string> Settings::WindowTexts() const {
   std::vector<std::string> texts = {gm.UI_.Texts.SettingsTitle};
+  if (NameChoosable()) {
+    texts.push_back(gm.UI_.Texts.SettingName);
+    texts.push_back(NameShown());
+    if (Name.Editing()) texts.push_back(gm.UI_.Texts.SettingNameHint);
+  }
   if (ScaleHint.shown) texts.push_back(ScaleHint.text);
   return texts;
 }
 
 std::vector<ButtonState> Settings::WindowButtons() const {
-  return {{"Record", Look::Active}, {"PushBack", Look::Active}};
+  std::vector<ButtonState> b;
+  if (NameChoosable()) b.push_back({"Name", Look::Active});
+  b.push_back({"Record", Look::Active});
+  b.push_back({"PushBack", Look::Active});
+  return b;
 }
 
 std::vector<std::string> Settings::LotTexts(int lot) const {
@@ -242,6 +269,10 @@ bool Settings::Press(const std::string& button, int lot) {
   ButtonState state;
   if (!shown || !FindButton(*this, button, lot, state) || state.look == Look::Inactive)
     return false;
+  if (lot < 0 && button == "Name") {
+    if (!Name.Editing()) Name.Begin(NameShown());
+    return true;
+  }
   if (lot < 0) {
     PushBack();
     // The record's window takes the panel's place.

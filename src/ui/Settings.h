@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kit/Signal.h"
+#include "platform/GameServices.h"
+#include "ui/TextField.h"
 #include "ui/Widgets.h"
 #include "ui/Window.h"
 
@@ -95,7 +97,23 @@ class Settings : public Window {
   void PushGraphic();
   void PushSounds();
   void PushReducedMotion();
-  void PushBack() { shown = false; }
+  void PushBack() {
+    Name.Cancel();
+    shown = false;
+  }
+
+  // The name rivals see, where the online services let the player choose it: the panel's
+  // "Name" button starts typing it; Enter keeps it (and the day's score goes out again with
+  // it), Escape goes back to the name before.
+  TextField Name{IGameServices::MaxPlayerNameChars};
+  bool NameChoosable() const;
+  // What the name field shows: the text being typed, or the name kept.
+  std::string NameShown() const;
+  void TypeName(std::string_view utf8) { Name.Type(utf8); }
+  void NameBackspace() { Name.Backspace(); }
+  // False, still typing, when nothing but spaces was typed.
+  bool ConfirmName();
+  void CancelName() { Name.Cancel(); }
 
   bool Muted() const { return muted_; }
   // Flips the sound, applies it and says so in a toast (the window's M key).

@@ -83,6 +83,8 @@ const Entry kEntries[] = {
     {&UiTexts::MapHint, 13108},
     {&UiTexts::Rivals, 13109},
     {&UiTexts::Offline, 13110},
+    {&UiTexts::SettingName, 13111},
+    {&UiTexts::SettingNameHint, 13112},
     {&UiTexts::SoundOff, 13080},
     {&UiTexts::SoundOn, 13081},
     {&UiTexts::ScreenshotSaved, 13082},

@@ -34,6 +34,8 @@ struct UiTexts {
   // The raids window, the world map and the leaderboard.
   std::string Send, Claim, OnMap, NextRaidIn, RaidCost, RaidLoot, Missing, You, MapHint, Rivals,
       Offline;
+  // The settings' name field.
+  std::string SettingName, SettingNameHint;
   // The huntsmen's lodge, the alchemist's lab, the market and the welcome-back summary. "{n}",
   // "{time}", "{name}" and "{price}" are filled in by the view that shows them.
   std::string EnergyLabel, CartHolds, NextEnergyIn, LockPicksTitle, OrderLockPick, OrderCosts,

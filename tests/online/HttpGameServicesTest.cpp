@@ -2,9 +2,12 @@
 // loopback, games in their own data directories driven through the console.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +19,8 @@
 #include "platform/Preferences.h"
 #include "record/Data.h"
 #include "support/ServiceProcesses.h"
+#include "ui/Settings.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 namespace {
@@ -110,9 +115,96 @@ TEST(OnlineServices, TwoDataDirectoriesSeeEachOtherAsRivalsWithTheirNames) {
   }
 }
 
-TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
+// The day's page around the player of `c`, read with its own sign-in: player id -> score and
+// the name its metadata carries.
+std::map<std::string, std::pair<int64_t, std::string>> PageAround(
+    Console& c, const std::string& url, LeaderboardStart start = LeaderboardStart::PlayerCentered) {
+  HttpGameServices::Options options;
+  options.Url = url;
+  HttpGameServices probe(options, c.Prefs(), c.Game().Log());
+  probe.Authenticate([](bool) {});
+  std::map<std::string, std::pair<int64_t, std::string>> page;
+  bool done = false;
+  const auto& board = c.Game().Enemies_._leaderboard;
+  probe.LoadScores({board.BoardId(), start}, [&](bool ok, std::vector<ScoreEntry> entries) {
+    EXPECT_TRUE(ok);
+    for (const auto& e : entries) {
+      auto m = board.FromString(e.Metadata.value_or(""));
+      page[e.UserId] = {e.Value, m ? m->UserName : "?"};
+    }
+    done = true;
+  });
+  for (int i = 0; i < 300 && !done; ++i) {
+    probe.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(done);
+  return page;
+}
+
+// One device and nobody else: the score it earned offline reaches the day's board at its first
+// sign-in, and a better one with the next save, under the player's name.
+TEST(OnlineServices, ALoneDevicesScoreReachesTheDayBoard) {
   RedisServer redis;
   ServiceProcess service(redis.Address());
+  DataDir dir;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(testing::FreeLoopbackPort());
+  Play(dir, nowhere,
+       {"start", "services name \"Loner\"", "set Save.Score 640", "call Data.SaveData"});
+  const std::string url = service.Url();
+  using Row = std::pair<int64_t, std::string>;
+  Play(dir, url, {"start", "services wait"}, [&](Console& c) {
+    const std::string me = c.Game().GameServicesManager.Services().PlayerId();
+    ASSERT_FALSE(me.empty());
+    EXPECT_EQ(PageAround(c, url)[me], (Row{640, "Loner"})) << LogText(c);
+    ASSERT_TRUE(c.RunLine("set Save.Score 900"));
+    ASSERT_TRUE(c.RunLine("call Data.SaveData"));
+    ASSERT_TRUE(c.RunLine("services wait"));
+    EXPECT_EQ(PageAround(c, url)[me], (Row{900, "Loner"}));
+    EXPECT_EQ(PageAround(c, url, LeaderboardStart::TopScores)[me], (Row{900, "Loner"}));
+  });
+}
+
+// The settings' name field: pressed, typed in, confirmed; the name goes to the board with the
+// day's score, and Escape leaves the kept name alone.
+TEST(OnlineServices, ANameTypedInTheSettingsReachesTheDayBoard) {
+  RedisServer redis;
+  ServiceProcess service(redis.Address());
+  DataDir dir;
+  const std::string url = service.Url();
+  Play(dir, url, {"start", "services wait", "set Save.Score 70", "call Data.SaveData"},
+       [&](Console& c) {
+         auto& st = c.Game().UI_.Settings;
+         st.shown = true;
+         const std::string generated = st.NameShown();
+         ASSERT_FALSE(generated.empty());
+         ASSERT_TRUE(st.Press("Name", -1));
+         ASSERT_TRUE(st.Name.Editing());
+         for (size_t i = 0; i < 40; ++i) st.NameBackspace();
+         st.TypeName("Ёлка Ж");
+         st.NameBackspace();
+         EXPECT_EQ(st.NameShown(), "Ёлка ");
+         ASSERT_TRUE(st.ConfirmName());
+         ASSERT_TRUE(c.RunLine("services wait"));
+         const std::string me = c.Game().GameServicesManager.Services().PlayerId();
+         EXPECT_EQ(PageAround(c, url)[me], (std::pair<int64_t, std::string>{70, "Ёлка"}));
+         EXPECT_EQ(c.Game().GameServicesManager.Services().PlayerName(), "Ёлка");
+         // Escape, and closing the panel while typing, keep the name as it was.
+         ASSERT_TRUE(st.Press("Name", -1));
+         st.TypeName("zz");
+         st.CancelName();
+         ASSERT_TRUE(st.Press("Name", -1));
+         st.TypeName("zz");
+         st.PushBack();
+         EXPECT_EQ(st.NameShown(), "Ёлка");
+         EXPECT_FALSE(st.Name.Editing());
+       });
+}
+
+TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
+  RedisServer redis;
+  // The two devices share one token's rate limit (tested on its own): not what this is about.
+  ServiceProcess service(redis.Address(), {"--rate-limit", "100"});
   DataDir first, second;
   const std::string url = service.Url();
   std::string token, player;
@@ -166,7 +258,10 @@ TEST(OnlineServices, TwoDevicesOfOnePlayerConvergeOnTheHigherRevision) {
         probe.ReadBinaryData(*d, [&](Status, std::vector<uint8_t> bytes) {
           const std::string text(bytes.begin(), bytes.end());
           auto json = nlohmann::json::parse(text);
-          EXPECT_EQ(json["revision"], two.Game().Data.Record().revision);
+          EXPECT_EQ(json["revision"], two.Game().Data.Record().revision)
+              << "first:\n"
+              << LogText(one) << "second:\n"
+              << LogText(two);
           read = true;
         });
       });
@@ -403,6 +498,77 @@ TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(stored, newest);
+}
+
+}  // namespace
+}  // namespace korvanne
+
+namespace korvanne {
+namespace {
+
+// Another platform's transport: every request the client makes goes through it, and a failure
+// it reports is the service being away.
+TEST(OnlineServices, AGivenTransportCarriesEveryRequestAndItsFailuresShowAsOffline) {
+  testing::RedisServer redis;
+  testing::ServiceProcess service(redis.Address());
+  struct Recording final : IHttpTransport {
+    std::unique_ptr<IHttpTransport> inner;
+    std::mutex mutex;
+    std::vector<HttpRequest> seen;
+    std::atomic<bool> broken{false};
+    HttpAnswer Send(const HttpRequest& request) override {
+      {
+        std::lock_guard lock(mutex);
+        seen.push_back(request);
+      }
+      if (broken) return {0, "", "the network is gone"};
+      return inner->Send(request);
+    }
+  };
+  auto owned = std::make_unique<Recording>();
+  Recording& transport = *owned;
+  HttpTransportOptions to;
+  to.Url = service.Url();
+  transport.inner = MakeHttpTransport(to);
+  MemoryPreferences prefs;
+  Log log;
+  HttpGameServices::Options options;
+  options.Url = "same-origin";  // the transport's business, not the client's
+  options.FirstPause = std::chrono::milliseconds(5);
+  HttpGameServices s(options, prefs, log, std::move(owned));
+  auto pump = [&](const std::function<bool()>& until) {
+    for (int i = 0; i < 300 && !until(); ++i) {
+      s.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  std::optional<bool> signedIn, reported, loaded;
+  s.Authenticate([&](bool ok) { signedIn = ok; });
+  pump([&] { return signedIn.has_value(); });
+  ASSERT_EQ(signedIn, true);
+  s.ReportScore(42, "influence", "m", [&](bool ok) { reported = ok; });
+  pump([&] { return reported.has_value(); });
+  EXPECT_EQ(reported, true);
+  auto header = [](const HttpRequest& r, const std::string& name) {
+    for (const auto& [n, v] : r.Headers)
+      if (n == name) return v;
+    return std::string();
+  };
+  {
+    std::lock_guard lock(transport.mutex);
+    ASSERT_EQ(transport.seen.size(), 2u);
+    EXPECT_EQ(transport.seen[0].Method + " " + transport.seen[0].Path, "POST /v1/register");
+    EXPECT_EQ(header(transport.seen[0], "Authorization"), "");
+    EXPECT_EQ(transport.seen[1].Path, "/v1/boards/influence/scores");
+    EXPECT_EQ(header(transport.seen[1], "Authorization"),
+              "Bearer " + prefs.GetString(HttpGameServices::TokenKey));
+    EXPECT_EQ(header(transport.seen[1], "Content-Type"), "application/json");
+  }
+  transport.broken = true;
+  s.LoadScores({"influence"}, [&](bool ok, std::vector<ScoreEntry>) { loaded = ok; });
+  pump([&] { return loaded.has_value(); });
+  EXPECT_EQ(loaded, false);
+  EXPECT_TRUE(s.Unreachable());
 }
 
 }  // namespace

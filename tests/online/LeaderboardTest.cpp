@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/Save.h"
 #include "online/Leaderboard.h"
 #include "online/Online.h"
@@ -193,15 +195,53 @@ TEST_F(SignedIn, ACloudRecordThatWinsReportsItsScoreOnce) {
             Leaderboard::Metadata("Alice", "", 777));
 }
 
-TEST_F(SignedIn, ACloudRecordThatLosesReportsNothing) {
+// A lone device's record beats its older cloud copy: its own score still reaches today's
+// board, once, however often the game saves.
+TEST_F(SignedIn, ACloudRecordThatLosesLeavesTheLocalScoreReportedOnce) {
   std::string local = R"({"revision":9,"Score":50})";
   g.prefs->SetString("Save", local);
   std::string cloud = R"({"revision":3,"Score":999})";
   fake.Stored.assign(cloud.begin(), cloud.end());
   BootWith({});
   EXPECT_EQ(g.save().Score, 50);
-  for (const auto& r : fake.Reports) EXPECT_FALSE(r.SignedIn);
-  EXPECT_EQ(fake.Reports.size(), 1u);  // the local take-over, refused before sign-in
+  auto signedIn = [&] {
+    std::vector<int64_t> scores;
+    for (const auto& r : fake.Reports)
+      if (r.SignedIn) scores.push_back(r.Score);
+    return scores;
+  };
+  EXPECT_EQ(signedIn(), std::vector<int64_t>{50});
+  g.game->Data.SaveData();
+  g.Frames(2);
+  EXPECT_EQ(signedIn(), std::vector<int64_t>{50});
+  // A better score is saved: it goes out with the save; a refused report is tried again at
+  // the next save.
+  fake.ReportSucceeds = false;
+  g.save().Score = 80;
+  g.game->Data.SaveData();
+  g.Frames(2);
+  fake.ReportSucceeds = true;
+  g.game->Data.SaveData();
+  g.Frames(2);
+  EXPECT_EQ(signedIn(), (std::vector<int64_t>{50, 80, 80}));
+  g.game->Data.SaveData();
+  g.Frames(2);
+  EXPECT_EQ(signedIn().size(), 3u);
+}
+
+// The day's board starts empty at midnight (UTC): the first save of the new day reports again.
+TEST_F(SignedIn, ANewDayReportsTheSameScoreAgain) {
+  g.prefs->SetString("Save", R"({"revision":9,"Score":50})");
+  BootWith({});
+  auto count = [&] {
+    return std::count_if(fake.Reports.begin(), fake.Reports.end(),
+                         [](const auto& r) { return r.SignedIn && r.Score == 50; });
+  };
+  ASSERT_EQ(count(), 1);
+  g.clock.Advance(24 * 3600.0);
+  g.game->Data.SaveData();
+  g.Frames(2);
+  EXPECT_EQ(count(), 2);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ if ! timeout 20 xvfb-run -a -s "$screen" true >/dev/null 2>&1; then
   echo "clicks: no X server could be started; skipping"
   exit 77
 fi
-rm -rf "$out"
+# The online run keeps its services' files in OUT: it clears OUT itself.
+if [ -z "${CLICK_KEEP_OUT:-}" ]; then rm -rf "$out"; fi
 mkdir -p "$out/pictures" "$out/documents"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -30,8 +31,10 @@ export XDG_DOCUMENTS_DIR="$out/documents" XDG_DESKTOP_DIR="$out/desktop" XDG_DOW
 # opens goes to a browser that does nothing.
 unset LANGUAGE LC_ALL LC_MESSAGES XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION
 export LANG=C.UTF-8 BROWSER=true
+# CLICK_EXTRA_ARGS: more flags for the game (the online run's --services URL).
+# shellcheck disable=SC2086
 timeout 380 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \
-  --data-dir "$out/data" --click-test "$out" --click-language "$language"
+  --data-dir "$out/data" --click-test "$out" --click-language "$language" ${CLICK_EXTRA_ARGS:-}
 rc=$?
 if [ $rc -eq 124 ]; then echo "clicks: timed out"; fi
 exit $rc

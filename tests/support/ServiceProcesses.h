@@ -51,6 +51,36 @@ inline bool Accepts(int port) {
   return ok;
 }
 
+// True when the Redis server on 127.0.0.1:port is the process `pid` (its INFO says so), not
+// another one that happens to listen there.
+inline bool RedisIsProcess(int port, pid_t pid) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    const char ask[] = "INFO server\r\n";
+    if (write(fd, ask, sizeof ask - 1) == static_cast<ssize_t>(sizeof ask - 1)) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      while (answer.find("\nprocess_id:") == std::string::npos ||
+             answer.find('\n', answer.find("\nprocess_id:") + 1) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        char buf[1024];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        answer.append(buf, static_cast<size_t>(n));
+      }
+    }
+  }
+  close(fd);
+  const auto at = answer.find("\nprocess_id:");
+  return at != std::string::npos && std::atol(answer.c_str() + at + 12) == pid;
+}
+
 inline std::filesystem::path TempDir(const std::string& what) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / ("korvanne-" + what + "-XXXXXX")).string();
@@ -130,6 +160,16 @@ class Child {
     out_ = -1;
   }
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  // True once the child has ended (it is then reaped).
+  bool Exited() {
+    if (pid_ <= 0) return true;
+    if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+    return true;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -178,14 +218,18 @@ class RedisServer {
                                     "yes"};
       argv.insert(argv.end(), extra_.begin(), extra_.end());
       child_.Start(argv, (dir_ / "redis.log").string(), false);
-      for (int i = 0; i < 200; ++i) {
-        if (Accepts(port_)) return;
+      // A port found free a moment ago may be taken by now (another test's connection got it
+      // as its own port): redis-server then ends at once, and another port is tried.
+      // Someone else listening there answers too: only our own process counts.
+      for (int i = 0; i < 200 && !child_.Exited(); ++i) {
+        if (Accepts(port_) && RedisIsProcess(port_, child_.Pid())) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
       }
       child_.Stop(SIGKILL);
       if (restartKeepsPort_) break;
     }
-    throw std::runtime_error("redis-server did not start");
+    throw std::runtime_error("redis-server did not start on port " + std::to_string(port_) +
+                             " (see " + (dir_ / "redis.log").string() + ")");
   }
   void Restart() {
     restartKeepsPort_ = true;
@@ -205,17 +249,22 @@ class RedisCluster {
  public:
   RedisCluster() {
     for (int i = 0; i < 3; ++i) {
-      // The cluster bus listens on the port + 10000.
-      int port = 0;
-      for (int tries = 0; tries < 200 && port == 0; ++tries) {
+      // The cluster bus listens on the port + 10000. Either may be taken between the check and
+      // redis-server's bind (the kernel hands the same range to other tests' connections):
+      // a node that cannot bind ends at once and is started again on another pair.
+      for (int tries = 0; tries < 200 && static_cast<int>(nodes_.size()) == i; ++tries) {
         const int p = FreeLoopbackPort();
-        if (p + 10000 <= 65535 && !Accepts(p + 10000)) port = p;
+        if (p + 10000 > 65535 || Accepts(p + 10000)) continue;
+        try {
+          nodes_.push_back(std::make_unique<RedisServer>(
+              std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file",
+                                       "nodes.conf", "--cluster-node-timeout", "2000"},
+              p));
+        } catch (const std::runtime_error&) {
+        }
       }
-      if (port == 0) throw std::runtime_error("no loopback port with a free cluster bus port");
-      nodes_.push_back(std::make_unique<RedisServer>(
-          std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file",
-                                   "nodes.conf", "--cluster-node-timeout", "2000"},
-          port));
+      if (static_cast<int>(nodes_.size()) == i)
+        throw std::runtime_error("no loopback port pair a cluster node could listen on");
     }
     std::string cmd = std::string(KORVANNE_REDIS_CLI) + " --cluster create";
     for (const auto& n : nodes_) cmd += " " + n->Address();
@@ -235,6 +284,8 @@ class RedisCluster {
       if (!ok) throw std::runtime_error("the Redis Cluster did not come up");
     }
   }
+  size_t Nodes() const { return nodes_.size(); }
+  const RedisServer& Node(size_t i) const { return *nodes_.at(i); }
   // Every node, comma-separated, as --redis-cluster takes them.
   std::string Address() const {
     std::string a;

@@ -24,6 +24,7 @@
 
 #include "Registry.h"
 #include "data/Enums.h"
+#include "kit/Resources.h"
 #include "platform/DateTime.h"
 
 namespace korvanne {
@@ -111,6 +112,10 @@ struct Out<double> {  // durations kept as doubles print as the 32-bit values th
 template <>
 struct Out<std::vector<float>> {
   static Json Print(const std::vector<float>& v) { return FloatsValue(v); }
+};
+template <>
+struct Out<Resources> {
+  static Json Print(const Resources& v) { return FloatsValue(v); }
 };
 template <typename T>
 requires std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, bool> ||

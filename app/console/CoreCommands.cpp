@@ -33,8 +33,8 @@ void RegisterCore(Registry& r) {
   });
   res.Op("Addresources", [](ResourcesS& s, V v, float multiply, bool show) {
     if (v.size() > 6) throw CommandError("a resource vector has at most 6 entries");
-    s.Addresources(v, multiply, show);
-    return v;  // scaled in place
+    const Resources added = s.Addresources(v, multiply, show);
+    return V(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(v.size()));
   });
   res.Op("AddFarmResources", [](ResourcesS& s, const V& v, float multiply) {
     if (v.size() < 6) throw CommandError("a resource vector has 6 entries");

@@ -54,7 +54,7 @@ void RegisterVillage(Registry& r) {
   idle.Op("Setup", &I::Setup).Op("Initialize", &I::Initialize).Op("Tick", &I::Tick);
   idle.Op("IdleTicks", &I::IdleTicks).Op("TickResources", &I::TickResources);
   idle.Op("FeedCost", [](I& i, Production p) {
-    std::vector<float> resources;
+    Resources resources;
     float food = 0;
     i.FeedCost(p.id, resources, food);
     Json j;

@@ -124,7 +124,7 @@ void RewardedAds::VillageBoost() {
 }
 
 void RewardedAds::ResourcesIncreased() {
-  auto tally = gm.ResourcesS.LastResources;
+  const Resources tally = gm.ResourcesS.LastResources;
   gm.ResourcesS.Addresources(tally, 1.0f, true);
   gm.Presentation.Complete(tally);
   gm.ResourcesS.UpdateLastResources();
@@ -132,12 +132,12 @@ void RewardedAds::ResourcesIncreased() {
 
 void RewardedAds::IdleResourcesIncreased() {
   auto& made = gm.IdleMiningStatic.LastSessionResources;
-  auto tally = made;
+  const Resources tally = made;
   if (std::none_of(tally.begin(), tally.end(), [](float v) { return v > 0; })) return;
   gm.ResourcesS.Addresources(tally, 1.0f, true);
   gm.Presentation.Complete(tally);
   // Paid out twice now: the summary closes on its refresh and cannot double again.
-  made.assign(made.size(), 0.0f);
+  made = Resources();
 }
 
 void RewardedAds::Poll(float dt) {

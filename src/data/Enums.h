@@ -27,6 +27,14 @@ enum class Building : int {
   Huntsmans = 13
 };
 
+// A kind's name as the static data's columns spell it ("Wood", "WoodMin", "WoodCost").
+inline const char* ResourceName(ResourceType kind) {
+  constexpr const char* names[ResourcesTypesCount] = {"Wood",  "Food",   "Stone",
+                                                      "Steel", "Values", "Tallow"};
+  const int k = static_cast<int>(kind);
+  return k >= 0 && k < ResourcesTypesCount ? names[k] : "Unknown";
+}
+
 inline const char* ExperienceName(ExperienceKind kind) {
   switch (kind) {
     case ExperienceKind::Player:

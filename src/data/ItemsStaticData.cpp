@@ -30,24 +30,10 @@ const Row* AtPosition(const std::vector<Row>& rows, int position) {
   return &rows[static_cast<size_t>(position)];
 }
 
-std::vector<float> Zeros() {
-  return std::vector<float>(ResourcesTypesCount, 0.0f);
-}
-
-template <typename Row>
-std::vector<float> Amounts(const Row* row) {
-  if (!row) return Zeros();
-  return {row->Wood, row->Food, row->Stone, row->Steel, row->Values, row->Tallow};
-}
-
-template <typename Row>
-std::array<float, 6> Mins(const Row& r) {
-  return {r.WoodMin, r.FoodMin, r.StoneMin, r.SteelMin, r.ValuesMin, r.TallowMin};
-}
-
-template <typename Row>
-std::array<float, 6> Maxs(const Row& r) {
-  return {r.WoodMax, r.FoodMax, r.StoneMax, r.SteelMax, r.ValuesMax, r.TallowMax};
+// A missing row reads as nothing to pay and nothing gained.
+template <typename Row, typename Member>
+Resources Amounts(const Row* row, Member member) {
+  return row ? row->*member : Resources();
 }
 
 }  // namespace
@@ -83,11 +69,10 @@ int ItemsStaticData::Prestige() const {
   return context_ ? context_->Prestige() : 1;
 }
 
-std::vector<float> ItemsStaticData::Roll(const std::array<float, 6>& min,
-                                         const std::array<float, 6>& max, float factor) const {
+Resources ItemsStaticData::Roll(const Resources& min, const Resources& max, float factor) const {
   // One draw per kind, in kind order, so a seeded game replays the same loot.
-  std::vector<float> out(ResourcesTypesCount, 0.0f);
-  for (size_t k = 0; k < out.size(); ++k) {
+  Resources out;
+  for (size_t k = 0; k < Resources::Kinds; ++k) {
     float v = context_ ? context_->RandomRange(min[k], max[k]) : min[k];
     out[k] = v * factor;
   }
@@ -113,19 +98,16 @@ const ElementsStatic* ItemsStaticData::GetElement(int id) const {
   return Told(FindById(Elements, id), "Elements", id);
 }
 
-std::vector<float> ItemsStaticData::GetResources(int id) const {
-  std::vector<float> out = Amounts(GetElement(id));
-  float prestige = static_cast<float>(Prestige());
-  for (float& v : out) v *= prestige;
-  return out;
+Resources ItemsStaticData::GetResources(int id) const {
+  return Amounts(GetElement(id), &ElementsStatic::Yield) * static_cast<float>(Prestige());
 }
 
 const VillageResourcesStatic* ItemsStaticData::FindBuilding(int id) const {
   return FindById(VillageResources, id);
 }
 
-std::vector<float> ItemsStaticData::GetBuildingResources(int id) const {
-  return Amounts(Told(FindBuilding(id), "VillageResources", id));
+Resources ItemsStaticData::GetBuildingResources(int id) const {
+  return Amounts(Told(FindBuilding(id), "VillageResources", id), &VillageResourcesStatic::Cost);
 }
 
 static int BuildingRowId(const StaticDataContext* context, Building building) {
@@ -134,7 +116,7 @@ static int BuildingRowId(const StaticDataContext* context, Building building) {
   return b * 100 + level;
 }
 
-std::vector<float> ItemsStaticData::GetActualBuildingResources(Building building) const {
+Resources ItemsStaticData::GetActualBuildingResources(Building building) const {
   return GetBuildingResources(BuildingRowId(context_, building));
 }
 
@@ -153,22 +135,22 @@ const PotionsCraftStatic* ItemsStaticData::FindPotion(int id) const {
   return FindById(PotionsCraft, id);
 }
 
-std::vector<float> ItemsStaticData::GetPotionResources(int id) const {
-  return Amounts(Told(FindPotion(id), "PotionsCraft", id));
+Resources ItemsStaticData::GetPotionResources(int id) const {
+  return Amounts(Told(FindPotion(id), "PotionsCraft", id), &PotionsCraftStatic::Cost);
 }
 
 const RaidsInfoStatic* ItemsStaticData::FindRaid(int id) const {
   return FindById(Raids, id);
 }
 
-std::vector<float> ItemsStaticData::GetRaidCostResources(int id) const {
-  return Amounts(Told(FindRaid(id), "Raids", id));
+Resources ItemsStaticData::GetRaidCostResources(int id) const {
+  return Amounts(Told(FindRaid(id), "Raids", id), &RaidsInfoStatic::Cost);
 }
 
-std::vector<float> ItemsStaticData::GetRaidIncomeResources(int id) const {
+Resources ItemsStaticData::GetRaidIncomeResources(int id) const {
   const RaidsInfoStatic* row = Told(FindRaid(id), "Raids", id);
-  if (!row) return Zeros();
-  return Roll(Mins(*row), Maxs(*row), static_cast<float>(Prestige()));
+  if (!row) return {};
+  return Roll(row->Min, row->Max, static_cast<float>(Prestige()));
 }
 
 int ItemsStaticData::GetRaidsCount() const {
@@ -179,20 +161,20 @@ const ChestsInfoStatic* ItemsStaticData::FindChest(int id) const {
   return FindById(Chests, id);
 }
 
-std::vector<float> ItemsStaticData::GetHuntsmansCostResources(int id) const {
-  return Amounts(Told(FindChest(id), "Chests", id));
+Resources ItemsStaticData::GetHuntsmansCostResources(int id) const {
+  return Amounts(Told(FindChest(id), "Chests", id), &ChestsInfoStatic::Cost);
 }
 
-std::vector<float> ItemsStaticData::GetHuntsmansIncomeResources(int id) const {
+Resources ItemsStaticData::GetHuntsmansIncomeResources(int id) const {
   const ChestsInfoStatic* row = Told(FindChest(id), "Chests", id);
-  if (!row) return Zeros();
-  return Roll(Mins(*row), Maxs(*row), static_cast<float>(Prestige()));
+  if (!row) return {};
+  return Roll(row->Min, row->Max, static_cast<float>(Prestige()));
 }
 
-std::vector<float> ItemsStaticData::GetChestResources(int id) const {
+Resources ItemsStaticData::GetChestResources(int id) const {
   const ChestsInfoStatic* row = Told(FindChest(id), "Chests", id);
-  if (!row) return Zeros();
-  return Roll(Mins(*row), Maxs(*row), 1.0f);
+  if (!row) return {};
+  return Roll(row->Min, row->Max, 1.0f);
 }
 
 const MarketPack* ItemsStaticData::GetPack(int id) const {
@@ -211,24 +193,22 @@ float ItemsStaticData::GetPackPrice(int id) const {
   return pack ? pack->PriceGold : 0.0f;
 }
 
-std::vector<float> ItemsStaticData::GetPackProduct(int id) const {
+Resources ItemsStaticData::GetPackProduct(int id) const {
   const MarketPack* pack = GetPack(id);
-  if (!pack) return Zeros();
+  if (!pack) return {};
   // Packs grow with the player; gold stays as priced.
   float level = static_cast<float>(context_ ? context_->PlayerLevel() : 0);
-  return {pack->Wood * level,  pack->Food * level, pack->Stone * level,
-          pack->Steel * level, pack->Values,       pack->Tallow * level};
+  Resources product = pack->Product * level;
+  product.Values() = pack->Product.Values();
+  return product;
 }
 
-std::vector<float> ItemsStaticData::GetWorkersCost(int id) const {
-  const VillageWorkersStatic* row = Told(AtPosition(Workers, id), "Workers", id);
-  if (!row) return Zeros();
-  return {row->WoodCost,  row->FoodCost,   row->StoneCost,
-          row->SteelCost, row->ValuesCost, row->TallowCost};
+Resources ItemsStaticData::GetWorkersCost(int id) const {
+  return Amounts(Told(AtPosition(Workers, id), "Workers", id), &VillageWorkersStatic::Cost);
 }
 
-std::vector<float> ItemsStaticData::GetWorkersResources(int id) const {
-  return Amounts(Told(AtPosition(Workers, id), "Workers", id));
+Resources ItemsStaticData::GetWorkersResources(int id) const {
+  return Amounts(Told(AtPosition(Workers, id), "Workers", id), &VillageWorkersStatic::Production);
 }
 
 const EnergyStatic* ItemsStaticData::GetEnergyInfo() const {
@@ -282,7 +262,7 @@ float ItemsStaticData::GetLVLValue(int row, ExperienceKind kind) const {
   return LVL[static_cast<size_t>(row)].Value(kind);
 }
 
-std::optional<std::vector<float>> ItemsStaticData::GetUpgradeCost(Building building) const {
+std::optional<Resources> ItemsStaticData::GetUpgradeCost(Building building) const {
   const int level = context_ ? context_->BuildingLevel(static_cast<int>(building)) : 0;
   // The top level's row describes the building there; it prices no further upgrade.
   if (limits::IsTopLevel(building, level) || level < 0) return std::nullopt;

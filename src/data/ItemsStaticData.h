@@ -10,6 +10,7 @@
 
 #include "data/Enums.h"
 #include "data/StaticDataContext.h"
+#include "kit/Resources.h"
 
 namespace korvanne {
 
@@ -55,23 +56,13 @@ struct ElementsStatic {
   ExperienceKind MiningType = ExperienceKind::Player;
   float HP = 0;
   float Exp = 0;
-  float Wood = 0;
-  float Stone = 0;  // declared before Food; vectors are still in kind order
-  float Food = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
+  Resources Yield;  // columns Wood..Tallow (the document lists Stone before Food)
 };
 
 struct VillageResourcesStatic {
   int ID = 0;  // building * 100 + level
   std::string Name;
-  float Wood = 0;
-  float Food = 0;
-  float Stone = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
+  Resources Cost;  // columns Wood..Tallow: the upgrade from this level
   float Workers = 0;
 };
 
@@ -84,12 +75,7 @@ struct TextStatic {
 struct PotionsCraftStatic {
   int ID = 0;
   std::string Name;
-  float Wood = 0;
-  float Food = 0;
-  float Stone = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
+  Resources Cost;  // columns Wood..Tallow
   float CraftTime = 0;
   float BoostTime = 0;
   float BonusMultiplier = 0;
@@ -98,63 +84,23 @@ struct PotionsCraftStatic {
 
 struct VillageWorkersStatic {
   int ID = 0;
-  float Wood = 0;  // production of one worker per second
-  float Food = 0;
-  float Stone = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
-  float WoodCost = 0;  // one hour of food for one worker
-  float FoodCost = 0;
-  float StoneCost = 0;
-  float SteelCost = 0;
-  float ValuesCost = 0;
-  float TallowCost = 0;
+  Resources Production;  // columns Wood..Tallow: one worker per second
+  Resources Cost;        // columns WoodCost..TallowCost: one hour of food for one worker
 };
 
 struct RaidsInfoStatic {
-  int ID = 0;  // rank
-  float Wood = 0;
-  float Food = 0;
-  float Stone = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
-  float WoodMin = 0;
-  float FoodMin = 0;
-  float StoneMin = 0;
-  float SteelMin = 0;
-  float ValuesMin = 0;
-  float TallowMin = 0;
-  float WoodMax = 0;
-  float FoodMax = 0;
-  float StoneMax = 0;
-  float SteelMax = 0;
-  float ValuesMax = 0;
-  float TallowMax = 0;
+  int ID = 0;      // rank
+  Resources Cost;  // columns Wood..Tallow
+  Resources Min;   // columns WoodMin..TallowMin: the loot's range
+  Resources Max;   // columns WoodMax..TallowMax
   float Length = 0;
 };
 
 struct ChestsInfoStatic {
-  int ID = 0;  // lodge level for orders, chest quality for contents
-  float Wood = 0;
-  float Food = 0;
-  float Stone = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
-  float WoodMin = 0;
-  float FoodMin = 0;
-  float StoneMin = 0;
-  float SteelMin = 0;
-  float ValuesMin = 0;
-  float TallowMin = 0;
-  float WoodMax = 0;
-  float FoodMax = 0;
-  float StoneMax = 0;
-  float SteelMax = 0;
-  float ValuesMax = 0;
-  float TallowMax = 0;
+  int ID = 0;      // lodge level for orders, chest quality for contents
+  Resources Cost;  // columns Wood..Tallow
+  Resources Min;   // columns WoodMin..TallowMin: the loot's range
+  Resources Max;   // columns WoodMax..TallowMax
   float Time = 0;
 };
 
@@ -165,12 +111,7 @@ struct MarketPack {
   int Text = 0;  // text id of the description
   float PriceMoney = 0;
   float PriceGold = 0;
-  float Wood = 0;
-  float Food = 0;
-  float Stone = 0;
-  float Steel = 0;
-  float Values = 0;
-  float Tallow = 0;
+  Resources Product;  // columns Wood..Tallow
 };
 
 struct EnergyStatic {
@@ -204,14 +145,14 @@ struct InstrumentLevel {
 };
 struct RaidTerms {
   float Length = 0;  // the Raids row at the rank's position
-  std::vector<float> Cost;
+  Resources Cost;
 };
 struct HuntsmansOrder {
   float Time = 0;  // the Chests row at the level's position
-  std::vector<float> Cost;
+  Resources Cost;
 };
 struct PotionRecipe {
-  std::vector<float> Cost;
+  Resources Cost;
   float CraftTime = 0;
   float BoostTime = 0;
   float BonusMultiplier = 0;
@@ -220,7 +161,7 @@ struct PotionRecipe {
 struct PackInfo {
   PackType Type = PackType::Market;
   float PriceGold = 0;
-  std::vector<float> Product;  // scaled by the player's level, gold unscaled
+  Resources Product;  // scaled by the player's level, gold unscaled
 };
 
 class ItemsStaticData {
@@ -251,28 +192,28 @@ class ItemsStaticData {
   std::string GetText(int id) const;
   const TextStatic* FindText(int id) const;
   const ElementsStatic* GetElement(int id) const;
-  std::vector<float> GetResources(int id) const;  // yields x prestige
+  Resources GetResources(int id) const;  // yields x prestige
   const VillageResourcesStatic* FindBuilding(int id) const;
-  std::vector<float> GetBuildingResources(int id) const;
-  std::vector<float> GetActualBuildingResources(Building building) const;
+  Resources GetBuildingResources(int id) const;
+  Resources GetActualBuildingResources(Building building) const;
   std::string GetActualBuildingName(Building building) const;
   int GetBuildingWorkers(int id) const;
   const PotionsCraftStatic* FindPotion(int id) const;
-  std::vector<float> GetPotionResources(int id) const;
+  Resources GetPotionResources(int id) const;
   const RaidsInfoStatic* FindRaid(int id) const;
-  std::vector<float> GetRaidCostResources(int id) const;
-  std::vector<float> GetRaidIncomeResources(int id) const;  // random x prestige
+  Resources GetRaidCostResources(int id) const;
+  Resources GetRaidIncomeResources(int id) const;  // random x prestige
   int GetRaidsCount() const;
   const ChestsInfoStatic* FindChest(int id) const;
-  std::vector<float> GetHuntsmansCostResources(int id) const;
-  std::vector<float> GetHuntsmansIncomeResources(int id) const;  // random x prestige
-  std::vector<float> GetChestResources(int id) const;            // random, no prestige
+  Resources GetHuntsmansCostResources(int id) const;
+  Resources GetHuntsmansIncomeResources(int id) const;  // random x prestige
+  Resources GetChestResources(int id) const;            // random, no prestige
   const MarketPack* GetPack(int id) const;
   int GetPacksCount(PackType type) const;
   float GetPackPrice(int id) const;
-  std::vector<float> GetPackProduct(int id) const;  // x player level, Values unscaled
-  std::vector<float> GetWorkersCost(int id) const;
-  std::vector<float> GetWorkersResources(int id) const;
+  Resources GetPackProduct(int id) const;  // x player level, Values unscaled
+  Resources GetWorkersCost(int id) const;
+  Resources GetWorkersResources(int id) const;
   const EnergyStatic* GetEnergyInfo() const;
   const EnergyStatic* FindEnergy(int id) const;
 
@@ -283,7 +224,7 @@ class ItemsStaticData {
   // reads the last one.
   float GetLVLValue(int row, ExperienceKind kind) const;
   // The cost of upgrading the building from its current level; nullopt at the top level.
-  std::optional<std::vector<float>> GetUpgradeCost(Building building) const;
+  std::optional<Resources> GetUpgradeCost(Building building) const;
   std::optional<RaidTerms> GetRaidTerms(int rank) const;
   std::optional<HuntsmansOrder> GetHuntsmansOrder(int level) const;
   std::optional<PotionRecipe> GetPotionRecipe(int id) const;
@@ -300,8 +241,7 @@ class ItemsStaticData {
     return row;
   }
   int Prestige() const;
-  std::vector<float> Roll(const std::array<float, 6>& min, const std::array<float, 6>& max,
-                          float factor) const;
+  Resources Roll(const Resources& min, const Resources& max, float factor) const;
 
   StaticDataContext* context_ = nullptr;
 };

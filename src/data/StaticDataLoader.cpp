@@ -1,6 +1,7 @@
 #include "data/StaticDataLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -17,15 +18,31 @@ namespace korvanne {
 
 namespace {
 
+// Six columns, one per kind in kind order, read into one amount of each.
+template <typename R>
+struct Group {
+  Resources R::*member;
+  std::array<std::string, Resources::Kinds> columns;  // named once, not per row
+};
+
 template <typename R>
 using Member = std::variant<int R::*, float R::*, std::string R::*, ExperienceKind R::*,
-                            PotionBonus R::*, PackType R::*>;
+                            PotionBonus R::*, PackType R::*, Group<R>>;
 
 template <typename R>
 struct Field {
-  const char* name;
+  const char* name;  // of a group: what follows each kind's name ("" for Wood, "Min" for WoodMin)
   Member<R> member;
 };
+
+// The six columns named by the kind and `suffix`: Wood..Tallow, WoodMin..TallowMin.
+template <typename R>
+Field<R> Kinds(Resources R::*member, const char* suffix = "") {
+  Group<R> group{member, {}};
+  for (size_t k = 0; k < Resources::Kinds; ++k)
+    group.columns[k] = std::string(ResourceName(static_cast<ResourceType>(k))) + suffix;
+  return {suffix, std::move(group)};
+}
 
 template <typename E>
 struct EnumName {
@@ -137,10 +154,8 @@ template <>
 const std::vector<Field<ElementsStatic>>& Schema() {
   using R = ElementsStatic;
   static const std::vector<Field<R>> f = {
-      {"ID", &R::ID},         {"Name", &R::Name},    {"MiningType", &R::MiningType},
-      {"HP", &R::HP},         {"Exp", &R::Exp},      {"Wood", &R::Wood},
-      {"Stone", &R::Stone},   {"Food", &R::Food},    {"Steel", &R::Steel},
-      {"Values", &R::Values}, {"Tallow", &R::Tallow}};
+      {"ID", &R::ID}, {"Name", &R::Name}, {"MiningType", &R::MiningType},
+      {"HP", &R::HP}, {"Exp", &R::Exp},   Kinds(&R::Yield)};
   return f;
 }
 
@@ -148,9 +163,7 @@ template <>
 const std::vector<Field<VillageResourcesStatic>>& Schema() {
   using R = VillageResourcesStatic;
   static const std::vector<Field<R>> f = {
-      {"ID", &R::ID},         {"Name", &R::Name},     {"Wood", &R::Wood},
-      {"Food", &R::Food},     {"Stone", &R::Stone},   {"Steel", &R::Steel},
-      {"Values", &R::Values}, {"Tallow", &R::Tallow}, {"Workers", &R::Workers}};
+      {"ID", &R::ID}, {"Name", &R::Name}, Kinds(&R::Cost), {"Workers", &R::Workers}};
   return f;
 }
 
@@ -167,12 +180,7 @@ const std::vector<Field<PotionsCraftStatic>>& Schema() {
   using R = PotionsCraftStatic;
   static const std::vector<Field<R>> f = {{"ID", &R::ID},
                                           {"Name", &R::Name},
-                                          {"Wood", &R::Wood},
-                                          {"Food", &R::Food},
-                                          {"Stone", &R::Stone},
-                                          {"Steel", &R::Steel},
-                                          {"Values", &R::Values},
-                                          {"Tallow", &R::Tallow},
+                                          Kinds(&R::Cost),
                                           {"CraftTime", &R::CraftTime},
                                           {"BoostTime", &R::BoostTime},
                                           {"BonusMultiplier", &R::BonusMultiplier},
@@ -183,19 +191,8 @@ const std::vector<Field<PotionsCraftStatic>>& Schema() {
 template <>
 const std::vector<Field<VillageWorkersStatic>>& Schema() {
   using R = VillageWorkersStatic;
-  static const std::vector<Field<R>> f = {{"ID", &R::ID},
-                                          {"Wood", &R::Wood},
-                                          {"Food", &R::Food},
-                                          {"Stone", &R::Stone},
-                                          {"Steel", &R::Steel},
-                                          {"Values", &R::Values},
-                                          {"Tallow", &R::Tallow},
-                                          {"WoodCost", &R::WoodCost},
-                                          {"FoodCost", &R::FoodCost},
-                                          {"StoneCost", &R::StoneCost},
-                                          {"SteelCost", &R::SteelCost},
-                                          {"ValuesCost", &R::ValuesCost},
-                                          {"TallowCost", &R::TallowCost}};
+  static const std::vector<Field<R>> f = {
+      {"ID", &R::ID}, Kinds(&R::Production), Kinds(&R::Cost, "Cost")};
   return f;
 }
 
@@ -203,24 +200,9 @@ template <>
 const std::vector<Field<RaidsInfoStatic>>& Schema() {
   using R = RaidsInfoStatic;
   static const std::vector<Field<R>> f = {{"ID", &R::ID},
-                                          {"Wood", &R::Wood},
-                                          {"Food", &R::Food},
-                                          {"Stone", &R::Stone},
-                                          {"Steel", &R::Steel},
-                                          {"Values", &R::Values},
-                                          {"Tallow", &R::Tallow},
-                                          {"WoodMin", &R::WoodMin},
-                                          {"FoodMin", &R::FoodMin},
-                                          {"StoneMin", &R::StoneMin},
-                                          {"SteelMin", &R::SteelMin},
-                                          {"ValuesMin", &R::ValuesMin},
-                                          {"TallowMin", &R::TallowMin},
-                                          {"WoodMax", &R::WoodMax},
-                                          {"FoodMax", &R::FoodMax},
-                                          {"StoneMax", &R::StoneMax},
-                                          {"SteelMax", &R::SteelMax},
-                                          {"ValuesMax", &R::ValuesMax},
-                                          {"TallowMax", &R::TallowMax},
+                                          Kinds(&R::Cost),
+                                          Kinds(&R::Min, "Min"),
+                                          Kinds(&R::Max, "Max"),
                                           {"Length", &R::Length}};
   return f;
 }
@@ -229,24 +211,9 @@ template <>
 const std::vector<Field<ChestsInfoStatic>>& Schema() {
   using R = ChestsInfoStatic;
   static const std::vector<Field<R>> f = {{"ID", &R::ID},
-                                          {"Wood", &R::Wood},
-                                          {"Food", &R::Food},
-                                          {"Stone", &R::Stone},
-                                          {"Steel", &R::Steel},
-                                          {"Values", &R::Values},
-                                          {"Tallow", &R::Tallow},
-                                          {"WoodMin", &R::WoodMin},
-                                          {"FoodMin", &R::FoodMin},
-                                          {"StoneMin", &R::StoneMin},
-                                          {"SteelMin", &R::SteelMin},
-                                          {"ValuesMin", &R::ValuesMin},
-                                          {"TallowMin", &R::TallowMin},
-                                          {"WoodMax", &R::WoodMax},
-                                          {"FoodMax", &R::FoodMax},
-                                          {"StoneMax", &R::StoneMax},
-                                          {"SteelMax", &R::SteelMax},
-                                          {"ValuesMax", &R::ValuesMax},
-                                          {"TallowMax", &R::TallowMax},
+                                          Kinds(&R::Cost),
+                                          Kinds(&R::Min, "Min"),
+                                          Kinds(&R::Max, "Max"),
                                           {"Time", &R::Time}};
   return f;
 }
@@ -260,12 +227,7 @@ const std::vector<Field<MarketPack>>& Schema() {
                                           {"Text", &R::Text},
                                           {"PriceMoney", &R::PriceMoney},
                                           {"PriceGold", &R::PriceGold},
-                                          {"Wood", &R::Wood},
-                                          {"Food", &R::Food},
-                                          {"Stone", &R::Stone},
-                                          {"Steel", &R::Steel},
-                                          {"Values", &R::Values},
-                                          {"Tallow", &R::Tallow}};
+                                          Kinds(&R::Product)};
   return f;
 }
 
@@ -295,33 +257,53 @@ struct Where {
   }
 };
 
-template <typename R>
-bool ReadField(R& row, const Field<R>& field, std::string_view text, const Where& where,
+template <typename T>
+bool ReadValue(T& out, std::string_view column, std::string_view text, const Where& where,
                std::string& error) {
   auto bad = [&](const std::string& what) {
-    error = where.Row() + ": field " + field.name + " " + what + ": \"" + std::string(text) + "\"";
+    error = where.Row() + ": field " + std::string(column) + " " + what + ": \"" +
+            std::string(text) + "\"";
     return false;
   };
+  if constexpr (std::is_same_v<T, int>) {
+    if (!ParseInt(text, out)) return bad("is not a whole number");
+  } else if constexpr (std::is_same_v<T, float>) {
+    if (!ParseFloat(text, out)) return bad("is not a number");
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out = std::string(text);
+  } else if constexpr (std::is_same_v<T, ExperienceKind>) {
+    if (!ParseEnum(Trim(text), kExperienceNames, out))
+      return bad("is not one of " + MemberList(kExperienceNames));
+  } else if constexpr (std::is_same_v<T, PotionBonus>) {
+    if (!ParseEnum(Trim(text), kBonusNames, out))
+      return bad("is not one of " + MemberList(kBonusNames));
+  } else if constexpr (std::is_same_v<T, PackType>) {
+    if (!ParseEnum(Trim(text), kPackNames, out))
+      return bad("is not one of " + MemberList(kPackNames));
+  }
+  return true;
+}
+
+// Reads the field's column (or, for a group, its six) from the item; a missing column keeps the
+// row's default.
+template <typename R>
+bool ReadField(R& row, const Field<R>& field, pugi::xml_node item, const Where& where,
+               std::string& error) {
   return std::visit(
-      [&](auto member) -> bool {
-        using T = std::remove_reference_t<decltype(row.*member)>;
-        if constexpr (std::is_same_v<T, int>) {
-          if (!ParseInt(text, row.*member)) return bad("is not a whole number");
-        } else if constexpr (std::is_same_v<T, float>) {
-          if (!ParseFloat(text, row.*member)) return bad("is not a number");
-        } else if constexpr (std::is_same_v<T, std::string>) {
-          row.*member = std::string(text);
-        } else if constexpr (std::is_same_v<T, ExperienceKind>) {
-          if (!ParseEnum(Trim(text), kExperienceNames, row.*member))
-            return bad("is not one of " + MemberList(kExperienceNames));
-        } else if constexpr (std::is_same_v<T, PotionBonus>) {
-          if (!ParseEnum(Trim(text), kBonusNames, row.*member))
-            return bad("is not one of " + MemberList(kBonusNames));
-        } else if constexpr (std::is_same_v<T, PackType>) {
-          if (!ParseEnum(Trim(text), kPackNames, row.*member))
-            return bad("is not one of " + MemberList(kPackNames));
+      [&](const auto& member) -> bool {
+        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Group<R>>) {
+          Resources& amounts = row.*(member.member);
+          for (size_t k = 0; k < Resources::Kinds; ++k) {
+            const std::string& column = member.columns[k];
+            pugi::xml_node node = item.child(column.c_str());
+            if (node && !ReadValue(amounts[k], column, node.text().get(), where, error))
+              return false;
+          }
+          return true;
+        } else {
+          pugi::xml_node node = item.child(field.name);
+          return !node || ReadValue(row.*member, field.name, node.text().get(), where, error);
         }
-        return true;
       },
       field.member);
 }
@@ -343,16 +325,13 @@ bool ReadList(pugi::xml_node root, const std::string& file, const char* listName
     R row{};
     Where where{file, listName, position, false, 0};
     // The ID first, so every later message can name the row by it.
-    if (pugi::xml_node idNode = item.child("ID")) {
-      if (!ReadField(row, fields.front(), idNode.text().get(), where, error)) return false;
+    if (item.child("ID")) {
+      if (!ReadField(row, fields.front(), item, where, error)) return false;
       where.hasId = true;
       where.id = row.ID;
     }
-    for (size_t i = 1; i < fields.size(); ++i) {
-      pugi::xml_node node = item.child(fields[i].name);
-      if (!node) continue;
-      if (!ReadField(row, fields[i], node.text().get(), where, error)) return false;
-    }
+    for (size_t i = 1; i < fields.size(); ++i)
+      if (!ReadField(row, fields[i], item, where, error)) return false;
     rows.push_back(std::move(row));
     ++position;
   }

@@ -101,13 +101,13 @@ class Checker {
 
   template <typename T>
   void Ranges(const char* list, const T& r) {
-    const float mins[] = {r.WoodMin, r.FoodMin, r.StoneMin, r.SteelMin, r.ValuesMin, r.TallowMin};
-    const float maxs[] = {r.WoodMax, r.FoodMax, r.StoneMax, r.SteelMax, r.ValuesMax, r.TallowMax};
-    const char* kinds[] = {"Wood", "Food", "Stone", "Steel", "Values", "Tallow"};
-    for (int k = 0; k < ResourcesTypesCount; ++k)
-      if (mins[k] > maxs[k] || mins[k] < 0)
-        Problem(Row(list, r.ID) + ": " + kinds[k] + "Min " + std::to_string(mins[k]) + " and " +
-                kinds[k] + "Max " + std::to_string(maxs[k]) + " are not a range");
+    for (int k = 0; k < ResourcesTypesCount; ++k) {
+      const float min = r.Min[static_cast<size_t>(k)], max = r.Max[static_cast<size_t>(k)];
+      const char* kind = ResourceName(static_cast<ResourceType>(k));
+      if (min > max || min < 0)
+        Problem(Row(list, r.ID) + ": " + kind + "Min " + std::to_string(min) + " and " + kind +
+                "Max " + std::to_string(max) + " are not a range");
+    }
   }
 
   void Texts() {
@@ -220,13 +220,8 @@ class Checker {
           Missing("VillageResources", id);
           continue;
         }
-        const float cost[] = {row->Wood,   row->Food,   row->Stone,  row->Steel,
-                              row->Values, row->Tallow, row->Workers};
-        for (float v : cost)
-          if (v < 0) {
-            Problem(Row("VillageResources", id) + " has a negative amount");
-            break;
-          }
+        if (!row->Cost.Covers(Resources()) || row->Workers < 0)
+          Problem(Row("VillageResources", id) + " has a negative amount");
       }
   }
 

@@ -89,9 +89,9 @@ void Element::Cut() {
   gm.ExpirienceController.SetExp(Instrument, exp, true);
   gm.ExpirienceController.SetExp(ExperienceKind::Player, exp, true);
   if (gameObject->collider) gameObject->collider->enabled = false;
-  std::vector<float> amounts = gm.ItemMapper.Data->GetResources(id);
   const float m = 1.0f + gm.BoostStatic.ResourcesBoost;
-  gm.ResourcesS.Addresources(amounts, m, true);
+  const Resources amounts =
+      gm.ResourcesS.Addresources(gm.ItemMapper.Data->GetResources(id), m, true);
   gm.ResourcesS.AddFarmResources(amounts, 1.0f);
   gm.RageStatic.IncreaseRage();
   gm.Energy.ResourcesCapacityCurrent += 1;

@@ -51,7 +51,7 @@ void Presentation::AchievementsUnlocked(const std::vector<size_t>& indices) {
 void Presentation::ChestEnded(ChestEnding how) {
   gm.UI_.GameUI.ChestEnded(how);
 }
-void Presentation::AddResources(const std::vector<float>& resources) {
+void Presentation::AddResources(const Resources& resources) {
   gm.UI_.ResourceMinedForm.AddResources(resources);
 }
 void Presentation::LevelUp(ExperienceKind kind) {
@@ -63,10 +63,10 @@ void Presentation::UpdateMininngButtons() {
 void Presentation::UpdateMinngButtons() {
   gm.UI_.UpdateMinngButtons();
 }
-void Presentation::ChestOpened(const std::vector<float>& resources, int chests) {
+void Presentation::ChestOpened(const Resources& resources, int chests) {
   gm.UI_.OpenChestOpened(resources, chests);
 }
-void Presentation::TradeSuccesfull(int id, const std::vector<float>& product) {
+void Presentation::TradeSuccesfull(int id, const Resources& product) {
   gm.UI_.TradeSuccesfull(id, product);
 }
 
@@ -76,7 +76,7 @@ void Presentation::DiscardTutorial() {
 void Presentation::IdleMiningForm() {
   gm.UI_.Notifications.IdleMiningForm();
 }
-void Presentation::Complete(const std::vector<float>& resources) {
+void Presentation::Complete(const Resources& resources) {
   gm.UI_.Notifications.Complete(resources);
 }
 void Presentation::CheckNotification(int level, ExperienceKind kind) {

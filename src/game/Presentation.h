@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/Enums.h"
+#include "kit/Resources.h"
 
 namespace korvanne {
 
@@ -33,23 +34,23 @@ class Presentation {
   void SetupVillageButtons();  // VillageButtons.Setup
 
   // The interface groups and windows (UI).
-  void NoEnergy();                                         // VillageUI
-  void CartFull();                                         // GameUI
-  void ChestFull();                                        // GameUI
-  void ChestEnded(ChestEnding how);                        // Toasts
-  void AddResources(const std::vector<float>& resources);  // ResourceMinedForm
-  void LevelUp(ExperienceKind kind);                       // MiningButtons
-  void UpdateMininngButtons();                             // MiningButtons
-  void UpdateMinngButtons();                               // UI
+  void NoEnergy();                                // VillageUI
+  void CartFull();                                // GameUI
+  void ChestFull();                               // GameUI
+  void ChestEnded(ChestEnding how);               // Toasts
+  void AddResources(const Resources& resources);  // ResourceMinedForm
+  void LevelUp(ExperienceKind kind);              // MiningButtons
+  void UpdateMininngButtons();                    // MiningButtons
+  void UpdateMinngButtons();                      // UI
   // The panel that shows what `chests` opened chests held.
-  void ChestOpened(const std::vector<float>& resources, int chests);
-  void TradeSuccesfull(int id, const std::vector<float>& product);
+  void ChestOpened(const Resources& resources, int chests);
+  void TradeSuccesfull(int id, const Resources& product);
   void AchievementsUnlocked(const std::vector<size_t>& indices);  // Toasts
 
   // Hints and summaries (Notifications, NotificationsControll).
   void DiscardTutorial();
   void IdleMiningForm();
-  void Complete(const std::vector<float>& resources);
+  void Complete(const Resources& resources);
   void CheckNotification(int level, ExperienceKind kind);
   void LimitNotification(ExperienceKind kind);
 

@@ -35,7 +35,7 @@ void MarketStatic::ApplyBankPack(int id) {
   gm.InAppManager_.BuyProductID(std::to_string(id));
 }
 
-void MarketStatic::ApplyPackResources(int id, std::vector<float> product) {
+void MarketStatic::ApplyPackResources(int id, const Resources& product) {
   gm.ResourcesS.Addresources(product, 1.0f, true);
   SuccessfulBuy();
   gm.Presentation.TradeSuccesfull(id, product);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Enums.h"
+#include "kit/Resources.h"
 #include "platform/Store.h"
 
 namespace korvanne {
@@ -20,7 +21,7 @@ class MarketStatic {
   // no such pack).
   bool ApplyPack(int id);
   void ApplyBankPack(int id);
-  void ApplyPackResources(int id, std::vector<float> product);
+  void ApplyPackResources(int id, const Resources& product);
   void SuccessfulBuy();
   void CantBuy();
 

@@ -109,9 +109,8 @@ void RaidsStatic::Complete(Raid& raid) {
 
 void RaidsStatic::Claim(Raid& raid) {
   if (raid.Status != RaidStatus::Complete) return;
-  auto reward = raid.Resources;
-  reward.resize(ResourcesTypesCount, 0.0f);
-  gm.ResourcesS.Addresources(reward, 1.0f, true);
+  // A stored reward short of a kind gives none of it.
+  gm.ResourcesS.Addresources(Resources(raid.Resources), 1.0f, true);
   gm.Data.SetScore(gm.Data.Record().Score + raid.Rank * 50);
   raid.Status = RaidStatus::Claimed;
   gm.Data.SaveData();

@@ -22,49 +22,45 @@ void ResourcesS::AddResource(int kind, float value) {
   ResourcesContainerCount.Invoke();
 }
 
-std::vector<float> ResourcesS::GetAllResources() const {
-  const auto& r = gm.Data.Record().Resources;
-  return std::vector<float>(r.begin(), r.begin() + gm.Constants.ResourcesTypesCount);
+Resources ResourcesS::GetAllResources() const {
+  return gm.Data.Record().Resources;
 }
 
-bool ResourcesS::EnoughResources(const std::vector<float>& cost) const {
-  auto have = GetAllResources();
-  for (int kind = 0; kind < gm.Constants.ResourcesTypesCount; ++kind)
-    if (have[kind] < cost.at(kind)) return false;
-  return true;
+bool ResourcesS::EnoughResources(const Resources& cost) const {
+  return GetAllResources().Covers(cost);
 }
 
-bool ResourcesS::SubtractResources(const std::vector<float>& cost) {
-  for (size_t i = 0; i < cost.size(); ++i)
-    if (GetResource(static_cast<int>(i)) < cost[i]) return false;
-  for (size_t i = 0; i < cost.size(); ++i)
-    SetResource(static_cast<int>(i), GetResource(static_cast<int>(i)) - cost[i]);
+bool ResourcesS::SubtractResources(const Resources& cost) {
+  Resources have = GetAllResources();
+  if (!have.Covers(cost)) return false;
+  have -= cost;
+  for (size_t k = 0; k < Resources::Kinds; ++k) SetResource(static_cast<int>(k), have[k]);
   ResourcesContainerCount.Invoke();
   return true;
 }
 
-void ResourcesS::Addresources(std::vector<float>& vector, float multiply, bool show) {
-  for (size_t i = 0; i < vector.size(); ++i) {
-    vector[i] = vector[i] * multiply;
-    SetResource(static_cast<int>(i), GetResource(static_cast<int>(i)) + vector[i]);
-  }
-  if (show) gm.Presentation.AddResources(vector);
+Resources ResourcesS::Addresources(const Resources& amounts, float multiply, bool show) {
+  const Resources added = amounts * multiply;
+  const Resources stock = GetAllResources() + added;
+  for (size_t k = 0; k < Resources::Kinds; ++k) SetResource(static_cast<int>(k), stock[k]);
+  if (show) gm.Presentation.AddResources(added);
   ResourcesContainerCount.Invoke();
+  return added;
 }
 
-void ResourcesS::AddFarmResources(const std::vector<float>& vector, float multiply) {
-  for (size_t i = 0; i < LastResources.size(); ++i) LastResources[i] += vector.at(i) * multiply;
+void ResourcesS::AddFarmResources(const Resources& amounts, float multiply) {
+  LastResources += amounts * multiply;
 }
 
 void ResourcesS::UpdateLastResources() {
-  LastResources.assign(gm.Constants.ResourcesTypesCount, 0.0f);
+  LastResources = Resources();
 }
 
 float ResourcesS::GetBuildingResourcesPercent(Building building) const {
-  auto have = GetAllResources();
-  auto need = gm.ItemMapper.Data->GetActualBuildingResources(building);
+  const Resources have = GetAllResources();
+  const Resources need = gm.ItemMapper.Data->GetActualBuildingResources(building);
   float covered = 0, total = 0;
-  for (int kind = 0; kind < gm.Constants.ResourcesTypesCount; ++kind) {
+  for (size_t kind = 0; kind < Resources::Kinds; ++kind) {
     covered += std::min(std::max(have[kind], 0.0f), need[kind]);
     total += need[kind];
   }

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "data/Enums.h"
+#include "kit/Resources.h"
 #include "kit/Signal.h"
 
 namespace korvanne {
@@ -16,19 +15,21 @@ class ResourcesS {
 
   explicit ResourcesS(GameManager& gm) : gm(gm) {}
 
-  std::vector<float> LastResources = std::vector<float>(6, 0.0f);
+  Resources LastResources;  // the run's tally
   ResourcesContainer ResourcesContainerCount;
 
   float GetResource(int kind) const;
   void SetResource(int kind, float value);
   void AddResource(int kind, float value);
-  std::vector<float> GetAllResources() const;
-  bool EnoughResources(const std::vector<float>& cost) const;
-  bool SubtractResources(const std::vector<float>& cost);
-  void Addresources(std::vector<float>& vector, float multiply, bool show);
-  void AddFarmResources(const std::vector<float>& vector, float multiply);
+  Resources GetAllResources() const;
+  bool EnoughResources(const Resources& cost) const;
+  // Pays the cost when the stock covers every kind of it; false and nothing paid otherwise.
+  bool SubtractResources(const Resources& cost);
+  // Adds amounts x multiply to the stock and returns what was added.
+  Resources Addresources(const Resources& amounts, float multiply, bool show);
+  void AddFarmResources(const Resources& amounts, float multiply);
   void UpdateLastResources();
-  std::vector<float>& GetFarmSessionResources() { return LastResources; }
+  Resources& GetFarmSessionResources() { return LastResources; }
   float GetBuildingResourcesPercent(Building building) const;
 
  private:

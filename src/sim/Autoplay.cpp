@@ -653,7 +653,7 @@ void Player::Feed(const std::array<float, kKinds>& reserve) {
         gm.IdleMiningStatic.Workers[id].count <= 0)
       continue;
     for (int i = 0; i < 12; ++i) {
-      std::vector<float> cost;
+      Resources cost;
       float food = 0;
       gm.IdleMiningStatic.FeedCost(id, cost, food);
       if (food <= 0 || !Fits(cost, reserve)) break;

@@ -24,9 +24,9 @@ const Huntsman* Record(GameManager& gm, int id) {
   return id >= 0 && id < static_cast<int>(h.size()) ? &h[static_cast<size_t>(id)] : nullptr;
 }
 
-std::vector<float> OrderCost(GameManager& gm, int id) {
+Resources OrderCost(GameManager& gm, int id) {
   auto level = gm.ItemMapper.Data->GetHuntsmansOrder(id);
-  return level ? level->Cost : std::vector<float>(ResourcesTypesCount, 0.0f);
+  return level ? level->Cost : Resources();
 }
 
 }  // namespace

@@ -80,25 +80,19 @@ void IdleMiningStatic::Setup() {
   std::vector<BuildingWorkers> table(BuildingsCount);
   for (int id = 0; id < BuildingsCount; ++id) {
     auto& w = table[id];
-    w.ResourcesCost.assign(ResourcesTypesCount, 0.0f);
-    w.tickResources.assign(ResourcesTypesCount, 0.0f);
     w.count = gm.ItemMapper.Data->GetBuildingWorkers(
         id * 100 + gm.VillageStatic.GetLevel(static_cast<Building>(id)));
     // Kept across rebuilds: it tells whether the last production tick found food.
     if (id < static_cast<int>(Workers.size())) w.isIdleMining = Workers[id].isIdleMining;
-    auto cost = gm.ItemMapper.Data->GetWorkersCost(id);
-    auto produce = gm.ItemMapper.Data->GetWorkersResources(id);
-    for (int k = 0; k < ResourcesTypesCount; ++k) {
-      w.ResourcesCost[k] = cost[k] * static_cast<float>(w.count);
-      w.tickResources[k] = produce[k] * static_cast<float>(w.count);
-    }
+    w.ResourcesCost = gm.ItemMapper.Data->GetWorkersCost(id) * static_cast<float>(w.count);
+    w.tickResources = gm.ItemMapper.Data->GetWorkersResources(id) * static_cast<float>(w.count);
   }
   Workers = std::move(table);
 }
 
-std::vector<float> IdleMiningStatic::TickResources(float seconds) {
+Resources IdleMiningStatic::TickResources(float seconds) {
   if (Workers.size() < BuildingsCount) Setup();
-  std::vector<float> result(Workers[0].tickResources.size(), 0.0f);
+  Resources result;
   auto& food = gm.Data.EditRecord().WorkersFood;
   for (int i = 0; i < BuildingsCount && i < static_cast<int>(food.size()); ++i) {
     auto& w = Workers[i];
@@ -106,15 +100,14 @@ std::vector<float> IdleMiningStatic::TickResources(float seconds) {
     if (!w.isIdleMining) continue;
     const float used = std::min(seconds, food[i]);
     food[i] -= used;
-    for (size_t k = 0; k < result.size(); ++k) result[k] += used * w.tickResources[k];
+    result += used * w.tickResources;
   }
   return result;
 }
 
-std::vector<float> IdleMiningStatic::Produce(float seconds) {
-  auto produced = TickResources(seconds);
-  auto added = produced;
-  gm.ResourcesS.Addresources(added, 1.0f, false);
+Resources IdleMiningStatic::Produce(float seconds) {
+  const Resources produced = TickResources(seconds);
+  gm.ResourcesS.Addresources(produced, 1.0f, false);
   Setup();
   TicksContainerCount.Invoke();
   return produced;
@@ -135,8 +128,8 @@ void IdleMiningStatic::IdleTicks(float seconds) {
   if (seconds > 300.0f && worthShowing) gm.Presentation.IdleMiningForm();
 }
 
-void IdleMiningStatic::FeedCost(int id, std::vector<float>& resources, float& food) {
-  resources.assign(ResourcesTypesCount, 0.0f);
+void IdleMiningStatic::FeedCost(int id, Resources& resources, float& food) {
+  resources = Resources();
   food = 0;
   const auto& stock = gm.Data.Record().WorkersFood;
   if (id < 0 || id >= BuildingsCount || id >= static_cast<int>(stock.size())) return;
@@ -144,7 +137,7 @@ void IdleMiningStatic::FeedCost(int id, std::vector<float>& resources, float& fo
   food = std::clamp(Hour12 - stock[id], 0.0f, Hour);
   // In double, so a full hour costs exactly the hour's price and a stock that shows the price as
   // covered can always pay it.
-  for (int k = 0; k < ResourcesTypesCount; ++k)
+  for (size_t k = 0; k < Resources::Kinds; ++k)
     resources[k] =
         static_cast<float>(static_cast<double>(Workers[id].ResourcesCost[k]) * food / Hour);
 }
@@ -154,7 +147,7 @@ bool IdleMiningStatic::FeedWorkers(int id) {
     gm.Log().Error("FeedWorkers: " + std::to_string(id) + " is not a production building");
     return false;
   }
-  std::vector<float> resources;
+  Resources resources;
   float food = 0;
   FeedCost(id, resources, food);
   if (!gm.ResourcesS.SubtractResources(resources)) return false;
@@ -231,14 +224,13 @@ int HuntsmansStatic::GetSmallestChest() const {
   return -1;
 }
 
-std::vector<float> HuntsmansStatic::GetherAllChestsResources() {
-  std::vector<float> sum(ResourcesTypesCount, 0.0f);
+Resources HuntsmansStatic::GetherAllChestsResources() {
+  Resources sum;
   const auto& h = gm.Data.Record().Huntsmans;
   // Lowest quality first, one roll per chest.
   for (size_t q = 0; q < h.size(); ++q) {
     for (int c = 0; c < h[q].Chests; ++c) {
-      auto income = gm.ItemMapper.Data->GetHuntsmansIncomeResources(static_cast<int>(q));
-      for (int k = 0; k < ResourcesTypesCount; ++k) sum[k] += income[k];
+      sum += gm.ItemMapper.Data->GetHuntsmansIncomeResources(static_cast<int>(q));
     }
   }
   return sum;

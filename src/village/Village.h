@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/Enums.h"
+#include "kit/Resources.h"
 #include "kit/Save.h"
 #include "kit/Signal.h"
 
@@ -42,9 +43,9 @@ class VillageBuildings {
 };
 
 struct BuildingWorkers {
-  std::vector<float> ResourcesCost;  // one hour of food for all workers
-  std::vector<float> tickResources;  // production of all workers per fed second
-  bool isIdleMining = false;         // had food at the start of the last production tick
+  Resources ResourcesCost;    // one hour of food for all workers
+  Resources tickResources;    // production of all workers per fed second
+  bool isIdleMining = false;  // had food at the start of the last production tick
   int count = 0;
 };
 
@@ -60,7 +61,7 @@ class IdleMiningStatic {
 
   std::vector<BuildingWorkers> Workers;
   // What the workers produced during the last offline step (the summary shown on return).
-  std::vector<float> LastSessionResources = std::vector<float>(6, 0.0f);
+  Resources LastSessionResources;
   TicksContainer TicksContainerCount;
 
   void Setup();
@@ -70,12 +71,13 @@ class IdleMiningStatic {
   void OfflineTick(float seconds);
   // OfflineTick, and the summary when the workers made something worth showing.
   void IdleTicks(float seconds);
-  std::vector<float> TickResources(float seconds);
-  void FeedCost(int id, std::vector<float>& resources, float& food);
+  Resources TickResources(float seconds);
+  // What topping the building's food up by `food` seconds (at most an hour) costs.
+  void FeedCost(int id, Resources& resources, float& food);
   bool FeedWorkers(int id);
 
  private:
-  std::vector<float> Produce(float seconds);
+  Resources Produce(float seconds);
   GameManager& gm;
 };
 
@@ -102,9 +104,9 @@ class HuntsmansStatic {
   // Opens every chest, each rolled separately; false when there is none.
   bool OpenAllChests();
   // Rolls every stored chest and sums the incomes (the chests are not taken here).
-  std::vector<float> GetherAllChestsResources();
+  Resources GetherAllChestsResources();
   // The income of the last opening, as the chest-opened form shows it.
-  std::vector<float> LastOpened = std::vector<float>(6, 0.0f);
+  Resources LastOpened;
   // The player's lock picks: those of the active record.
   int ActiveLockPicks() const;
 

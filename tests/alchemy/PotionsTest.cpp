@@ -33,7 +33,7 @@ TEST_F(Potions, CraftRefusals) {
                  Case{"crafting", 1, State::inProgress, true, "Already in crafting."},
                  Case{"poor", 0, State::None, false, "Not enought resources for this potion."}}) {
     p(0) = Potion{0, 7, c.count, c.state};
-    row(0).Wood = 10;  // some cost, so being poor can refuse
+    row(0).Cost.Wood() = 10;  // some cost, so being poor can refuse
     GiveAll(c.rich ? 1e6f : 0);
     const auto before = save().Resources;
     capture.Clear();

@@ -16,27 +16,20 @@ class StaticLookups : public ::testing::Test {
     d.SetContext(&ctx);
     ElementsStatic e;
     e.ID = 3;
-    e.Wood = 1;
-    e.Stone = 3;  // declared before Food
-    e.Food = 2;
-    e.Steel = 4;
-    e.Values = 5;
-    e.Tallow = 6;
+    e.Yield = Resources(1, 2, 3, 4, 5, 6);
     d.Elements.push_back(e);
-    e.Wood = 100;  // a second row with the same ID is never found
+    e.Yield.Wood() = 100;  // a second row with the same ID is never found
     d.Elements.push_back(e);
 
-    VillageResourcesStatic sawmill3{103, "Sawmill 4", 40, 0, 30, 0, 0, 0, 2.9f};
-    VillageResourcesStatic sawmill2{102, "Sawmill 3", 20, 0, 10, 0, 0, 0, 2.0f};
-    d.VillageResources = {sawmill3, sawmill2, {103, "Shadowed", 1, 1, 1, 1, 1, 1, 9}};
+    VillageResourcesStatic sawmill3{103, "Sawmill 4", {40, 0, 30, 0, 0, 0}, 2.9f};
+    VillageResourcesStatic sawmill2{102, "Sawmill 3", {20, 0, 10, 0, 0, 0}, 2.0f};
+    d.VillageResources = {sawmill3, sawmill2, {103, "Shadowed", {1, 1, 1, 1, 1, 1}, 9}};
 
     MarketPack pack;
     pack.ID = 100;
     pack.Type = PackType::Market;
     pack.PriceGold = 150;
-    pack.Wood = 10;
-    pack.Values = 5;
-    pack.Tallow = 1;
+    pack.Product = Resources(10, 0, 0, 0, 5, 1);
     MarketPack bank;
     bank.ID = 0;
     d.Packs = {bank, pack};
@@ -45,26 +38,22 @@ class StaticLookups : public ::testing::Test {
 
     RaidsInfoStatic raid{};
     raid.ID = 2;
-    raid.WoodMin = 10, raid.WoodMax = 20;
-    raid.FoodMin = 1, raid.FoodMax = 2;
-    raid.StoneMin = 3, raid.StoneMax = 3;
-    raid.SteelMin = 0, raid.SteelMax = 8;
-    raid.ValuesMin = 5, raid.ValuesMax = 6;
-    raid.TallowMin = 7, raid.TallowMax = 9;
+    raid.Min = Resources(10, 1, 3, 0, 5, 7);
+    raid.Max = Resources(20, 2, 3, 8, 6, 9);
     d.Raids = {raid};
     ChestsInfoStatic chest{};
     chest.ID = 4;
-    chest.Wood = 30;
-    chest.WoodMin = 10, chest.WoodMax = 20;
-    chest.TallowMin = 2, chest.TallowMax = 4;
+    chest.Cost.Wood() = 30;
+    chest.Min = Resources(10, 0, 0, 0, 0, 2);
+    chest.Max = Resources(20, 0, 0, 0, 0, 4);
     d.Chests = {chest};
 
     VillageWorkersStatic w0{}, w1{};
     w0.ID = 5;  // read by position, not by ID
-    w0.Wood = 0.5f;
-    w0.FoodCost = 10;
+    w0.Production.Wood() = 0.5f;
+    w0.Cost.Food() = 10;
     w1.ID = 0;
-    w1.Stone = 1;
+    w1.Production.Stone() = 1;
     d.Workers = {w0, w1};
 
     d.Energy = {{0, 10, 600, 30, 2}, {3, 13, 510, 45, 3}};
@@ -140,11 +129,9 @@ TEST_F(StaticLookups, RealDrawsStayInsideTheRangeAndDiffer) {
   for (int i = 0; i < 200; ++i) {
     V v = d.GetRaidIncomeResources(2);
     const RaidsInfoStatic& r = d.Raids[0];
-    const float lo[] = {r.WoodMin, r.FoodMin, r.StoneMin, r.SteelMin, r.ValuesMin, r.TallowMin};
-    const float hi[] = {r.WoodMax, r.FoodMax, r.StoneMax, r.SteelMax, r.ValuesMax, r.TallowMax};
-    for (int k = 0; k < 6; ++k) {
-      EXPECT_GE(v[k], lo[k]);
-      EXPECT_LE(v[k], hi[k]);
+    for (size_t k = 0; k < 6; ++k) {
+      EXPECT_GE(v[k], r.Min[k]);
+      EXPECT_LE(v[k], r.Max[k]);
     }
     differs = differs || v != first;
   }
@@ -200,7 +187,7 @@ TEST_F(StaticLookups, CombinedRowsNeedEveryPartAndTablesClampToTheirLastRow) {
   // A raid's length is read by position and its cost by id; both rows must be there.
   EXPECT_FALSE(d.GetRaidTerms(0));  // a row at position 0, none with ID 0
   EXPECT_FALSE(d.GetRaidTerms(2));  // a row with ID 2, none at position 2
-  d.Raids[0].Wood = 7;
+  d.Raids[0].Cost.Wood() = 7;
   RaidsInfoStatic zero{}, five{};
   five.ID = 5;
   five.Length = 60;
@@ -240,8 +227,8 @@ TEST(StaticLookupsWithoutGame, ReadNeutralValues) {
   d.Text = {{1, "One", "Один"}};
   RaidsInfoStatic r{};
   r.ID = 1;
-  r.WoodMin = 2;
-  r.WoodMax = 5;
+  r.Min.Wood() = 2;
+  r.Max.Wood() = 5;
   d.Raids = {r};
   EXPECT_EQ(d.GetText(1), "One");
   EXPECT_EQ(d.GetRaidIncomeResources(1)[0], 2);

@@ -79,7 +79,7 @@ TEST_F(CommittedStaticData, FirstRunPaysForTheFirstSawmill) {
   const EnergyStatic* energy = d().FindEnergy(0);
   const ElementsStatic* birch = d().GetElement(0);
   ASSERT_TRUE(energy && birch);
-  float wood = energy->Capacity * birch->Wood;
+  float wood = energy->Capacity * birch->Yield.Wood();
   EXPECT_GE(wood, 20);
   std::vector<float> sawmill = d().GetBuildingResources(100);
   EXPECT_LE(sawmill[0], wood);
@@ -145,9 +145,7 @@ TEST_F(CommittedStaticData, EveryElementCanBeReached) {
 // A pack of several goods never costs more than the same goods bought in the packs of one kind
 // of the same shop (which all grow with the player alike, so one level shows it for all).
 TEST_F(CommittedStaticData, ABundleNeverCostsMoreThanItsGoodsBoughtAlone) {
-  auto goods = [](const MarketPack& p) {
-    return std::vector<float>{p.Wood, p.Food, p.Stone, p.Steel, p.Values, p.Tallow};
-  };
+  auto goods = [](const MarketPack& p) { return std::vector<float>(p.Product); };
   auto price = [](const MarketPack& p) {
     return p.Type == PackType::Bank ? p.PriceMoney : p.PriceGold;
   };

@@ -21,15 +21,15 @@ TEST(StaticDataLoader, ReadsFieldsByNameAndSkipsWhatItDoesNotKnow) {
   EXPECT_EQ(birch.Name, "Birch");
   EXPECT_EQ(birch.MiningType, ExperienceKind::Axe);
   EXPECT_FLOAT_EQ(birch.HP, 4.5f);
-  EXPECT_FLOAT_EQ(birch.Stone, 3);
-  EXPECT_FLOAT_EQ(birch.Food, 2);
+  EXPECT_FLOAT_EQ(birch.Yield.Stone(), 3);
+  EXPECT_FLOAT_EQ(birch.Yield.Food(), 2);
 
   // Missing fields: 0, empty text, first enum member. Exponents, signs and padding read fine.
   const ElementsStatic& rock = d.Elements[2];
   EXPECT_EQ(rock.Name, "");
   EXPECT_EQ(rock.MiningType, ExperienceKind::Player);
   EXPECT_FLOAT_EQ(rock.HP, 150);
-  EXPECT_FLOAT_EQ(rock.Wood, -0.25f);
+  EXPECT_FLOAT_EQ(rock.Yield.Wood(), -0.25f);
   EXPECT_FLOAT_EQ(rock.Exp, 0);
   EXPECT_EQ(d.PotionsCraft[0].BonusType, PotionBonus::Speed);
   EXPECT_EQ(d.Packs[0].Type, PackType::Market);
@@ -42,6 +42,54 @@ TEST(StaticDataLoader, ReadsFieldsByNameAndSkipsWhatItDoesNotKnow) {
   EXPECT_TRUE(d.Present.Workers);
   EXPECT_TRUE(d.Workers.empty());
   EXPECT_TRUE(d.Present.Elements);
+}
+
+std::string Doc(const std::string& lists) {
+  return "<?xml version=\"1.0\"?><ItemsStaticData>" + lists + "</ItemsStaticData>";
+}
+
+// Each six-column group lands in its own amount in kind order, whatever order the columns come in.
+TEST(StaticDataLoader, ReadsEachSixColumnGroupIntoItsAmount) {
+  // Columns kind + suffix, numbered from `first` in kind order, written Tallow first.
+  auto group = [](const std::string& suffix, int first) {
+    const char* kinds[] = {"Wood", "Food", "Stone", "Steel", "Values", "Tallow"};
+    std::string out;
+    for (int k = 5; k >= 0; --k)
+      out += "<" + std::string(kinds[k]) + suffix + ">" + std::to_string(first + k) + "</" +
+             kinds[k] + suffix + ">";
+    return out;
+  };
+  auto row = [](const char* list, const char* item, const std::string& columns) {
+    return std::string("<") + list + "><" + item + "><ID>0</ID>" + columns + "</" + item + "></" +
+           list + ">";
+  };
+  const std::string text = Doc(
+      row("Elements", "ElementsStatic", group("", 10)) +
+      row("VillageResources", "VillageResourcesStatic", group("", 20) + "<Workers>2</Workers>") +
+      row("PotionsCraft", "PotionsCraftStatic", group("", 30)) +
+      row("Packs", "MarketPack", group("", 40)) +
+      row("Workers", "VillageWorkersStatic", group("", 50) + group("Cost", 60)) +
+      row("Raids", "RaidsInfoStatic", group("", 70) + group("Min", 80) + group("Max", 90)) +
+      row("Chests", "ChestsInfoStatic", group("Max", 100) + group("", 110)));
+  LoadResult r = LoadItemsStaticDataFromText(text, "doc.xml");
+  ASSERT_TRUE(r.data) << r.error;
+  const ItemsStaticData& d = *r.data;
+  auto from = [](float first) {
+    return Resources(first, first + 1, first + 2, first + 3, first + 4, first + 5);
+  };
+  EXPECT_EQ(d.Elements[0].Yield, from(10));
+  EXPECT_EQ(d.VillageResources[0].Cost, from(20));
+  EXPECT_EQ(d.VillageResources[0].Workers, 2);
+  EXPECT_EQ(d.PotionsCraft[0].Cost, from(30));
+  EXPECT_EQ(d.Packs[0].Product, from(40));
+  EXPECT_EQ(d.Workers[0].Production, from(50));
+  EXPECT_EQ(d.Workers[0].Cost, from(60));
+  EXPECT_EQ(d.Raids[0].Cost, from(70));
+  EXPECT_EQ(d.Raids[0].Min, from(80));
+  EXPECT_EQ(d.Raids[0].Max, from(90));
+  EXPECT_EQ(d.Chests[0].Cost, from(110));
+  EXPECT_EQ(d.Chests[0].Min, Resources());  // a group with no columns stays zero
+  EXPECT_EQ(d.Chests[0].Max, from(100));
 }
 
 TEST(StaticDataLoader, NumbersIgnoreTheProcessLocale) {
@@ -61,10 +109,6 @@ struct BadDocument {
   std::string text;
   std::vector<std::string> mentions;  // every piece the one message must name
 };
-
-std::string Doc(const std::string& lists) {
-  return "<?xml version=\"1.0\"?><ItemsStaticData>" + lists + "</ItemsStaticData>";
-}
 
 TEST(StaticDataLoader, BadInputIsOneClearMessage) {
   const BadDocument cases[] = {
@@ -103,6 +147,10 @@ TEST(StaticDataLoader, BadInputIsOneClearMessage) {
       {"infinite float",
        Doc("<Raids><RaidsInfoStatic><ID>1</ID><Length>1e99</Length></RaidsInfoStatic></Raids>"),
        {"list Raids", "ID 1", "Length"}},
+      {"word in a suffixed column",
+       Doc("<Raids><RaidsInfoStatic><ID>4</ID><SteelMax>lots</SteelMax></RaidsInfoStatic>"
+           "</Raids>"),
+       {"list Raids", "ID 4", "field SteelMax", "\"lots\""}},
       {"list twice", Doc("<Text/><Text/>"), {"doc.xml", "list Text", "more than once"}},
   };
   for (const BadDocument& c : cases) {

@@ -85,8 +85,23 @@ TEST(StaticDataValidator, NamesEveryKindOfGap) {
        "list Raids has no row at position 11"},
       {"raid without length", [](auto& d) { d.Raids[2].Length = 0; },
        "list Raids, row ID 2 has a Length not above 0"},
-      {"inverted loot range", [](auto& d) { d.Chests[3].SteelMin = d.Chests[3].SteelMax + 1; },
+      {"inverted loot range",
+       [](auto& d) { d.Chests[3].Min.Steel() = d.Chests[3].Max.Steel() + 1; },
        "list Chests, row ID 3: SteelMin"},
+      {"negative loot minimum", [](auto& d) { d.Raids[5].Min.Tallow() = -1; },
+       "list Raids, row ID 5: TallowMin -1"},
+      {"negative building cost",
+       [](auto& d) {
+         for (auto& r : d.VillageResources)
+           if (r.ID == 105) r.Cost.Tallow() = -1;
+       },
+       "list VillageResources, row ID 105 has a negative amount"},
+      {"negative worker count",
+       [](auto& d) {
+         for (auto& r : d.VillageResources)
+           if (r.ID == 106) r.Workers = -1;
+       },
+       "list VillageResources, row ID 106 has a negative amount"},
       {"chest tier above the top lodge level missing", [](auto& d) { d.Chests.pop_back(); },
        "list Chests has no row at position 11"},
       {"energy that never restores", [](auto& d) { d.Energy[4].RestoreTime = 0; },

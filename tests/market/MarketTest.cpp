@@ -31,9 +31,7 @@ struct Market : ::testing::Test, test::EconomyGame {
 TEST_F(Market, GoldPurchaseAtExactlyThePrice) {
   auto& p = pack(100);
   p.PriceGold = 150;
-  p.Wood = 100;
-  p.Values = 20;
-  p.Food = p.Stone = p.Steel = p.Tallow = 0;
+  p.Product = Resources(100, 0, 0, 0, 20, 0);
   SetLevel(4);
   GiveAll(0);
   Give(ResourceType::Values, 149.5f);
@@ -61,7 +59,7 @@ TEST_F(Market, StorePurchaseGrantsThroughTheGoldPath) {
   EXPECT_EQ(store.initializeCalls, 1);
   auto& p = pack(1);
   p.PriceGold = 0;
-  p.Stone = 50;
+  p.Product.Stone() = 50;
   SetLevel(1);
   GiveAll(0);
   game->MarketStatic.ApplyBankPack(1);
@@ -90,7 +88,7 @@ TEST_F(Market, UngrantablePurchaseStaysPending) {
   store.Initialize(game->InAppManager_, Defs({"0", "1", "2"}));
   Frames(1, 0.1f);
   EXPECT_TRUE(store.PendingPurchases().empty());
-  EXPECT_FLOAT_EQ(save().Resources[4], p.Values * 1.0f);
+  EXPECT_FLOAT_EQ(save().Resources[4], p.Product.Values() * 1.0f);
 }
 
 TEST_F(Market, StoreFailuresAndRefusals) {

@@ -31,11 +31,11 @@ TEST_F(Resources, SubtractIsAllOrNothing) {
   EXPECT_EQ(notified, 1);
 }
 
-TEST_F(Resources, AddresourcesScalesCallersVector) {
-  std::vector<float> v{2, 0, 0, 0, 0, 0};
-  rs().Addresources(v, 1.5f, false);
-  EXPECT_EQ(save().Resources[0], 3);
-  EXPECT_EQ(v, (std::vector<float>{3, 0, 0, 0, 0, 0}));
+TEST_F(Resources, AddresourcesReturnsWhatItAdded) {
+  save().Resources = {1, 0, 0, 0, 0, 4};
+  EXPECT_EQ(rs().Addresources(korvanne::Resources(2, 0, 0, 0, 0, 1), 1.5f, false),
+            korvanne::Resources(3, 0, 0, 0, 0, 1.5f));
+  EXPECT_EQ(save().Resources, (std::vector<float>{4, 0, 0, 0, 0, 5.5f}));
   EXPECT_EQ(notified, 1);
 }
 

@@ -31,6 +31,10 @@ export XDG_DOCUMENTS_DIR="$out/documents" XDG_DESKTOP_DIR="$out/desktop" XDG_DOW
 # opens goes to a browser that does nothing.
 unset LANGUAGE LC_ALL LC_MESSAGES XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION
 export LANG=C.UTF-8 BROWSER=true
+# xdg-open asks the desktop's URL handler before BROWSER, and a browser installed for the web
+# tests would start: the game's opener finds this one first.
+mkdir -p "$out/bin" && printf '#!/bin/sh\nexit 0\n' > "$out/bin/xdg-open" && chmod +x "$out/bin/xdg-open"
+export PATH="$out/bin:$PATH"
 # CLICK_EXTRA_ARGS: more flags for the game (the online run's --services URL).
 # shellcheck disable=SC2086
 timeout 380 xvfb-run -a -s "$screen" "$game" --window "$size" --seed 7 \

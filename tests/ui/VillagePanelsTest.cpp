@@ -265,7 +265,7 @@ TEST_F(VillagePanels, WorkersTabShowsFoodAndBuysIt) {
   // No workers yet: nothing to feed, though it would cost nothing. (The tick rebuilt the table.)
   auto& none = game->IdleMiningStatic.Workers[1];
   none.count = 0;
-  none.ResourcesCost.assign(6, 0.0f);
+  none.ResourcesCost = Resources();
   save().WorkersFood[1] = 0;
   tab.Setup(nullptr);
   EXPECT_EQ(tab.FoodLasts.text, t.NoFood);

@@ -18,7 +18,7 @@ struct Workers : ::testing::Test, test::EconomyGame {
     w.ResourcesCost = {0, 30, 0, 0, 0, 0};
   }
   std::pair<std::vector<float>, float> Cost(int id) {
-    std::vector<float> r;
+    Resources r;
     float food = 0;
     idle().FeedCost(id, r, food);
     return {r, food};

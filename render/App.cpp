@@ -692,12 +692,14 @@ bool App::PacedFrame(const std::vector<float>& steps, bool idle) {
   }
 
   gm.Update(steps.back());
-  if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
-
-  const uint64_t sceneHash = scene_->Prepare(gm, width_, height_, dt, renderScale_.Scale(), !idle);
   // The interface is laid out on a 1080-wide portrait canvas, at the chosen interface size.
   const float scale = InterfaceScale(
       std::min(static_cast<float>(width_) / 1080.0f, static_cast<float>(height_) / 1920.0f));
+  // The frame's taps act first, so the scene and every view draw the state they leave.
+  views_.Act(gm, width_, height_, scale, fonts_);
+  if (gm.Navigation_.Camera) gm.UI_.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
+
+  const uint64_t sceneHash = scene_->Prepare(gm, width_, height_, dt, renderScale_.Scale(), !idle);
   views_.Draw(gm, width_, height_, scale, fonts_);
   ImGui::Render();
   // Only an idle frame may be left undrawn: the full rate draws every frame unhashed.

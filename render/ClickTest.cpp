@@ -72,6 +72,7 @@ ClickTest::ClickTest(SmokeHost& host, std::string dir, int language)
   std::filesystem::create_directories(dir_ + "/layout");
   report_.open(dir_ + "/report.txt");
   layoutReport_.open(dir_ + "/layout.txt");
+  layout_.began = [this] { frameScreen_ = ScreenName(); };
   host_.KeepLayout(&layout_);
   Build();
 }
@@ -98,11 +99,19 @@ std::string ClickTest::ScreenName() const {
 }
 
 void ClickTest::CheckLayout() {
-  // A tap acts while the views draw, so the frame it switches the screen in shows the views
-  // drawn before the tap as they were and those after as they are now: not a screen anyone
-  // sees for longer than that frame.
+  // One frame shows one screen: a screen that changed while the views drew shows the views
+  // drawn before the change in the old state and those after in the new one.
   const std::string screen = ScreenName();
-  if (screen != frameScreen_) return;
+  if (screen != frameScreen_) {
+    if (mixedSeen_.insert(frameScreen_ + "|" + screen).second) {
+      char name[32];
+      std::snprintf(name, sizeof name, "layout/mixed-%03d.png", ++layoutShots_);
+      host_.SavePng(dir_ + "/" + name);
+      Check(false, "one frame drew two screens, " + frameScreen_ + " and " + screen + " (step " +
+                       std::to_string(step_ + 1) + ", screenshot " + dir_ + "/" + name + ")");
+    }
+    return;
+  }
   const auto findings =
       layout_.Check(static_cast<float>(host_.Width()), static_cast<float>(host_.Height()));
   std::string shot;
@@ -589,6 +598,13 @@ void ClickTest::BuildFirstHour() {
       "the play button starts a second run", [this] { return Click("PlayButton"); },
       [&gm, mode] { return mode() == Mode::Farming && gm.Navigation_.position >= 1; }, 120);
   CutATree("a second tree is cut", "");
+  // Muted during a run, the crossed speaker stays in a corner of the farming HUD.
+  Add(
+      "M mutes the sound during a run", [this] { return Key("m"); },
+      [&ui] { return ui.Settings.Muted() && ui.GameUI.shown; }, 30, "16_run_muted.png");
+  Add(
+      "M in the run turns the sound back on", [this] { return Key("m"); },
+      [&ui] { return !ui.Settings.Muted(); });
   Add(
       "back in the village the summary shows again",
       [this] { return Click("SwitchGameMode.ToVillage"); },
@@ -607,7 +623,7 @@ void ClickTest::BuildFirstHour() {
         return ui.Notifications.farmingEnd() == nullptr &&
                Total(gm.ResourcesS.GetAllResources()) >= *kept;
       },
-      30, "16_collected.png");
+      30, "17_collected.png");
 }
 
 bool ClickTest::BeforeFrame() {
@@ -619,7 +635,6 @@ bool ClickTest::BeforeFrame() {
   }
   Step& s = steps_[step_];
   ++frame_;
-  frameScreen_ = ScreenName();
   if (!acted_) {
     if (s.act()) {
       acted_ = true;

@@ -98,7 +98,8 @@ class ClickTest {
   std::set<std::string> layoutSeen_;
   int layoutFindings_ = 0;
   int layoutShots_ = 0;
-  std::string frameScreen_;  // the screen as the frame began
+  std::string frameScreen_;  // the screen as the frame's drawing began
+  std::set<std::string> mixedSeen_;
   std::ofstream report_;
   std::vector<Step> steps_;
   size_t step_ = 0;

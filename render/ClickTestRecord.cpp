@@ -1,6 +1,7 @@
 // The click test's steps for the player's own copy of the record: saving a copy in a folder,
 // the clipboard, loading a copy back with its preview, and restoring a backup.
 #include <filesystem>
+#include <optional>
 
 #include "ClickTest.h"
 #include "game/GameManager.h"
@@ -30,6 +31,10 @@ size_t CopiesIn(const std::string& dir) {
 }
 
 // The first lot of a kind in the open record window; -1 when there is none.
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.min == b.min && a.max == b.max;
+}
+
 int LotOf(UI& ui, RecordUI::LotKind kind) {
   if (!ui._record) return -1;
   for (size_t i = 0; i < ui._record->Lots.size(); ++i)
@@ -120,7 +125,7 @@ void ClickTest::BuildRecord() {
       });
   Add(
       "the record before the load is a backup, and restoring it shows it",
-      [this, &ui, &gm, played] {
+      [this, &ui, &gm, played, settled = std::make_shared<std::optional<Rect>>()] {
         if (!ui._record) return false;
         ui._record->Setup();
         // The newest backup from before the load holds the 777 wood played since the copy. The
@@ -132,8 +137,18 @@ void ClickTest::BuildRecord() {
           for (const BackupInfo& b : gm.Data.Backups()) {
             if (BackupIdentity(b) != l.id || b.Revision != *played) continue;
             const int lot = static_cast<int>(i);
-            if (host_.Controls().Reachable(ControlName(*ui._record, "Restore", lot)))
-              return ClickWindow(*ui._record, "Restore", lot);
+            // A scrolled list may still be moving: click only once the row stood still
+            // for a frame, or the press lands where it was.
+            const std::string name = ControlName(*ui._record, "Restore", lot);
+            if (host_.Controls().Reachable(name)) {
+              std::optional<Rect> now;
+              for (const Zone& z : host_.Controls().LastFrame())
+                if (z.name == name) now = z.rect;
+              const bool still = now && *settled && SameRect(**settled, *now);
+              *settled = now;
+              return still && ClickWindow(*ui._record, "Restore", lot);
+            }
+            settled->reset();
             MoveTo({host_.Width() * 0.5f, host_.Height() * 0.5f});
             Xdotool({"click", "5"});
             return false;

@@ -59,6 +59,7 @@ void LayoutLog::BeginFrame() {
   views_.clear();
   layer_ = base_ = floating_ = 0;
   world_ = false;
+  if (began) began();
 }
 
 void LayoutLog::View(const std::string& name, bool floats) {

@@ -4,6 +4,7 @@
 // that leaves its box or the window, two things of one layer drawn over each other, a character
 // the font has no glyph for. The click test records every frame and reports each fault once.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct LayoutFinding {
 class LayoutLog {
  public:
   void BeginFrame();
+  // Told as each frame's drawing begins (the click test notes the screen it draws).
+  std::function<void()> began;
   // The view whose drawing follows, by name (kept for the findings). A view that floats (a
   // toast, a gain flying to the bar) is in a layer of its own, compared with nothing else.
   void View(const std::string& name, bool floats = false);

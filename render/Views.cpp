@@ -19,22 +19,50 @@ void NoteView(const char* name, bool floats = false) {
 }
 }  // namespace
 
-void Views::Draw(GameManager& gm, int width, int height, float scale, const ViewFonts& fonts) {
+Canvas Views::MakeCanvas(ImDrawList* dl, GameManager& gm, int width, int height, float scale,
+                         const ViewFonts& fonts) {
   Canvas c;
   c.W = static_cast<float>(width);
   c.H = static_cast<float>(height);
   c.s = scale;
-  c.dl = ImGui::GetForegroundDrawList();
+  c.dl = dl;
   c.fonts = &fonts;
   c.hits = &hits;
   c.fs = 30 * scale;
   c.big = 44 * scale;
   c.huge = 72 * scale;
   c.reducedMotion = gm.UI_.Settings.ReducedMotionOn;
+  return c;
+}
 
+void Views::Act(GameManager& gm, int width, int height, float scale, const ViewFonts& fonts) {
+  hits.BeginFrame();
+  begun_ = true;
+  // A tap acts while its button is drawn, so one pass would show the views drawn before it in
+  // the old state and those after it in the new one. A frame with a tap is drawn once unseen,
+  // for the taps to act, before anything (the scene too) is drawn from the state they left.
+  if (!hits.HasClicks()) return;
+  if (!unseen_) unseen_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+  unseen_->_ResetForNewFrame();
+  unseen_->PushTextureID(ImGui::GetIO().Fonts->TexID);
+  unseen_->PushClipRectFullScreen();
+  Canvas c = MakeCanvas(unseen_.get(), gm, width, height, scale, fonts);
+  Pass(c, gm);
+  hits.Redraw();
+}
+
+void Views::Draw(GameManager& gm, int width, int height, float scale, const ViewFonts& fonts) {
+  if (!begun_) Act(gm, width, height, scale, fonts);
+  begun_ = false;
+  Canvas c = MakeCanvas(ImGui::GetForegroundDrawList(), gm, width, height, scale, fonts);
   RecordLayout(layout);
   if (layout) layout->BeginFrame();
-  hits.BeginFrame();
+  Pass(c, gm);
+  hits.EndFrame();
+  RecordLayout(nullptr);
+}
+
+void Views::Pass(Canvas& c, GameManager& gm) {
   // World-following views first, then the HUDs (the map's labels after the map's HUD, which they
   // keep clear of), the village panels, the windows and the modal
   // layers; the loading screen covers everything.
@@ -115,12 +143,14 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
   NoteView("LoadingScreen");
   views::LoadingScreen(c, gm);
 
-  const float s = scale;
-  // While the sound is off, a small crossed speaker stays in the corner.
+  const float s = c.s;
+  // While the sound is off, a small crossed speaker stays in the corner. In a run the instrument
+  // row fills the bottom, so it stands higher, above the rage bar and the row's level-up calls.
   if (gm.UI_.Settings.Muted() && !gm.UI_.Preloader.Form) {
     NoteView("Muted");
-    NotePanel(c.dl, "MutedIcon", {{c.W - 76 * s, c.H - 76 * s}, {c.W - 24 * s, c.H - 24 * s}});
-    SpeakerIcon(c.dl, ImVec2(c.W - 50 * s, c.H - 50 * s), 22 * s, true, Rgba(1, 1, 1, 0.85f));
+    const float bottom = c.H - (gm.UI_.GameUI.shown ? 400 : 24) * s;
+    NotePanel(c.dl, "MutedIcon", {{c.W - 76 * s, bottom - 52 * s}, {c.W - 24 * s, bottom}});
+    SpeakerIcon(c.dl, ImVec2(c.W - 50 * s, bottom - 26 * s), 22 * s, true, Rgba(1, 1, 1, 0.85f));
   }
   if (showFrameTime) {
     const ImVec2 a(c.W / 2 - 200 * s, 6 * s), b(c.W / 2 + 200 * s, 50 * s);
@@ -128,8 +158,6 @@ void Views::Draw(GameManager& gm, int width, int height, float scale, const View
     TextCentered(c.dl, c.Regular(), c.fs, (a + b) * 0.5f, Rgba(1, 1, 0.6f),
                  FrameTimeText(gm.UI_.Texts, frameMs, fps));
   }
-  hits.EndFrame();
-  RecordLayout(nullptr);
 }
 
 }  // namespace korvanne::render

@@ -495,7 +495,7 @@ TEXTS = {
     13020: ("No room for chests", "Сундуки больше не помещаются"),
     13021: ("The ground moves: hold on a tree and follow it",
             "Земля движется: удерживайте палец на дереве и ведите за ним"),
-    13022: ("Chest stored: {n} in the lodge", "Сундук сохранён: в домике охотников {n}"),
+    13022: ("Chest stored: {n} in the lodge", "Сундук сохранён, в домике охотников: {n}"),
     13023: ("The chest jammed: no lock pick left", "Сундук заклинило: отмычек не осталось"),
     13024: ("The chest jammed: no room for more chests this run",
             "Сундук заклинило: в этом походе больше нет места для сундуков"),
@@ -695,6 +695,9 @@ TEXTS = {
     13246: ("Confirm your purchase", "Подтвердите покупку"),
     13247: ("Pay {price}", "Оплатить {price}"),
     13248: ("Cancel", "Отмена"),
+    # The coins after an amount of few (2-4, 22-24) and of one (1, 21) in Russian; 13242 is many.
+    13249: ("{n} coins", "{n} монеты"),
+    13250: ("{n} coins", "{n} монета"),
     # Welcome back.
     13260: ("Welcome back!", "С возвращением!"),
     13261: ("You were away for {time}", "Вас не было {time}"),
@@ -757,6 +760,14 @@ TUTORIAL_FIRST_ID = 12000
 RESOURCE_NAMES = [("Wood", "Древесина"), ("Food", "Еда"), ("Stone", "Камень"),
                   ("Steel", "Сталь"), ("Gold", "Золото"), ("Tallow", "Жир")]
 RESOURCE_FIRST_ID = 12100
+# A resource named after a number takes the form the number asks for in Russian: one (1, 21,
+# 101), few (2-4, 22-24, and a fraction: "0,5 древесины") and many (0, 5-20, 25-30, and the
+# abbreviated thousands: "1,4к древесины"). These are uncountable stuffs, so few and many are
+# both the genitive singular. English keeps the name as it is.
+RESOURCE_COUNTED = [("древесина", "древесины", "древесины"), ("еда", "еды", "еды"),
+                    ("камень", "камня", "камня"), ("сталь", "стали", "стали"),
+                    ("золото", "золота", "золота"), ("жир", "жира", "жира")]
+RESOURCE_COUNTED_FIRST_ID = 12110  # one 12110..12115, few 12120..12125, many 12130..12135
 
 # Element hints, built from the element tables so the names match what spawns.
 ELEMENT_HINT_FIRST = {"Axe": 1500, "Scythe": 2500, "Pickaxe": 3500, "Fishrod": 4500}
@@ -955,6 +966,8 @@ def all_texts():
         texts[TUTORIAL_FIRST_ID + i] = pair
     for i, pair in enumerate(RESOURCE_NAMES):
         texts[RESOURCE_FIRST_ID + i] = pair
+        for f, form in enumerate(RESOURCE_COUNTED[i]):
+            texts[RESOURCE_COUNTED_FIRST_ID + 10 * f + i] = (pair[0], form)
     texts.update(achievement_texts())
     return dict(sorted(texts.items()))
 

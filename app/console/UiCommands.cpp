@@ -1,9 +1,13 @@
 // The windows as a player meets them: what is open, what the top one says and which buttons it
 // offers, and pressing or closing it, so scripts can play every window without the game window.
+#include <cmath>
+
 #include "Console.h"
 #include "ConsoleCommands.h"
-#include "ui/UI.h"
 #include "farming/Location.h"
+#include "ui/Counters.h"
+#include "ui/Navigation.h"
+#include "ui/UI.h"
 
 namespace korvanne {
 
@@ -42,6 +46,37 @@ int LotArg(const Window& w, const std::string& text) {
   return lot;
 }
 
+Json Point(glm::vec2 p) {
+  return Json::array({std::round(p.x * 10) / 10, std::round(p.y * 10) / 10});
+}
+
+// Where the view model itself places things, so a layout finding of the window can be followed
+// here: the resource bar's anchored position and height (layout units), and the screen points
+// (pixels of the model's camera, origin bottom-left) of what follows the scene in a run: the
+// damage bars and the chests' lock panels. Empty when nothing shown is placed by the model.
+Json Positions(GameManager& gm) {
+  UI& ui = gm.UI_;
+  Json at = Json::object();
+  const AvailableResources* bar = ui.VillageUI.shown ? &ui.VillageUI.AvailableResources
+                                  : ui.GameUI.shown  ? &ui.GameUI.AvailableResources
+                                                     : nullptr;
+  if (bar && bar->isSetuped) {
+    Json b;
+    b["anchored"] = Point(bar->anchoredPosition);
+    b["height"] = std::round(bar->PreferredHeight() * 10) / 10;
+    at["resources"] = b;
+  }
+  if (ui.GameUI.shown && gm.Navigation_.Camera) {
+    ui.GameUI.UpdateWorldViews(*gm.Navigation_.Camera);
+    Json bars = Json::array(), locks = Json::array();
+    for (const DamageBarView& d : ui.GameUI.DamageBars) bars.push_back(Point(d.follow.position));
+    for (const ChestLockView& l : ui.GameUI.ChestPanels) locks.push_back(Point(l.follow.position));
+    if (!bars.empty()) at["damageBars"] = bars;
+    if (!locks.empty()) at["chestLocks"] = locks;
+  }
+  return at;
+}
+
 void UiCommand(Console& c, const std::vector<std::string>& w, const std::string&) {
   if (w.size() > 2) throw CommandError("usage: ui [LOT]");
   const auto stack = c.Game().UI_.Stack();
@@ -70,6 +105,7 @@ void UiCommand(Console& c, const std::vector<std::string>& w, const std::string&
     t["lots"] = top.WindowLots();
     j["top"] = t;
   }
+  if (Json at = Positions(c.Game()); !at.empty()) j["at"] = at;
   c.Out() << j.dump() << "\n";
 }
 
@@ -111,7 +147,8 @@ void CloseCommand(Console& c, const std::vector<std::string>& w, const std::stri
 void AddUiCommands(Console& console) {
   console.AddCommand("ui", UiCommand,
                      "ui [LOT]: the open windows (bottom first) and the top one's texts, buttons "
-                     "and lots; with LOT, that lot's texts and buttons");
+                     "and lots, and where the views place what they show (at); with LOT, that "
+                     "lot's texts and buttons");
   console.AddCommand("press", PressCommand,
                      "press NAME [LOT]: press the top window's button NAME (of lot LOT)");
   console.AddCommand("close", CloseCommand, "close: close the top window");

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include "farming/Chests.h"
@@ -17,14 +19,18 @@ void ChestLocks(Canvas& c, GameManager& gm) {
   for (const auto& p : g.ChestPanels) {
     // A fixed place above the rage bar and the instruments, clear of the corner buttons; a
     // second chest in play waits above the first.
-    const ImVec2 size(420 * s, 170 * s);
+    // As wide as its title needs, with some air: the Russian one is longer.
+    const std::string title =
+        t.PickLocks + "  (" + t.LockPicks + ": " + std::to_string(p.lockPicks) + ")";
+    const float titleW = c.Regular()->CalcTextSizeA(c.fs, FLT_MAX, 0, title.c_str()).x;
+    const ImVec2 size(std::max(420 * s, titleW + 60 * s), 170 * s);
     const ImVec2 a(c.W / 2 - size.x / 2, c.H - 350 * s - size.y - (size.y + 16 * s) * n);
     const std::string panel = "ChestLock." + std::to_string(n++);
     Sheet(c, panel, a, a + size);
-    TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 28 * s), kLabel,
-                 t.PickLocks + "  (" + t.LockPicks + ": " + std::to_string(p.lockPicks) + ")");
+    TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 28 * s), kLabel, title);
+    const float left = (size.x - 360 * s) / 2;  // the three locks, centred
     for (int i = 0; i < 3; ++i) {
-      const ImVec2 lp = a + ImVec2(30 * s + i * 125 * s, 55 * s), ls(110 * s, 100 * s);
+      const ImVec2 lp = a + ImVec2(left + i * 125 * s, 55 * s), ls(110 * s, 100 * s);
       const int form = p.form[static_cast<size_t>(i)];
       NoteControl(c.dl, panel + "." + std::to_string(i), RectOf(lp, ls));
       if (c.hits->Button(panel + "." + std::to_string(i), RectOf(lp, ls), form == 0) && p.chest)

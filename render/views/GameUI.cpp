@@ -32,7 +32,8 @@ void Rage(Canvas& c, const korvanne::RageUI& r, const UiTexts& t) {
 
 void Instrument(Canvas& c, const MiningButtonControll& b, ImVec2 a, float bw, const UiTexts& t) {
   const float s = c.s;
-  if (!b.shown) {
+  if (!b.shown) {  // a place kept for an instrument still locked
+    NotePanel(c.dl, "MiningButtons.Locked", {{a.x, a.y}, {a.x + bw, a.y + 230 * s}});
     c.dl->AddRectFilled(a, a + ImVec2(bw, 230 * s), Rgba(0, 0, 0, 0.25f), 20 * s);
     return;
   }

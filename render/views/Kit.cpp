@@ -386,7 +386,8 @@ void Backdrop(Canvas& c, const std::string& name, float dim) {
   if (dim > 0) c.dl->AddRectFilled(ImVec2(0, 0), ImVec2(c.W, c.H), Rgba(0, 0, 0, dim));
 }
 
-// The tally in two columns: icon, amount, and the resource's name beneath.
+// The tally in two columns: icon, amount, and the resource's name beneath, in the form the
+// amount asks for ("100 золота").
 void ResourceGrid(Canvas& c, const ResourcesShow& list, ImVec2 topLeft, float width,
                   const UiTexts& t) {
   const float s = c.s;
@@ -401,7 +402,7 @@ void ResourceGrid(Canvas& c, const ResourcesShow& list, ImVec2 topLeft, float wi
            row.Count.text);
     if (i < 6)
       TextAt(c.dl, c.Regular(), 22 * s, m + ImVec2(44 * s, c.big / 2), Rgba(1, 1, 1, 0.6f),
-             t.Resources[i]);
+             t.ResourceAfter(static_cast<int>(i), row.Count.text));
     if (++col == 2) {
       col = 0;
       y += 110 * s;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "game/GameManager.h"
@@ -38,7 +39,9 @@ void LeaderboardUI(Canvas& c, GameManager& gm) {
     korvanne::LeaderboardUI& w = *wp;
     const std::string name = ControlName(w, "Form");
     Backdrop(c, name + ".Backdrop", 0.45f);
-    const ImVec2 a(60 * s, 170 * s), b(c.W - 60 * s, c.H - 130 * s);
+    // Full width in portrait; in landscape no wider than the portrait layout.
+    const float side = std::max(60 * s, (c.W - 960 * s) / 2);
+    const ImVec2 a(side, 170 * s), b(c.W - side, c.H - 130 * s);
     Sheet(c, name, a, b, Rgba(0.16f, 0.13f, 0.10f, 0.97f));
     TrophyIcon(c.dl, ImVec2(a.x + 80 * s, a.y + 66 * s), 40 * s);
     TextCentered(c.dl, c.Title(), 56 * s, ImVec2(c.W / 2, a.y + 60 * s), Rgba(1, 0.88f, 0.55f),

@@ -125,7 +125,9 @@ void RaidsUI(Canvas& c, GameManager& gm) {
     c.interactive = was && ++n == open;
     const std::string name = ControlName(w, "Form");
     Backdrop(c, name + ".Backdrop", 0.45f);
-    const ImVec2 a(40 * s, 150 * s), b(c.W - 40 * s, c.H - 100 * s);
+    // Full width in portrait; in landscape no wider than the portrait layout.
+    const float side = std::max(40 * s, (c.W - 1000 * s) / 2);
+    const ImVec2 a(side, 150 * s), b(c.W - side, c.H - 100 * s);
     Sheet(c, name, a, b, Rgba(0.16f, 0.13f, 0.10f, 0.97f));
     TextCentered(c.dl, c.Title(), 56 * s, ImVec2(c.W / 2, a.y + 60 * s), Rgba(1, 0.88f, 0.55f),
                  w.Title.text);

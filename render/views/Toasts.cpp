@@ -10,11 +10,13 @@
 namespace korvanne::render::views {
 
 // Toasts stack up from the lower middle, newest at the bottom, fading out at the end. They never
-// take a tap.
+// take a tap. While a window is open its buttons are in the middle, so they hang from the top
+// instead, newest first, over what the window covers.
 void Toasts(Canvas& c, GameManager& gm) {
   const float s = c.s;
   const auto& shown = gm.UI_.Toasts.Shown();
-  float y = c.H * 0.72f;
+  const bool fromTop = !gm.UI_.Stack().empty();
+  float y = fromTop ? 30 * s : c.H * 0.72f;
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     const Toast& t = *it;
     const float fadeIn = std::clamp(t.age / 0.15f, 0.0f, 1.0f);
@@ -31,7 +33,8 @@ void Toasts(Canvas& c, GameManager& gm) {
     const float lineH = size * 1.15f;
     const float w = textW + iconW + 60 * s,
                 h = 84 * s + lineH * static_cast<float>(std::max<size_t>(lines.size(), 1) - 1);
-    const ImVec2 a(c.W / 2 - w / 2, y - h), b(c.W / 2 + w / 2, y);
+    const float top = fromTop ? y : y - h;
+    const ImVec2 a(c.W / 2 - w / 2, top), b(c.W / 2 + w / 2, top + h);
     NoteBox(c.dl, "Toast", a, b);
     c.dl->AddRectFilled(a, b, Rgba(0.08f, 0.07f, 0.06f, 0.88f * alpha), 20 * s);
     c.dl->AddRect(a, b, Rgba(0.95f, 0.82f, 0.55f, 0.8f * alpha), 20 * s, 0, 2 * s);
@@ -62,7 +65,7 @@ void Toasts(Canvas& c, GameManager& gm) {
       TextCentered(c.dl, c.Regular(), size, ImVec2(x, ly), ink, l);
       ly += lineH;
     }
-    y -= h + 14 * s;
+    y += (fromTop ? 1.0f : -1.0f) * (h + 14 * s);
   }
 }
 

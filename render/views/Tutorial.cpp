@@ -124,12 +124,17 @@ void BlockAround(Canvas& c, const Rect& hole) {
   c.hits->Block("Tutorial.Guide.Right", {{x1, y0}, {c.W, y1}});
 }
 
+// The bubble spans the portrait window, and in landscape no more than that.
+float BubbleWidth(const Canvas& c) {
+  return std::min(c.W - 60 * c.s, 1020 * c.s);
+}
+
 // The bubble's height: its text wrapped (estimated from the text's width on one line), the
 // wood count and the button row.
 float BubbleHeight(const Canvas& c, const std::vector<std::string>& texts, bool withButton,
                    float* linesOut = nullptr) {
   const float s = c.s;
-  const float textW = c.W - 60 * s - 250 * s;
+  const float textW = BubbleWidth(c) - 250 * s;
   const float lineH = c.fs * 1.15f;
   const float width = c.Regular()->CalcTextSizeA(c.fs, FLT_MAX, 0, texts[0].c_str()).x;
   const float lines = std::max(1.0f, std::ceil(width / (textW * 0.92f)));
@@ -143,12 +148,12 @@ float BubbleHeight(const Canvas& c, const std::vector<std::string>& texts, bool 
 ImVec2 Bubble(Canvas& c, const std::vector<std::string>& texts, float top, bool withButton,
               float age, int step) {
   const float s = c.s;
-  const float w = c.W - 60 * s;
+  const float w = BubbleWidth(c);
   const float textW = w - 250 * s;
   const float lineH = c.fs * 1.15f;
   float lines = 1;
   const float h = BubbleHeight(c, texts, withButton, &lines);
-  const ImVec2 a(30 * s, top), b(30 * s + w, top + h);
+  const ImVec2 a((c.W - w) / 2, top), b((c.W + w) / 2, top + h);
   Sheet(c, "Tutorial.Bubble", a, b, Rgba(0.98f, 0.95f, 0.86f, 0.97f));
   Character(c, a + ImVec2(115 * s, 120 * s), 70 * s, age, step);
   const ImVec2 textMid = a + ImVec2(230 * s + textW / 2, 30 * s + lines * lineH / 2);
@@ -245,7 +250,7 @@ void Tutorial(Canvas& c, GameManager& gm) {
   top = ClearTop(c, {top, 170 * s, c.H - h - 380 * s, c.H * 0.34f, 20 * s}, h, target);
   const ImVec2 row = Bubble(c, texts, top, !buttons.empty(), t, tutorial->_step);
   for (const ButtonState& b : buttons)
-    WindowButton(c, *tutorial, b.name, -1, row, ImVec2(c.W - 60 * s - 260 * s, 100 * s),
+    WindowButton(c, *tutorial, b.name, -1, row, ImVec2(BubbleWidth(c) - 260 * s, 100 * s),
                  Rgba(0.30f, 0.62f, 0.25f, 0.95f), tutorial->ButtonLabel(b.name), c.Large(), c.big);
 
   if (target)

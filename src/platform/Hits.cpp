@@ -60,6 +60,13 @@ float Hits::Scroll(const std::string& name, Rect rect, float wheelStep) {
   return dy;
 }
 
+void Hits::Redraw() {
+  clicked_.clear();
+  motion_ = glm::vec2(0.0f);
+  frameWheel_ = 0;
+  current_.clear();
+}
+
 void Hits::EndFrame() {
   last_.swap(current_);
   current_.clear();

@@ -38,6 +38,11 @@ class Hits {
   void BeginFrame();
   // Call after the views drew: this frame's zones become the ones taps are resolved against.
   void EndFrame();
+  // Taps resolved for this frame that a control has yet to see.
+  bool HasClicks() const { return !clicked_.empty(); }
+  // The views are drawn once more this frame, after the taps acted: nothing is clicked, dragged
+  // or turned again, and the zones are registered afresh.
+  void Redraw();
 
   // Registers a control; true when it was clicked (pressed and released on it) this frame.
   bool Button(const std::string& name, Rect rect, bool enabled = true);

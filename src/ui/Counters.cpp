@@ -1,5 +1,6 @@
 #include "ui/Counters.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,23 @@ std::string CountSteps::Convert(float value, const NumberFormat& f) {
 std::string CountSteps::ConvertCost(float value, const NumberFormat& f) {
   if (!(value > 0.0f) || value >= 1.0f) return Convert(value, f);
   return Fixed(std::ceil(static_cast<double>(value) * 10.0) / 10.0, 1, f);
+}
+
+int CountedForm(const std::string& amount) {
+  if (amount.empty()) return 2;
+  const bool whole =
+      std::all_of(amount.begin(), amount.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (!whole) {
+    // A digit last: a fraction; anything else ends in a thousands or millions suffix.
+    const char last = amount.back();
+    return last >= '0' && last <= '9' ? 1 : 2;
+  }
+  const int tens = (amount.size() >= 2 ? amount[amount.size() - 2] - '0' : 0);
+  const int units = amount.back() - '0';
+  if (tens == 1) return 2;
+  if (units == 1) return 0;
+  if (units >= 2 && units <= 4) return 1;
+  return 2;
 }
 
 std::string TimeCalc::ConvertToTime(float seconds, const NumberFormat& f) {

@@ -30,6 +30,11 @@ class CountSteps {
   static std::string ConvertCost(float value, const NumberFormat& f = NumberFormat::English());
 };
 
+// The form a noun takes after an amount as it is shown (by CountSteps), as Russian counts:
+// 0 one (1, 21, 101), 1 few (2-4, 22-24, and a fraction such as "0,5"), 2 many (0, 5-20,
+// 111-114, and an abbreviated amount such as "1,4к": thousands of it).
+int CountedForm(const std::string& amount);
+
 class TimeCalc {
  public:
   // "01 hrs  05 sec": hours and minutes only when non-zero, seconds always.

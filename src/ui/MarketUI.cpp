@@ -27,11 +27,16 @@ std::string PackProductText(GameManager& gm, int id) {
   const auto product = gm.ItemMapper.Data->GetPackProduct(id);
   const UiTexts& t = gm.UI_.Texts;
   // Everything the pack gives, each kind named before its amount (as the other lists of the
-  // game do), so no noun has to agree with the number after it.
+  // game do), so no noun has to agree with the number after it; the most of it first, so a
+  // chest of gold leads with its gold.
+  std::vector<size_t> kinds;
+  for (size_t k = 0; k < product.size() && k < std::size(t.Resources); ++k)
+    if (product[k] > 0) kinds.push_back(k);
+  std::stable_sort(kinds.begin(), kinds.end(),
+                   [&](size_t a, size_t b) { return product[a] > product[b]; });
   std::string text = gm.Localization.GetText(11210);
   bool first = true;
-  for (size_t k = 0; k < product.size() && k < std::size(t.Resources); ++k) {
-    if (!(product[k] > 0)) continue;
+  for (size_t k : kinds) {
     text +=
         (first ? " " : ", ") + t.Resources[k] + " " + CountSteps::Convert(product[k], t.Numbers);
     first = false;
@@ -45,11 +50,11 @@ void MarketLot::Setup(int packId) {
   const float price = gm.ItemMapper.Data->GetPackPrice(packId);
   const float gold = gm.ResourcesS.GetResource(static_cast<int>(ResourceType::Values));
   bank = false;
-  SetupInfo(packId, Fill(gm.UI_.Texts.CoinsN, "{n}", FormatFloat(price)), price <= gold);
+  SetupInfo(packId, gm.UI_.Texts.Coins(FormatFloat(price)), price <= gold);
   Missing.text.clear();
   if (price > gold)
-    Missing.text = gm.UI_.Texts.NotEnough + " " +
-                   Fill(gm.UI_.Texts.CoinsN, "{n}", FormatFloat(std::ceil(price - gold)));
+    Missing.text =
+        gm.UI_.Texts.NotEnough + " " + gm.UI_.Texts.Coins(FormatFloat(std::ceil(price - gold)));
 }
 
 void MarketLot::SetupBank(int packId) {

@@ -1,6 +1,7 @@
 #include "ui/UiTexts.h"
 
 #include "data/Localization.h"
+#include "ui/Counters.h"
 
 namespace korvanne {
 
@@ -242,6 +243,8 @@ const FormatEntry kFormats[] = {
 
 constexpr int kUnlocksAtFirst = 13070;  // player, axe, scythe, pickaxe, fishing rod
 constexpr int kResourceNamesFirst = 12100;
+constexpr int kResourcesCountedFirst = 12110;  // one, few and many, ten ids apart
+constexpr int kCoinsOne = 13250, kCoinsFew = 13249;
 constexpr int kCopyProblemsFirst = 13530;  // RecordCopy::Problem from Empty on
 constexpr int kTutorialFirst = 12000;      // the bubbles, by step
 // The statistics' counter labels, in the record's order from Runs, then Sessions.
@@ -253,6 +256,16 @@ void UiTexts::Load(const Localization& localization) {
   for (const Entry& e : kEntries) this->*e.field = localization.GetText(e.id);
   for (int k = 0; k < 5; ++k) UnlocksAt[k] = localization.GetText(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) Resources[r] = localization.GetText(kResourceNamesFirst + r);
+  CoinsOne = localization.GetText(kCoinsOne);
+  CoinsFew = localization.GetText(kCoinsFew);
+  if (CoinsOne.empty()) CoinsOne = CoinsN;
+  if (CoinsFew.empty()) CoinsFew = CoinsN;
+  for (int f = 0; f < 3; ++f)
+    for (int r = 0; r < 6; ++r) {
+      // A document without the forms (a small test document) names the kind as its label.
+      std::string form = localization.GetText(kResourcesCountedFirst + 10 * f + r);
+      ResourcesCounted[f][r] = form.empty() ? Resources[r] : std::move(form);
+    }
   for (int p = 1; p < 7; ++p) CopyProblems[p] = localization.GetText(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) Tutorial[i] = localization.GetText(kTutorialFirst + i);
   for (int i = 0; i < 9; ++i) StatCounters[i] = localization.GetText(kStatCounters[i]);
@@ -268,11 +281,24 @@ std::vector<int> UiTexts::Ids() {
   for (const Entry& e : kEntries) ids.push_back(e.id);
   for (int k = 0; k < 5; ++k) ids.push_back(kUnlocksAtFirst + k);
   for (int r = 0; r < 6; ++r) ids.push_back(kResourceNamesFirst + r);
+  for (int f = 0; f < 3; ++f)
+    for (int r = 0; r < 6; ++r) ids.push_back(kResourcesCountedFirst + 10 * f + r);
+  ids.push_back(kCoinsOne);
+  ids.push_back(kCoinsFew);
   for (int p = 1; p < 7; ++p) ids.push_back(kCopyProblemsFirst + p - 1);
   for (int i = 0; i < TutorialSteps; ++i) ids.push_back(kTutorialFirst + i);
   for (int id : kStatCounters) ids.push_back(id);
   for (const FormatEntry& e : kFormats) ids.push_back(e.id);
   return ids;
+}
+
+std::string UiTexts::Coins(const std::string& amount) const {
+  const int form = CountedForm(amount);
+  return Fill(form == 0 ? CoinsOne : form == 1 ? CoinsFew : CoinsN, "{n}", amount);
+}
+
+const std::string& UiTexts::ResourceAfter(int kind, const std::string& amount) const {
+  return ResourcesCounted[CountedForm(amount)][kind];
 }
 
 std::string Fill(std::string text, const std::string& key, const std::string& value) {

@@ -71,8 +71,14 @@ struct UiTexts {
   // "{time}" are filled in by the window.
   std::string StatisticsTitle, StatCounters[9], StatScore, StatMakes, StatNextIn, StatNextNow,
       StatNextNever, StatTop, StatNotOpen, StatIncome, StatNothing;
-  // Resource names by kind.
+  // Resource names by kind, as labels; and after an amount, in the form the amount asks for
+  // (by CountedForm: one, few, many), which in English is the label again.
   std::string Resources[6];
+  std::string ResourcesCounted[3][6];
+  const std::string& ResourceAfter(int kind, const std::string& amount) const;
+  // A price in coins, "{n}" in CoinsN (many) and its forms for one and few.
+  std::string CoinsOne, CoinsFew;
+  std::string Coins(const std::string& amount) const;
   // The tutorial's bubbles by step, its buttons and the start pages. "{n}" and "{goal}" are
   // filled in by the tutorial.
   static constexpr int TutorialSteps = 12;

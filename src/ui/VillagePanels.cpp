@@ -56,12 +56,15 @@ void VillageClickerGeneral::UpdateGeneral() {
     NewPotion->icon = id;
     NewPotion->fillAmount = 1.0f;  // the full bottle
     NewPotion->shown = potion != nullptr && !_clicker->maxLevel;
-    NewPotionName.text = potion ? potion->Name : std::string();
+    // The potion's name in the player's language, not the table's own.
+    NewPotionName.text = potion ? gm.Localization.GetText(11321 + 10 * id) : std::string();
   }
 }
 
 void VillageClickerGeneral::UpdateLocalization() {
-  if (_clicker) Name.text = gm.Localization.GetText(20000 + static_cast<int>(_clicker->building));
+  if (!_clicker) return;
+  Name.text = gm.Localization.GetText(20000 + static_cast<int>(_clicker->building));
+  if (NewPotion) UpdateGeneral();
 }
 
 bool VillageClickerGeneral::UpgradeButton() {

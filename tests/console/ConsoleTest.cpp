@@ -101,6 +101,37 @@ TEST(ConsoleRun, SetByPathKeepsMemoryOnlyFields) {
   EXPECT_EQ(c.Game().Data.Record().Energy, 10);
 }
 
+// `ui` says where the view model places what it shows: the village's resource bar, and in a run
+// the damage bars of the elements in view, as points on the model's camera screen.
+TEST(ConsoleUi, PrintsWhereTheViewsPlaceThings) {
+  std::ostringstream out;
+  Console c(Options(), out);
+  ASSERT_TRUE(c.RunLine("start"));
+  ASSERT_TRUE(c.RunLine("call ResourcesS.AddResource Wood 5"));
+  out.str("");
+  ASSERT_TRUE(c.RunLine("ui"));
+  const Json village = Json::parse(out.str());
+  ASSERT_TRUE(village.contains("at")) << out.str();
+  EXPECT_GT(village["at"]["resources"]["height"].get<float>(), 24.0f);
+  EXPECT_FALSE(village["at"].contains("damageBars"));
+
+  ASSERT_TRUE(c.RunLine("call GameControll.PlayGame"));
+  ASSERT_TRUE(c.RunLine("frames 380 0.0166667"));
+  // A struck element shows its damage bar.
+  ASSERT_TRUE(c.RunLine("hold-element 2"));
+  ASSERT_TRUE(c.RunLine("frames 40 0.0166667"));
+  out.str("");
+  ASSERT_TRUE(c.RunLine("ui"));
+  const Json run = Json::parse(out.str());
+  ASSERT_TRUE(run["at"].contains("damageBars")) << out.str();
+  int onScreen = 0;
+  for (const Json& p : run["at"]["damageBars"]) {
+    const float x = p[0].get<float>(), y = p[1].get<float>();
+    onScreen += x >= 0 && x <= 1080 && y >= 0 && y <= 1920 ? 1 : 0;
+  }
+  EXPECT_GT(onScreen, 0) << out.str();
+}
+
 TEST(ConsoleRun, DataDirectoryIsARestart) {
   auto dir = std::filesystem::temp_directory_path() / "korvanne-console-restart";
   std::filesystem::remove_all(dir);

@@ -137,5 +137,35 @@ TEST(HitsTest, ADragOutsideAScrollListKeepsItsTap) {
   EXPECT_TRUE(clicked);
 }
 
+// A frame with a tap is drawn twice, once for the tap to act and once as shown: the second pass
+// clicks, scrolls and turns nothing again, and its zones are the ones the next taps meet.
+TEST(HitsTest, ARedrawnFrameActsOnce) {
+  Hits h;
+  const Rect list{{0, 50}, {100, 150}};
+  auto draw = [&](bool& clicked, float& scrolled) {
+    clicked = h.Button("b", kButton);
+    scrolled += h.Scroll("list", list, 30);
+  };
+  bool clicked = false;
+  float scrolled = 0;
+  Frame(h, [&] { draw(clicked, scrolled); });
+  h.Down({20, 20});
+  h.Up({20, 20});
+  h.Move({50, 100});
+  h.Wheel(-1);
+  h.BeginFrame();
+  EXPECT_TRUE(h.HasClicks());
+  draw(clicked, scrolled);
+  EXPECT_TRUE(clicked);
+  EXPECT_FLOAT_EQ(scrolled, -30);
+  h.Redraw();
+  EXPECT_FALSE(h.HasClicks());
+  draw(clicked, scrolled);
+  h.EndFrame();
+  EXPECT_FALSE(clicked);
+  EXPECT_FLOAT_EQ(scrolled, -30);
+  EXPECT_EQ(h.LastFrame().size(), 2u);  // each zone once
+}
+
 }  // namespace
 }  // namespace korvanne

@@ -7,6 +7,7 @@
 #include "support/TestGame.h"
 #include "ui/Counters.h"
 #include "ui/UI.h"
+#include "ui/UiTexts.h"
 
 namespace korvanne {
 namespace {
@@ -91,6 +92,55 @@ TEST(NumberFormatTest, NumbersOnScreenFollowALanguageChange) {
   EXPECT_NE(boost.WaitTime.text.find("\u0447"), std::string::npos);  // hours in Russian
   gm.UI_.Settings.SetLocalization(0);
   EXPECT_EQ(bar.Resources[0].Count.text, "1.5K");
+}
+
+// Russian counts by the last two digits; a fraction takes the singular genitive, an abbreviated
+// amount (thousands of it) the plural genitive.
+TEST(CountedFormTest, ByTheLastDigits) {
+  const int one = 0, few = 1, many = 2;
+  const struct {
+    const char* amount;
+    int form;
+  } cases[] = {
+      {"1", one},     {"21", one},    {"101", one}, {"2", few},   {"4", few},
+      {"22", few},    {"104", few},   {"0", many},  {"5", many},  {"11", many},
+      {"12", many},   {"14", many},   {"19", many}, {"20", many}, {"100", many},
+      {"111", many},  {"112", many},  {"0,5", few}, {"1.0", few}, {"1,4\u043a", many},
+      {"2.5M", many}, {"1.4K", many}, {"", many},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountedForm(c.amount), c.form) << c.amount;
+}
+
+// The names after an amount come from the document: the right case in Russian, the label in
+// English.
+TEST(CountedFormTest, ResourceNamesAfterAnAmount) {
+  test::TestGame t;
+  GameManager& gm = t.Boot();
+  const UiTexts& texts = gm.UI_.Texts;
+  const struct {
+    int language, kind;
+    const char *amount, *name;
+  } cases[] = {
+      {1, 0, "1", "\u0434\u0440\u0435\u0432\u0435\u0441\u0438\u043d\u0430"},
+      {1, 0, "2", "\u0434\u0440\u0435\u0432\u0435\u0441\u0438\u043d\u044b"},
+      {1, 0, "5", "\u0434\u0440\u0435\u0432\u0435\u0441\u0438\u043d\u044b"},
+      {1, 4, "100", "\u0437\u043e\u043b\u043e\u0442\u0430"},
+      {1, 4, "21", "\u0437\u043e\u043b\u043e\u0442\u043e"},
+      {1, 2, "1,4\u043a", "\u043a\u0430\u043c\u043d\u044f"},
+      {0, 4, "100", "Gold"},
+      {0, 0, "1", "Wood"},
+  };
+  for (const auto& c : cases) {
+    gm.UI_.Settings.SetLocalization(c.language);
+    EXPECT_EQ(texts.ResourceAfter(c.kind, c.amount), c.name) << c.language << " " << c.amount;
+  }
+  // Prices in coins count the same way.
+  gm.UI_.Settings.SetLocalization(1);
+  EXPECT_EQ(texts.Coins("1"), "1 \u043c\u043e\u043d\u0435\u0442\u0430");
+  EXPECT_EQ(texts.Coins("23"), "23 \u043c\u043e\u043d\u0435\u0442\u044b");
+  EXPECT_EQ(texts.Coins("40"), "40 \u043c\u043e\u043d\u0435\u0442");
+  gm.UI_.Settings.SetLocalization(0);
+  EXPECT_EQ(texts.Coins("40"), "40 coins");
 }
 
 class DisplaysTest : public ::testing::Test {

@@ -189,8 +189,15 @@ TEST_F(VillagePanels, GeneralTabNamesTheBuildingAndOpensItsWindow) {
   // The alchemy panel shows the potion its next level brings.
   auto& alchemy = clicker(Building::Alchemy);
   alchemy.Clicked();
-  EXPECT_EQ(alchemy.FormGeneral.NewPotion->icon,
-            game->VillageStatic.GetLevel(Building::Alchemy) + 1);
+  const int next = game->VillageStatic.GetLevel(Building::Alchemy) + 1;
+  EXPECT_EQ(alchemy.FormGeneral.NewPotion->icon, next);
+  // Named in the player's language, and again when it changes.
+  const TextStatic* name = game->ItemMapper.Data->FindText(11321 + 10 * next);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(alchemy.FormGeneral.NewPotionName.text, name->English);
+  game->UI_.Settings.SetLocalization(1);
+  EXPECT_EQ(alchemy.FormGeneral.NewPotionName.text, name->Russian);
+  game->UI_.Settings.SetLocalization(0);
   EXPECT_FALSE(clicker(Building::Market).FormGeneral.NewPotion.has_value());
 }
 

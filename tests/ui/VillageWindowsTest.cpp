@@ -267,17 +267,33 @@ TEST_F(VillageWindows, GoodsForGoldShowThePriceAndWhatTheGoldLacks) {
   auto texts = w.LotTexts(0);
   EXPECT_EQ(texts[0], game->Localization.GetText(11210) + " " + t().Resources[0] + " " +
                           CountSteps::Convert(game->ItemMapper.Data->GetPackProduct(100)[0]));
-  // A pack of several goods names every one of them, each before its amount.
+  // A pack of several goods names every one of them, each before its amount, the most first
+  // (in kind order among equal amounts).
   for (int lot = 0; lot < w.WindowLots(); ++lot) {
     const auto product =
         game->ItemMapper.Data->GetPackProduct(w.Container.Lots[static_cast<size_t>(lot)].id);
-    std::string want = game->Localization.GetText(11210);
-    for (size_t k = 0; k < product.size(); ++k)
-      if (product[k] > 0)
-        want += (want.size() == game->Localization.GetText(11210).size() ? " " : ", ") +
-                t().Resources[k] + " " + CountSteps::Convert(product[k]);
-    EXPECT_EQ(w.LotTexts(lot)[0], want) << "lot " << lot;
+    const std::string title = w.LotTexts(lot)[0];
+    std::vector<std::pair<size_t, float>> named;  // where each kind is named, and its amount
+    for (size_t k = 0; k < product.size(); ++k) {
+      if (!(product[k] > 0)) continue;
+      const size_t where = title.find(t().Resources[k] + " " + CountSteps::Convert(product[k]));
+      ASSERT_NE(where, std::string::npos) << title;
+      named.emplace_back(where, product[k]);
+    }
+    std::sort(named.begin(), named.end());
+    for (size_t i = 1; i < named.size(); ++i)
+      EXPECT_GE(named[i - 1].second, named[i].second) << title;
+    EXPECT_EQ(static_cast<size_t>(std::count(title.begin(), title.end(), ',')) + 1, named.size())
+        << title;
   }
+  // The bank's chest of gold leads with its gold.
+  const auto chest = game->ItemMapper.Data->GetPackProduct(1);
+  EXPECT_EQ(
+      PackProductText(*game, 1).rfind(game->Localization.GetText(11210) + " " + t().Resources[4] +
+                                          " " + CountSteps::Convert(chest[4]),
+                                      0),
+      0u)
+      << PackProductText(*game, 1);
   EXPECT_EQ(texts[1],
             game->Localization.GetText(11211) + " " + Fill(t().CoinsN, "{n}", FormatFloat(price)));
   EXPECT_TRUE(Has(texts, t().NotEnough + " " + Fill(t().CoinsN, "{n}", "1")));

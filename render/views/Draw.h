@@ -2,6 +2,7 @@
 // One drawing function per view of the window layer, each in its own file. They only draw what
 // the view state holds and hand taps back to the view's own operations.
 #include <string>
+#include <vector>
 
 #include "views/Kit.h"
 
@@ -63,6 +64,9 @@ void Message(Canvas& c, GameManager& gm);
 // The level hints that slide in and stack; the tutorial's bubbles and its start pages.
 void Hints(Canvas& c, GameManager& gm);
 void Tutorial(Canvas& c, GameManager& gm);
+// Where the guide's arrow stands for `target`: above it, unless that leaves no room at the top
+// or covers another of `zones`' controls while the place below is free.
+Rect TutorialArrowArea(const Rect& target, const std::vector<Zone>& zones, float s, float height);
 void StartTutorial(Canvas& c, GameManager& gm);
 // The desktop test advert's overlay.
 void Advert(Canvas& c, GameManager& gm);

@@ -20,14 +20,19 @@ void IdleMining(Canvas& c, GameManager& gm) {
   const float spend = w->Spend.text.empty() ? 0 : 100;
   ButtonState x2Button;
   const float x2 = FindButton(*w, "X2Button", -1, x2Button) ? 120 : 0;
-  const ImVec2 size(900 * s, (380 + x2 + grid + spend + (away > 0 ? 70 + 84 * away : 0)) * s);
+  const float capped = w->AwayCapped.text.empty() ? 0 : 45;
+  const ImVec2 size(900 * s,
+                    (380 + capped + x2 + grid + spend + (away > 0 ? 70 + 84 * away : 0)) * s);
   const ImVec2 a(c.W / 2 - size.x / 2, c.H / 2 - size.y / 2);
   Sheet(c, "IdleMining.Form", a, a + size, Rgba(0.14f, 0.16f, 0.12f, 0.97f));
   TextCentered(c.dl, c.Title(), c.huge, a + ImVec2(size.x / 2, 70 * s), Rgba(1, 0.88f, 0.55f),
                t.WelcomeBack);
   TextCentered(c.dl, c.Regular(), c.fs, a + ImVec2(size.x / 2, 135 * s), Rgba(1, 1, 1, 0.75f),
                w->AwayTime.text);
-  float y = a.y + 180 * s;
+  if (capped > 0)
+    TextCentered(c.dl, c.Regular(), c.fs * 0.85f, a + ImVec2(size.x / 2, 180 * s),
+                 Rgba(1, 1, 1, 0.6f), w->AwayCapped.text);
+  float y = a.y + (180 + capped) * s;
   if (made) {
     TextAt(c.dl, c.Regular(), c.fs, ImVec2(a.x + 60 * s, y), kLabel, t.WorkersMade);
     ResourceGrid(c, w->Container, ImVec2(a.x + 40 * s, y + 40 * s), size.x - 80 * s, t);

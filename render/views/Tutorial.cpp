@@ -2,6 +2,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "game/GameManager.h"
 #include "ui/Tutorial.h"
@@ -56,11 +57,11 @@ void Character(Canvas& c, ImVec2 at, float r, float age, int step) {
                            m + ImVec2(r * 0.28f, r * 0.22f), ink, r * 0.07f);
 }
 
-// A bouncing arrow pointing down (or up, near the top of the screen) at a rectangle.
-void Arrow(Canvas& c, const Rect& target, float t) {
+// A bouncing arrow pointing down at a rectangle, or up from below it.
+void Arrow(Canvas& c, const Rect& target, const Rect& area, float t) {
   const float s = c.s;
   const float bounce = (0.5f + 0.5f * std::sin(t * 6.0f)) * 24 * s;
-  const bool below = target.min.y < 260 * s;  // room above the target?
+  const bool below = area.min.y >= target.max.y;
   const ImVec2 mid(target.Center().x,
                    below ? target.max.y + 20 * s + bounce : target.min.y - 20 * s - bounce);
   const float dir = below ? -1.0f : 1.0f;  // where the tip points
@@ -74,6 +75,24 @@ void Arrow(Canvas& c, const Rect& target, float t) {
   c.dl->AddTriangle(tip, l, r, edge, 3 * s);
   c.dl->AddRect(ImVec2(target.min.x - 8 * s, target.min.y - 8 * s),
                 ImVec2(target.max.x + 8 * s, target.max.y + 8 * s), fill, 18 * s, 0, 5 * s);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The panel the pointed control lies in: the smallest one around its middle that is not a
+// backdrop over the whole window, nor the guide's own.
+const Zone* PanelAround(const Canvas& c, const Rect& target) {
+  const Zone* best = nullptr;
+  float bestArea = 0;
+  for (const Zone& z : c.hits->LastFrame()) {
+    if (z.button || z.name.rfind("Tutorial", 0) == 0 || !z.rect.Contains(target.Center())) continue;
+    const glm::vec2 d = z.rect.max - z.rect.min;
+    if (d.x >= c.W * 0.99f && d.y >= c.H * 0.99f) continue;
+    if (!best || d.x * d.y < bestArea) best = &z, bestArea = d.x * d.y;
+  }
+  return best;
 }
 
 // A finger sliding sideways across the village, the way the step wants it dragged.
@@ -155,6 +174,18 @@ float ClearTop(const Canvas& c, const std::vector<float>& tops, float h, const Z
     return std::clamp(top, 20 * s, std::max(20 * s, c.H - h - 20 * s));
   };
   if (!target) return onScreen(tops.front());
+  // Best of all, the panel the control is in stays readable too (a building's tabs and levels):
+  // the bubble goes just above it, off the resource bar, else anywhere below it.
+  if (const Zone* panel = PanelAround(c, target->rect)) {
+    std::optional<float> above, below;
+    for (float top : tops) {
+      const float t = onScreen(top);
+      if (t + h <= panel->rect.min.y && (!above || t > *above)) above = t;
+      if (t >= panel->rect.max.y && !below) below = t;
+    }
+    if (above) return *above;
+    if (below) return *below;
+  }
   // The arrow stands above or below the control.
   const float y0 = target->rect.min.y - 150 * s, y1 = target->rect.max.y + 150 * s;
   for (float top : tops) {
@@ -170,6 +201,23 @@ float ClearTop(const Canvas& c, const std::vector<float>& tops, float h, const Z
 }
 
 }  // namespace
+
+Rect TutorialArrowArea(const Rect& target, const std::vector<Zone>& zones, float s, float height) {
+  const float x = target.Center().x;
+  const Rect above{{x - 40 * s, target.min.y - 154 * s}, {x + 40 * s, target.min.y - 8 * s}};
+  const Rect below{{x - 40 * s, target.max.y + 8 * s}, {x + 40 * s, target.max.y + 154 * s}};
+  auto coversAControl = [&](const Rect& area) {
+    for (const Zone& z : zones) {
+      const bool isTarget = z.rect.min == target.min && z.rect.max == target.max;
+      if (z.button && !isTarget && z.name.rfind("Tutorial", 0) != 0 && Overlap(area, z.rect))
+        return true;
+    }
+    return false;
+  };
+  if (target.min.y < 260 * s) return below;  // no room above
+  if (coversAControl(above) && below.max.y <= height && !coversAControl(below)) return below;
+  return above;
+}
 
 void Tutorial(Canvas& c, GameManager& gm) {
   TutorialController* tutorial = gm.UI_.Notifications.tutorial();
@@ -205,7 +253,8 @@ void Tutorial(Canvas& c, GameManager& gm) {
     WindowButton(c, *tutorial, b.name, -1, row, ImVec2(BubbleWidth(c) - 260 * s, 100 * s),
                  Rgba(0.30f, 0.62f, 0.25f, 0.95f), tutorial->ButtonLabel(b.name), c.Large(), c.big);
 
-  if (target) Arrow(c, target->rect, t);
+  if (target)
+    Arrow(c, target->rect, TutorialArrowArea(target->rect, c.hits->LastFrame(), s, c.H), t);
   if (pointer == TutorialPointer::DragLeft || pointer == TutorialPointer::DragRight)
     DragHint(c, t, pointer == TutorialPointer::DragLeft);
 }

@@ -98,6 +98,7 @@ void TicksStatic::OfflineTicks() {
   OfflineSpan = 0;
   LastOffline = Compare(before, TakeAwayState(gm), L);
   LastOffline.step = OfflineStep;
+  LastOffline.awaySeconds = std::max(0.0, elapsed);
   const auto& made = gm.IdleMiningStatic.LastSessionResources;
   LastOffline.resourcesMade = std::any_of(made.begin(), made.end(), [](float v) { return v >= 1; });
   // Offers the player cannot send yet are not news.

@@ -10,8 +10,9 @@ class GameManager;
 // What the last offline step brought besides the workers' production: the welcome-back summary
 // lists it.
 struct OfflineReport {
-  int step = 0;  // which offline step since the start of the game
-  float seconds = 0;
+  int step = 0;            // which offline step since the start of the game
+  float seconds = 0;       // the time the step counted, at most twelve hours
+  double awaySeconds = 0;  // the whole absence, which may be longer
   int energyRestored = 0;
   int raidsReturned = 0;          // raids that came back with loot
   int raidsOffered = 0;           // new raids to send, counted once the player can send them

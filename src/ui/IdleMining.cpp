@@ -1,5 +1,7 @@
 #include "ui/IdleMining.h"
 
+#include <algorithm>
+
 #include "alchemy/RewardedAds.h"
 #include "data/Localization.h"
 #include "farming/Location.h"
@@ -32,9 +34,16 @@ void IdleMining::Initiate() {
   Container.ShowResources(made);
   X2Ads.Update();
   X2Button.ActivateButton(production && gm.AdsManager.CanUseX2);
-  AwayTime.text =
-      Fill(gm.UI_.Texts.AwayFor, "{time}",
-           TimeCalc::ConvertToTime(gm.TicksStatic.LastSessionTime, gm.UI_.Texts.Numbers));
+  // The whole absence, not the twelve hours the village counted: a player back after three
+  // days was not away for twelve hours.
+  const double away =
+      std::max<double>(gm.TicksStatic.LastSessionTime, gm.TicksStatic.LastOffline.awaySeconds);
+  AwayTime.text = Fill(gm.UI_.Texts.AwayFor, "{time}",
+                       TimeCalc::ConvertToTime(static_cast<float>(away), gm.UI_.Texts.Numbers));
+  AwayCapped.text.clear();
+  if (away > IdleMiningStatic::Hour12 + 0.5)
+    AwayCapped.text = Fill(gm.UI_.Texts.AwayCapped, "{hours}",
+                           std::to_string(static_cast<int>(IdleMiningStatic::Hour12 / 3600)));
   // The production goes to the upgrade it pays now, else to the nearest one.
   Spend.text.clear();
   if (production) {
@@ -121,6 +130,7 @@ void IdleMining::Update(float) {
 std::vector<std::string> IdleMining::WindowTexts() const {
   const UiTexts& t = gm.UI_.Texts;
   std::vector<std::string> texts = {t.WelcomeBack, AwayTime.text};
+  if (!AwayCapped.text.empty()) texts.push_back(AwayCapped.text);
   if (hadProduction_) {
     texts.push_back(t.WorkersMade);
     AppendResourceTexts(texts, Container, t);

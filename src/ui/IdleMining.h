@@ -23,7 +23,8 @@ class IdleMining : public TemplateWindow {
   ResourcesShow Container;  // the workers' production
   ADSButton X2Ads;
   ButtonControll X2Button;
-  TextView AwayTime;  // "You were away for 02 hrs  00 sec"
+  TextView AwayTime;    // "You were away for 02 hrs  00 sec"
+  TextView AwayCapped;  // under it, after an absence longer than the village works alone
   // Where a line of the summary takes the player: a run, a building window, or the panel of
   // the upgrade the resources go to.
   enum class Go { Run, Raids, Alchemy, Upgrade };

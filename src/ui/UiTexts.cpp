@@ -224,6 +224,7 @@ const Entry kEntries[] = {
     {&UiTexts::RaidsBackN, 13265},
     {&UiTexts::PotionReadyN, 13266},
     {&UiTexts::LockPicksMadeN, 13267},
+    {&UiTexts::AwayCapped, 13268},
     {&UiTexts::FullAbsence, 13700},
     {&UiTexts::FoodLasts, 13701},
     {&UiTexts::NoFood, 13702},

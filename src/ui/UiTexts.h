@@ -46,7 +46,7 @@ struct UiTexts {
   std::string BankTab, GoodsTab, CoinsN, Buy, StoreUnavailable, TestStore, ConfirmPurchase,
       PayPrice, Cancel;
   std::string WelcomeBack, AwayFor, WorkersMade, WhileAway, EnergyRestoredN, RaidsBackN,
-      PotionReadyN, LockPicksMadeN;
+      PotionReadyN, LockPicksMadeN, AwayCapped;
   // Idle income on the workers tab, and the village's suggestion while energy restores.
   std::string FullAbsence, FoodLasts, NoFood, RaidsOfferedN, OutOfEnergy, DoUpgrade, DoRaid, DoBrew,
       DoFeed, NextUpgradeIn, NextUpgradeNeeds, SpendOnUpgrade, NextUpgrade;

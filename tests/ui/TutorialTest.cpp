@@ -252,5 +252,19 @@ TEST_F(TutorialTest, TheRussianChoiceSwitchesEveryTextAndBack) {
   EXPECT_EQ(tutorial().WindowTexts().at(0), data.FindText(12000)->English);
 }
 
+TEST_F(TutorialTest, TheSummaryStepNamesTheSummarysButtonInEitherLanguage) {
+  PlayTo(4);
+  ASSERT_TRUE(ui.Notifications.farmingEnd());
+  const auto& data = *gm.ItemMapper.Data;
+  for (int language : {0, 1}) {
+    ui.Settings.SetLocalization(language);
+    const std::string collect =
+        language == 0 ? data.FindText(13035)->English : data.FindText(13035)->Russian;
+    EXPECT_EQ(ui.Texts.Collect, collect);
+    EXPECT_NE(tutorial().WindowTexts().at(0).find(collect), std::string::npos)
+        << tutorial().WindowTexts().at(0);
+  }
+}
+
 }  // namespace
 }  // namespace korvanne

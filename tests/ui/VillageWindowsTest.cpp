@@ -410,6 +410,23 @@ TEST_F(WelcomeBack, ListsWhatTheWorkersMadeAndWhatElseTheAbsenceBrought) {
   EXPECT_EQ(ui().Notifications.idleMining(), nullptr);
 }
 
+TEST_F(WelcomeBack, SaysHowLongThePlayerWasAwayEvenPastWhatTheVillageCounts) {
+  const struct {
+    float seconds;
+    bool capped;
+  } cases[] = {{4 * 3600, false}, {IdleMiningStatic::Hour12, false}, {3 * 24 * 3600, true}};
+  for (const auto& c : cases) {
+    Away(c.seconds);
+    IdleMining* w = ui().Notifications.idleMining();
+    ASSERT_NE(w, nullptr) << c.seconds;
+    const auto texts = w->WindowTexts();
+    EXPECT_EQ(texts[1], Fill(t().AwayFor, "{time}", TimeCalc::ConvertToTime(c.seconds)));
+    EXPECT_EQ(Has(texts, Fill(t().AwayCapped, "{hours}", "12")), c.capped) << c.seconds;
+    ASSERT_TRUE(w->Press("Close", -1));
+    Frames(1, 0.1f);
+  }
+}
+
 TEST_F(WelcomeBack, FourHoursAfterTheFirstSawmillBringAFirstRunsWood) {
   // Right after the tutorial: the first Sawmill, and the wood the first run left over.
   save().BuildingLvls[static_cast<int>(Building::Sawmill)] = 1;

@@ -73,6 +73,13 @@ class TutorialLayout : public ::testing::TestWithParam<Size> {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  float Scale() const {
+    const Size z = GetParam();
+    return std::min(static_cast<float>(z.w) / 1080.0f, static_cast<float>(z.h) / 1920.0f);
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
   int Step() {
     TutorialController* tc = gm.UI_.Notifications.tutorial();
     return tc ? tc->_step : -1;
@@ -157,6 +164,12 @@ TEST_P(TutorialLayout, EveryStepLeavesItsControlOnTopAndATapThereAnswers) {
   ASSERT_NE(collect, nullptr);
   ASSERT_NE(views.hits.TopAt(collect->rect.Center()), nullptr);
   EXPECT_EQ(views.hits.TopAt(collect->rect.Center())->name, "FarmingEnd.Close");
+  // The arrow at it leaves the advert offer above it readable.
+  const Zone* x2 = views.hits.Find("FarmingEnd.X2Button");
+  ASSERT_NE(x2, nullptr);
+  const Rect arrow = views::TutorialArrowArea(collect->rect, views.hits.LastFrame(), Scale(),
+                                              static_cast<float>(GetParam().h));
+  EXPECT_FALSE(Overlap(arrow, x2->rect)) << "the arrow covers the advert offer";
   Tap("FarmingEnd.X2Button");
   auto& ads = dynamic_cast<DesktopAdvertService&>(gm.RewardedAds.Service());
   for (int i = 0; i < 300 && !ads.Answer(true); ++i) Frame();
@@ -168,6 +181,11 @@ TEST_P(TutorialLayout, EveryStepLeavesItsControlOnTopAndATapThereAnswers) {
   Drag(true);
   ASSERT_EQ(Step(), 6);
   Tap(views::VillageClickerZone(Building::Sawmill));
+  // The bubble leaves the sawmill's panel readable: its tabs, levels and cost.
+  const Zone* panel = views.hits.Find("VillageClicker.Form");
+  const Zone* bubble = views.hits.Find("Tutorial.Bubble");
+  ASSERT_TRUE(panel && bubble);
+  EXPECT_FALSE(Overlap(panel->rect, bubble->rect)) << "the bubble covers the building's panel";
   Tap("VillageClicker.ButtonUpgrade");
   ASSERT_EQ(Step(), 7);
   Tap("TutorialController.NextStep");

@@ -28,6 +28,8 @@ int VillageStatic::GetLevel(Village building) const {
 
 void VillageStatic::SetLevel(Village building, int lvl, const Resources& cost) {
   gm.Data.EditRecord().BuildingLvls.at(static_cast<int>(building)) = lvl;
+  // The new level's workers eat from now on: feeding before the next tick pays for them.
+  gm.IdleMiningStatic.Setup();
   gm.Events().BuildingUpgraded.Invoke(event::BuildingUpgraded{building, lvl, cost});
 }
 

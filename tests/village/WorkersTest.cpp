@@ -133,6 +133,22 @@ TEST_F(Workers, OfflineStepRecordsWhatWasMade) {
   EXPECT_EQ(idle().LastSessionResources, std::vector<float>(6, 0.0f));
 }
 
+TEST_F(Workers, FeedingRightAfterAnUpgradePaysForTheNewLevelsWorkers) {
+  const int sawmill = static_cast<int>(Building::Sawmill);
+  game->VillageStatic.SetLevel(Building::Sawmill, 0);
+  idle().Setup();
+  const int workers = game->ItemMapper.Data->GetBuildingWorkers(sawmill * 100 + 1);
+  ASSERT_GT(workers, 0);
+  save().WorkersFood[sawmill] = 0;
+  game->VillageStatic.SetLevel(Building::Sawmill, 1);  // no tick in between
+  auto [cost, food] = Cost(sawmill);
+  EXPECT_FLOAT_EQ(food, 3600);
+  const Resources hour =
+      game->ItemMapper.Data->GetWorkersCost(sawmill) * static_cast<float>(workers);
+  EXPECT_FALSE(hour.IsZero());
+  EXPECT_EQ(Resources(cost), hour);
+}
+
 TEST_F(Workers, BadBuildingIsRefused) {
   EXPECT_FALSE(idle().FeedWorkers(7));
   EXPECT_FALSE(idle().FeedWorkers(-1));

@@ -22,3 +22,5 @@ add_compile_options(-fexceptions)
 # Its library has the coroutines only under std::experimental (kit/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The services' requests go out with the browser's fetch; it keeps no copies in IndexedDB.
+add_link_options(-sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)

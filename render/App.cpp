@@ -39,6 +39,7 @@
 #include "Views.h"
 #include "game/GameControll.h"
 #include "game/GameManager.h"
+#include "online/Online.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPaths.h"
@@ -947,7 +948,12 @@ std::string App::Probe() {
   const TutorialController* tutorial = gm.UI_.Notifications.tutorial();
   const StartTutorial* pages = gm.UI_.Notifications.startPages();
   const auto& save = gm.Data.Record();
+  const IGameServices& online = gm.GameServicesManager.Services();
   return nlohmann::json{{"mode", static_cast<int>(gm.GameControll.Mode)},
+                        {"online",
+                         {{"signedIn", online.IsAuthenticated()},
+                          {"player", online.PlayerId()},
+                          {"unreachable", online.Unreachable()}}},
                         {"loading", static_cast<bool>(gm.UI_.Preloader.Form)},
                         {"paused", paused_},
                         {"startPage", pages ? pages->Page() : -1},

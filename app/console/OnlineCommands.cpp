@@ -11,37 +11,22 @@
 #include "record/Data.h"
 
 #include "platform/GameServices.h"
-#ifndef __EMSCRIPTEN__
 #include "platform/HttpGameServices.h"
-#endif
 #include "platform/Log.h"
 
 namespace korvanne {
 
-class HttpGameServices;
-
 namespace {
 
-// The online services' client, when that is what the game plays with; the browser build has no
-// HTTP client yet.
+// The online services' client, when that is what the game plays with.
 const HttpGameServices* Online(const IGameServices& s) {
-#ifdef __EMSCRIPTEN__
-  (void)s;
-  return nullptr;
-#else
   return dynamic_cast<const HttpGameServices*>(&s);
-#endif
 }
 
 // Requests the online services have not answered yet.
 int Waiting(const IGameServices& s) {
-#ifdef __EMSCRIPTEN__
-  (void)s;
-  return 0;
-#else
   const HttpGameServices* http = Online(s);
   return http ? http->Outstanding() : 0;
-#endif
 }
 
 Json EnemyJson(const Enemy& e) {

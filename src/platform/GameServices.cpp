@@ -18,9 +18,10 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#ifndef __EMSCRIPTEN__
-#include "platform/HttpGameServices.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 #endif
+#include "platform/HttpGameServices.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -624,15 +625,19 @@ GameServicesConfig GameServicesConfigFrom(const BuildSettings* settings,
 
 std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& config, IClock& clock,
                                                   Log& log, IPreferences* prefs) {
+  std::string url = config.Url;
 #ifdef __EMSCRIPTEN__
-  // The browser build has no HTTP client yet: it plays offline rather than fail.
-  (void)prefs;
-  if (!config.Url.empty())
-    log.Warning("The online services are not in this build; playing offline");
-#else
-  if (!config.Url.empty() && prefs) {
+  // The page's own server is the service (korvanne-services --web serves both).
+  if (url.empty()) {
+    const char* origin = emscripten_run_script_string(
+        "typeof location !== 'undefined' && /^https?:$/.test(location.protocol) ? "
+        "location.origin : ''");
+    url = origin ? origin : "";
+  }
+#endif
+  if (!url.empty() && prefs) {
     HttpGameServices::Options options;
-    options.Url = config.Url;
+    options.Url = url;
     options.CaFile = config.CaFile;
     auto online = std::make_unique<HttpGameServices>(options, *prefs, log);
     // --player-name chooses the name rivals see, as the console's 'services name' does.
@@ -641,7 +646,6 @@ std::unique_ptr<IGameServices> CreateGameServices(const GameServicesConfig& conf
                 EscapeInvalidUtf8(online->StoredName()) + "\"");
     return online;
   }
-#endif
   if (config.CloudDir.empty()) return std::make_unique<OfflineGameServices>();
   return std::make_unique<LocalGameServices>(config.CloudDir, config.PlayerName, config.PlayerId,
                                              clock, log);

@@ -278,7 +278,8 @@ class FakeGameServices final : public GameServicesBase {
   int64_t version_ = 0;
 };
 
-// Which game services the desktop runs. Flags (--services, --ca-file, --cloud-dir,
+// Which game services the game runs (in the browser, with no URL given, the page's own
+// origin). Flags (--services, --ca-file, --cloud-dir,
 // --player-name, --player-id, by name without dashes) win over the settings
 // "GameServices.Url", "GameServices.CaFile", "GameServices.CloudDir", "GameServices.PlayerName"
 // and "GameServices.PlayerId". With a

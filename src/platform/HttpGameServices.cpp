@@ -53,47 +53,73 @@ std::optional<std::string> StringOf(const json& body, const char* name) {
   return it->get<std::string>();
 }
 
+// Without a service address: every request goes unanswered, and no thread waits for that.
+class NoService final : public IHttpTransport {
+ public:
+  HttpAnswer Send(const HttpRequest&) override { return {0, "", "no service address"}; }
+  bool Asynchronous() const override { return true; }
+};
+
 }  // namespace
 
-// Everything the worker thread touches. The main thread reaches it only under the mutex.
+// The requests and the saved game's queue. One request is out at a time: on a worker thread
+// that blocks on the transport (the desktop), or started from the main thread with its answer
+// arriving there later (a browser, which has no threads). The main thread reaches the state
+// only under the mutex.
 struct HttpGameServices::Worker {
   using Completion = std::function<void()>;
   struct Job {
     bool Repeatable = false;
     std::string Method, Path, Body;
-    std::function<Completion(const Outcome&)> Then;  // on the worker; its result on the main
+    std::function<Completion(const Outcome&)>
+        Then;  // where the answer arrives; its result on the main
   };
   struct QueuedSave {
     int64_t Base = 0;  // the version the game opened
     std::string Data;
     std::vector<CommitDone> Waiting;
   };
+  // The request out, or a job waiting to be tried again.
+  struct Current {
+    std::optional<Job> job;  // none: the queued save
+    QueuedSave save;
+    int64_t base = 0;  // the save's version as sent
+    int attempt = 1;
+    std::chrono::milliseconds pause{0};  // before the job's next try
+    bool sent = false;
+    Clock::time_point retryAt{};
+  };
 
   Options options;
-  std::unique_ptr<IHttpTransport> transport;  // none: every request goes unanswered
+  std::unique_ptr<IHttpTransport> transport;
+  bool async = false;
+  bool pumping = false;  // the main thread's, when async
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;
   std::string token;
   std::deque<Job> jobs;
+  std::optional<Current> current;
   std::optional<QueuedSave> queued;
   Clock::time_point queuedAfter{};
   std::chrono::milliseconds pause{0};
   std::vector<Completion> done;
   std::atomic<bool> unreachable{false};
   std::atomic<int> outstanding{0};
-  // The saved game as the last answer showed it; the worker writes, the main thread reads.
+  // The saved game as the last answer showed it; where answers arrive writes, the main thread
+  // reads.
   std::optional<std::pair<int64_t, std::string>> known;
   // Versions this device moved the saved game to, from the version each commit was based on:
   // a later commit based on the same opening follows them instead of conflicting with itself.
   std::map<int64_t, int64_t> ownCommits;
-  // The bytes of commits whose answer was lost since the last answer (the worker's only).
+  // The bytes of commits whose answer was lost since the last answer.
   std::set<std::string> lostTries;
   std::thread thread;
 
   Worker(Options o, std::unique_ptr<IHttpTransport> t)
       : options(std::move(o)), transport(std::move(t)) {
-    thread = std::thread([this] { Run(); });
+    async = transport->Asynchronous();
+    if (!async) thread = std::thread([this] { Run(); });
   }
   ~Worker() {
     {
@@ -101,7 +127,8 @@ struct HttpGameServices::Worker {
       stop = true;
     }
     wake.notify_all();
-    thread.join();
+    if (thread.joinable()) thread.join();
+    transport.reset();  // an asynchronous one drops the answers still out
   }
 
   void Add(Job job) {
@@ -110,7 +137,15 @@ struct HttpGameServices::Worker {
       std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
     }
-    wake.notify_all();
+    Kick();
+  }
+
+  // Something new to send: the worker thread wakes, or the main thread starts it.
+  void Kick() {
+    if (async)
+      Pump();
+    else
+      wake.notify_all();
   }
 
   // A request counts as outstanding until its completion has run on the main thread.
@@ -122,60 +157,87 @@ struct HttpGameServices::Worker {
     });
   }
 
-  Outcome Send(const std::string& method, const std::string& path, const std::string& body) {
-    if (!transport) {
-      unreachable = true;
-      return {};
-    }
-    HttpRequest req;
-    req.Method = method;
-    req.Path = path;
-    {
-      std::lock_guard lock(mutex);
-      if (!token.empty()) req.Headers.emplace_back("Authorization", "Bearer " + token);
-    }
-    if (!body.empty()) {
-      req.Body = body;
-      req.Headers.emplace_back("Content-Type", "application/json");
-    }
-    const HttpAnswer answer = transport->Send(req);
-    Outcome out;
-    if (!answer.Answered()) {
-      unreachable = true;
-      return out;
-    }
-    unreachable = false;
-    out.Status = answer.Status;
-    out.Body = json::parse(answer.Body, nullptr, false);
-    if (out.Body.is_discarded()) out.Body = json();
-    return out;
-  }
-
   static bool Passing(int status) { return status == 0 || status == 429 || status >= 500; }
 
-  // One request; a repeatable one is tried again after a short pause while the failure may pass.
-  Outcome Perform(const Job& job) {
-    auto pause = options.FirstPause;
-    for (int attempt = 1;; ++attempt) {
-      Outcome out = Send(job.Method, job.Path, job.Body);
-      if (!job.Repeatable || !Passing(out.Status) || attempt >= options.Attempts) return out;
-      std::unique_lock lock(mutex);
-      if (wake.wait_for(lock, pause, [this] { return stop; })) return out;
-      pause *= 2;
+  // The next request to send now, if one is due and none is out.
+  std::optional<HttpRequest> Begin(Clock::time_point now) {
+    std::lock_guard lock(mutex);
+    if (stop) return std::nullopt;
+    if (current) {
+      if (current->sent || now < current->retryAt) return std::nullopt;
+    } else if (!jobs.empty()) {
+      current.emplace();
+      current->job = std::move(jobs.front());
+      current->pause = options.FirstPause;
+      jobs.pop_front();
+    } else if (queued && now >= queuedAfter) {
+      current.emplace();
+      current->save = std::move(*queued);
+      queued.reset();
+      int64_t base = current->save.Base;
+      while (ownCommits.count(base)) base = ownCommits[base];
+      current->base = base;
+    } else {
+      return std::nullopt;
     }
+    current->sent = true;
+    HttpRequest req;
+    if (current->job) {
+      req.Method = current->job->Method;
+      req.Path = current->job->Path;
+      req.Body = current->job->Body;
+    } else {
+      req.Method = "PUT";
+      req.Path = "/v1/save";
+      req.Body = json{{"version", current->base}, {"data", current->save.Data}}.dump();
+    }
+    if (!token.empty()) req.Headers.emplace_back("Authorization", "Bearer " + token);
+    if (!req.Body.empty()) req.Headers.emplace_back("Content-Type", "application/json");
+    return req;
   }
 
-  void SendQueued() {
-    QueuedSave save;
+  // When the worker thread has something to do next.
+  Clock::time_point NextLocked() const {
+    if (current) return current->sent ? Clock::time_point::max() : current->retryAt;
+    if (!jobs.empty()) return Clock::time_point::min();
+    if (queued) return queuedAfter;
+    return Clock::time_point::max();
+  }
+
+  // The answer to the request Begin gave out.
+  void Answered(const HttpAnswer& answer) {
+    Outcome out;
+    if (answer.Answered()) {
+      unreachable = false;
+      out.Status = answer.Status;
+      out.Body = json::parse(answer.Body, nullptr, false);
+      if (out.Body.is_discarded()) out.Body = json();
+    } else {
+      unreachable = true;
+    }
+    Current c;
     {
       std::lock_guard lock(mutex);
-      save = std::move(*queued);
-      queued.reset();
+      if (!current) return;
+      c = std::move(*current);
+      current.reset();
+      // A repeatable request is tried again after a short pause while the failure may pass.
+      if (c.job && c.job->Repeatable && Passing(out.Status) && c.attempt < options.Attempts) {
+        ++c.attempt;
+        c.sent = false;
+        c.retryAt = Clock::now() + c.pause;
+        c.pause *= 2;
+        current = std::move(c);
+        return;
+      }
     }
-    int64_t base = save.Base;
-    while (ownCommits.count(base)) base = ownCommits[base];
-    const std::string body = json{{"version", base}, {"data", save.Data}}.dump();
-    Outcome out = Send("PUT", "/v1/save", body);
+    if (c.job)
+      Finish(c.job->Then(out), 1);
+    else
+      SaveAnswered(std::move(c.save), c.base, out);
+  }
+
+  void SaveAnswered(QueuedSave save, int64_t base, const Outcome& out) {
     auto version = IntegerOf(out.Body, "version");
     auto stored = StringOf(out.Body, "data");
     // A try whose answer was lost may have landed: the service then holds the bytes of one of
@@ -249,28 +311,32 @@ struct HttpGameServices::Worker {
   }
 
   void Run() {
-    std::unique_lock lock(mutex);
-    while (!stop) {
-      if (!jobs.empty()) {
-        Job job = std::move(jobs.front());
-        jobs.pop_front();
-        lock.unlock();
-        Outcome out = Perform(job);
-        Finish(job.Then(out), 1);
-        lock.lock();
+    for (;;) {
+      if (auto req = Begin(Clock::now())) {
+        Answered(transport->Send(*req));
         continue;
       }
-      if (queued && Clock::now() >= queuedAfter) {
-        lock.unlock();
-        SendQueued();
-        lock.lock();
-        continue;
-      }
-      if (queued)
-        wake.wait_until(lock, queuedAfter);
-      else
+      std::unique_lock lock(mutex);
+      if (stop) return;
+      const auto next = NextLocked();
+      if (next == Clock::time_point::max())
         wake.wait(lock);
+      else if (next > Clock::now())
+        wake.wait_until(lock, next);
     }
+  }
+
+  // The asynchronous transport's loop, on the main thread: starts what is due; an answer
+  // starts the next request at once.
+  void Pump() {
+    if (pumping) return;
+    pumping = true;
+    while (auto req = Begin(Clock::now()))
+      transport->Start(*req, [this](HttpAnswer answer) {
+        Answered(answer);
+        Pump();
+      });
+    pumping = false;
   }
 };
 
@@ -292,6 +358,7 @@ HttpGameServices::HttpGameServices(Options options, IPreferences& prefs, Log& lo
                  "\" is not http://HOST:PORT or https://HOST:PORT; playing offline");
     }
   }
+  if (!transport) transport = std::make_unique<NoService>();
   worker_ = std::make_unique<Worker>(std::move(options), std::move(transport));
 }
 
@@ -505,7 +572,7 @@ void HttpGameServices::CommitUpdate(const SavedGameMetadata& descriptor,
     }
     q->Waiting.push_back(std::move(done));
   }
-  worker_->wake.notify_all();
+  worker_->Kick();
 }
 
 void HttpGameServices::LoadScores(const ScorePageRequest& request, ScoresDone done) {
@@ -576,6 +643,7 @@ void HttpGameServices::ReportScore(int64_t score, const std::string& boardId,
 }
 
 void HttpGameServices::Poll() {
+  if (worker_->async) worker_->Pump();  // a try again that has come due
   std::vector<Worker::Completion> now;
   {
     std::lock_guard lock(worker_->mutex);

@@ -1,8 +1,10 @@
 #pragma once
 // The online game services over HTTP (korvanne-services): a device account whose token lives
 // only in the preferences store, the saved game "Save" with the version it was opened at, and
-// the daily boards. Every request runs on one worker thread; its completion waits for the next
-// Poll on the main thread, so a frame never waits for the network.
+// the daily boards. One request is out at a time, sent from a worker thread over a blocking
+// transport (the desktop's) or started by the main thread over an asynchronous one (the
+// browser's fetch); its completion waits for the next Poll on the main thread, so a frame never
+// waits for the network.
 //
 // A commit that cannot reach the service stays queued, the newest bytes replacing older ones,
 // and is sent again with growing pauses until the service answers; the commits waiting on it

@@ -1,9 +1,10 @@
 #pragma once
 // How the online client reaches the service: one HTTP request in, its status and body out.
-// The desktop sends it with cpp-httplib (HttplibTransport.cpp); another platform plugs its own
-// (a browser's fetch) by defining MakeHttpTransport for its build or by handing one to
-// HttpGameServices.
+// The desktop sends it with cpp-httplib (HttplibTransport.cpp), the browser with its fetch
+// (FetchTransport.cpp); another platform plugs its own by defining MakeHttpTransport for its
+// build or by handing one to HttpGameServices.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,10 +28,15 @@ struct HttpAnswer {
 
 class IHttpTransport {
  public:
+  using AnswerDone = std::function<void(HttpAnswer)>;
   virtual ~IHttpTransport() = default;
-  // Blocks until the answer or the transport's failure. Called from the services' worker thread
-  // only, one request at a time.
+  // A blocking transport (the desktop's) is called from the services' worker thread only, one
+  // request at a time; Send waits for the answer or the transport's failure.
   virtual HttpAnswer Send(const HttpRequest& request) = 0;
+  // An asynchronous transport (a browser's fetch, where there are no threads) is started from
+  // the main thread and calls `done` later on the main thread, once per request.
+  virtual bool Asynchronous() const { return false; }
+  virtual void Start(const HttpRequest& request, AnswerDone done) { done(Send(request)); }
 };
 
 struct HttpTransportOptions {

@@ -437,9 +437,39 @@ TEST(OnlineServices, OverTlsTheClientSignsInOnlyWithTheServiceCertificateItTrust
 namespace korvanne {
 namespace {
 
+// A transport as the browser's fetch is: started on the main thread, answering there later,
+// between frames (Deliver), never blocking.
+struct BetweenFrames final : IHttpTransport {
+  std::unique_ptr<IHttpTransport> inner;
+  std::thread::id main = std::this_thread::get_id();
+  std::vector<std::pair<HttpRequest, AnswerDone>> out;
+  int offThread = 0, started = 0, mostOut = 0;
+  bool Asynchronous() const override { return true; }
+  HttpAnswer Send(const HttpRequest&) override {
+    ++offThread;  // never called: this transport cannot block
+    return {};
+  }
+  void Start(const HttpRequest& request, AnswerDone done) override {
+    if (std::this_thread::get_id() != main) ++offThread;
+    ++started;
+    out.emplace_back(request, std::move(done));
+    mostOut = std::max(mostOut, static_cast<int>(out.size()));
+  }
+  void Deliver() {
+    auto now = std::move(out);
+    out.clear();
+    for (auto& [request, done] : now) done(inner->Send(request));
+  }
+};
+
+class OnlineTransports : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(, OnlineTransports, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Fetch" : "Thread"; });
+
 // Commits one after another, as the game makes them, while Redis dies and comes back: every
-// commit completes, none as a conflict with itself, and the newest bytes are what is stored.
-TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
+// commit completes, none as a conflict with itself, and the newest bytes are what is stored;
+// the same over the desktop's worker thread and over a browser's fetch with no thread at all.
+TEST_P(OnlineTransports, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
   RedisServer redis;
   ServiceProcess service(redis.Address(), {"--rate-limit", "1000000"});
   MemoryPreferences prefs;
@@ -448,13 +478,26 @@ TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
   options.Url = service.Url();
   options.FirstPause = std::chrono::milliseconds(10);
   options.LongestPause = std::chrono::milliseconds(50);
-  HttpGameServices s(options, prefs, log);
+  BetweenFrames* fetch = nullptr;
+  std::unique_ptr<IHttpTransport> transport;
+  if (GetParam()) {
+    auto owned = std::make_unique<BetweenFrames>();
+    HttpTransportOptions to;
+    to.Url = service.Url();
+    to.RequestTimeout = std::chrono::milliseconds(1000);
+    owned->inner = MakeHttpTransport(to);
+    fetch = owned.get();
+    transport = std::move(owned);
+  }
+  HttpGameServices s(options, prefs, log, std::move(transport));
+  auto frame = [&](int ms) {
+    if (fetch) fetch->Deliver();
+    s.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
   std::optional<bool> signedIn;
   s.Authenticate([&](bool ok) { signedIn = ok; });
-  for (int i = 0; i < 500 && !signedIn; ++i) {
-    s.Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  for (int i = 0; i < 500 && !signedIn; ++i) frame(10);
   ASSERT_EQ(signedIn, true);
   SavedGameMetadata descriptor{"Save", 0};
   int sent = 0, completed = 0, failed = 0;
@@ -474,8 +517,7 @@ TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
   auto run = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
       commit();
-      s.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      frame(5);
     }
   };
   run(60);
@@ -483,21 +525,28 @@ TEST(OnlineServices, CommitsThroughARedisCrashAllLandAndTheNewestIsKept) {
   run(30);
   redis.Restart();
   run(60);
-  for (int i = 0; i < 1000 && completed < sent; ++i) {
-    s.Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  for (int i = 0; i < 1000 && completed < sent; ++i) frame(10);
+  EXPECT_EQ(completed, sent);
+  // A last save made while the service is away goes out once it is back, with nothing else
+  // happening meanwhile but frames.
+  redis.Kill9();
+  commit();
+  for (int i = 0; i < 20; ++i) frame(10);
+  redis.Restart();
+  for (int i = 0; i < 1000 && completed < sent; ++i) frame(10);
   EXPECT_EQ(completed, sent);
   EXPECT_EQ(failed, 0);
   std::optional<std::string> stored;
   s.ReadBinaryData({"Save", -1}, [&](Status, std::vector<uint8_t> bytes) {
     stored = std::string(bytes.begin(), bytes.end());
   });
-  for (int i = 0; i < 500 && !stored; ++i) {
-    s.Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  for (int i = 0; i < 500 && !stored; ++i) frame(10);
   EXPECT_EQ(stored, newest);
+  if (fetch) {
+    EXPECT_EQ(fetch->offThread, 0) << "every request started on the main thread, none blocking";
+    EXPECT_EQ(fetch->mostOut, 1) << "one request out at a time";
+    EXPECT_GT(fetch->started, 2);
+  }
 }
 
 }  // namespace

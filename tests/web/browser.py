@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The browser build in a real headless Chromium (SwiftShader WebGL2), served on 127.0.0.1 by
 korvanne-services --web over a redis-server of its own, driven through the DevTools protocol:
-load the page, click through the tutorial's start to the village by pointer events, play the
-tutorial's run, come home, reload and find the record, and see a second tab refused.
+load the page, see it sign in to the service over fetch, click through the tutorial's start to
+the village by pointer events, play the tutorial's run, come home and find the record and the
+day's score on the service, reload and find the record and the same player, and see a second
+tab refused.
 
     browser.py SITE SERVICES OUT     (OUT gets the screenshots, the browser's log and figures)
 Exit 0 on success, 1 on a failed check, 77 when Chromium or redis-server is missing.
@@ -18,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.request
 import zlib
 
@@ -186,6 +189,45 @@ def not_blank(data):
     return len(counts) >= 50 and max(counts.values()) < 0.6 * total, len(counts)
 
 
+def redis_call(port, *args):
+    """One command to the test's redis-server, its reply decoded (enough RESP for the checks)."""
+    with socket.create_connection(("127.0.0.1", port), timeout=5) as sock:
+        out = "*%d\r\n" % len(args) + "".join("$%d\r\n%s\r\n" % (len(a.encode()), a) for a in args)
+        sock.sendall(out.encode())
+        f = sock.makefile("rb")
+
+        def read():
+            line = f.readline().rstrip(b"\r\n")
+            kind, rest = line[:1], line[1:]
+            if kind in (b"+", b"-"):
+                return rest.decode()
+            if kind == b":":
+                return int(rest)
+            if kind == b"$":
+                n = int(rest)
+                return None if n < 0 else f.read(n + 2)[:-2].decode("utf-8", "replace")
+            if kind == b"*":
+                n = int(rest)
+                return None if n < 0 else [read() for _ in range(n)]
+            raise RuntimeError("redis: " + line.decode())
+
+        return read()
+
+
+def api(base, method, path, body=None, token=None):
+    """A call to korvanne-services as any client makes it: status and JSON answer."""
+    req = urllib.request.Request(base.rstrip("/") + path, method=method,
+                                 data=json.dumps(body).encode() if body is not None else None)
+    req.add_header("Content-Type", "application/json")
+    if token:
+        req.add_header("Authorization", "Bearer " + token)
+    try:
+        with urllib.request.urlopen(req, timeout=10) as r:
+            return r.status, json.load(r)
+    except urllib.error.HTTPError as e:
+        return e.code, None
+
+
 def percentiles(values):
     v = sorted(values)
     if not v:
@@ -251,6 +293,11 @@ def main():
               % (first_ms, time.time() - started))
         check(not page.eval("Array.from(document.scripts).some(s => s.src && !s.src.startsWith(location.origin))"),
               "the page loads no script from elsewhere")
+        # The page's own server is the service: the game signs in there by itself.
+        online = wait_for("the sign-in", lambda: (lambda o: o if o["signedIn"] else None)(page.probe()["online"]), 30)
+        player = online["player"]
+        check(bool(player) and not online["unreachable"],
+              "the game signs in to the page's service over fetch (player %s)" % player)
         sizes = {}
         for name in ("index.html", "korvanne.js", "korvanne.wasm", "korvanne.data"):
             with open(os.path.join(site, name), "rb") as f:
@@ -319,6 +366,23 @@ def main():
         page.screenshot(os.path.join(out, "3_summary.png"))
         saved = home["revision"]
         wood = home["wood"]
+
+        # The record and the day's score reach the service: the cloud copy, and the board a
+        # rival reads.
+        def cloud_version():
+            v = redis_call(redis_port, "HGET", "{p:%s}:save" % player, "version")
+            return int(v) if v else 0
+        version = wait_for("the cloud copy", cloud_version, 20)
+        data = redis_call(redis_port, "HGET", "{p:%s}:save" % player, "data") or ""
+        check(version >= 1 and '"revision"' in data, "the record is in the cloud copy (version %d, %d bytes)"
+              % (version, len(data)))
+        boards = wait_for("the day's score", lambda: [k for k in redis_call(redis_port, "KEYS", "{b:*}:scores")
+                                                     if redis_call(redis_port, "ZSCORE", k, player)], 20)
+        board = boards[0][3:boards[0].rindex(":", 0, boards[0].index("}"))]
+        status, rival = api(url, "POST", "/v1/register", {"name": "Rival"})
+        status, top = api(url, "GET", "/v1/boards/%s/top?count=10" % board, token=(rival or {}).get("token"))
+        check(status == 200 and any(e["player"] == player for e in top["entries"]),
+              "a rival finds the browser's player on the day board %s" % board)
         synced = page.eval("Module.korvanneSynced")
 
         # Hidden, the game pauses (and saves); shown again, it resumes.
@@ -363,6 +427,8 @@ def main():
         again = wait_for("the first frame after the reload", page.probe, 120, 0.25)
         check(again["revision"] >= saved, "the reload finds the record (revision %d, saved %d)"
               % (again["revision"], saved))
+        again = wait_for("the sign-in after the reload", lambda: (lambda q: q if q["online"]["signedIn"] else None)(page.probe()), 30)
+        check(again["online"]["player"] == player, "after the reload the game is the same player on the service")
         page.click("LoadingScreen.Button", 60)
         back = wait_for("the village after the reload",
                         lambda: (lambda q: q if not q["loading"] else None)(page.probe()), 30)

@@ -137,6 +137,9 @@ void NotificationsControll::CheckRateUs() {
   if (WatchedRate || gm.Clock().RealtimeSinceStartup() < 600.0 ||
       std::find(answered.begin(), answered.end(), "WatchedRate") != answered.end())
     return;
+  // Never over the welcome back or a run's summary: closing either asks again.
+  const FarmingEnd* summary = gm.UI_.Notifications.farmingEnd();
+  if (gm.UI_.Notifications.idleMining() || (summary && !summary->destroyed)) return;
   WatchedRate = true;
   gm.UI_.Notifications.ShowRateUs();
 }

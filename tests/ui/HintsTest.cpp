@@ -8,6 +8,7 @@
 #include "data/ItemsStaticData.h"
 #include "data/Localization.h"
 #include "progression/ExpirienceController.h"
+#include "village/Village.h"
 #include "support/TestGame.h"
 #include "ui/UI.h"
 
@@ -220,6 +221,22 @@ TEST(RateUsOffer, OnceARunAfterTenMinutesUntilAnswered) {
   t.clock.Advance(601);
   gm.NotificationsControll.CheckRateUs();
   EXPECT_FALSE(offered(gm));
+}
+
+// A player back after hours meets the welcome back alone: the rating waits for it to close.
+TEST(RateUsOffer, WaitsForTheWelcomeBackToClose) {
+  test::TestGame t;
+  GameManager& gm = t.Boot();
+  t.clock.Advance(601);
+  gm.IdleMiningStatic.LastSessionResources[0] = 50;
+  gm.UI_.Notifications.IdleMiningForm();
+  IdleMining* away = gm.UI_.Notifications.idleMining();
+  ASSERT_NE(away, nullptr);
+  gm.NotificationsControll.CheckRateUs();  // a run's summary closing beneath it
+  EXPECT_EQ(gm.UI_.Notifications.rateUs(), nullptr);
+  away->Close();
+  ASSERT_NE(gm.UI_.Notifications.rateUs(), nullptr);
+  EXPECT_FALSE(gm.UI_.Notifications.rateUs()->destroyed);
 }
 
 }  // namespace

@@ -12,8 +12,15 @@ namespace korvanne {
 
 namespace {
 
+// Counts read whole, grouped as the descriptions write their targets ("640 / 1,000"); only
+// the largest are shortened.
 std::string Amount(const GameManager& gm, int64_t v) {
-  return CountSteps::Convert(static_cast<float>(v), gm.UI_.Texts.Numbers);
+  const NumberFormat& f = gm.UI_.Texts.Numbers;
+  if (v < 0 || v >= 100'000) return CountSteps::Convert(static_cast<float>(v), f);
+  std::string digits = std::to_string(v);
+  const char* group = f.decimal == "," ? " " : ",";
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, group);
+  return digits;
 }
 
 }  // namespace

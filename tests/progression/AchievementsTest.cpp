@@ -133,6 +133,8 @@ TEST(Achievements, TheWindowShowsProgressInThePlayersLanguage) {
   EXPECT_EQ(w.LotTexts(static_cast<int>(runs100)),
             (std::vector<std::string>{"Seasoned Forager", "Go on 100 runs", "37 / 100"}));
   EXPECT_EQ(w.LotTexts(static_cast<int>(runs10))[2], "Unlocked");
+  const int runs1000 = static_cast<int>(IndexOf("runs_1000"));
+  EXPECT_EQ(w.LotTexts(runs1000)[2], "37 / 1,000");
   EXPECT_EQ(w.WindowTexts().front(),
             "Achievements: 2 of " + std::to_string(Achievements::All().size()));
   // Every achievement has a name, and a description that asks for its own target (the texts
@@ -149,6 +151,7 @@ TEST(Achievements, TheWindowShowsProgressInThePlayersLanguage) {
   g.Frames(1, 0.1f);
   EXPECT_EQ(w.LotTexts(static_cast<int>(runs100)),
             (std::vector<std::string>{"Бывалый добытчик", "Совершите 100 походов", "37 / 100"}));
+  EXPECT_EQ(w.LotTexts(runs1000)[2], "37 / 1 000");
   for (size_t i = 0; i < Achievements::All().size(); ++i) {
     EXPECT_FALSE(AchievementName(gm, i).empty()) << i;
     EXPECT_FALSE(AchievementDescription(gm, i).empty()) << i;

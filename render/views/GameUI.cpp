@@ -14,7 +14,9 @@ namespace {
 
 void Rage(Canvas& c, const korvanne::RageUI& r, const UiTexts& t) {
   const float s = c.s;
-  const ImVec2 a(60 * s, c.H - 330 * s), b(c.W - 60 * s, c.H - 296 * s);
+  // As wide as the portrait screen's, so a landscape window keeps it over the instruments.
+  const float half = std::min(c.W / 2 - 60 * s, 480 * s);
+  const ImVec2 a(c.W / 2 - half, c.H - 330 * s), b(c.W / 2 + half, c.H - 296 * s);
   c.dl->AddRectFilled(a, b, Rgba(0, 0, 0, 0.5f), 12 * s);
   const float f = std::clamp(r.RageProgress.fillAmount, 0.0f, 1.0f);
   c.dl->AddRectFilled(a, ImVec2(a.x + (b.x - a.x) * f, b.y),

@@ -41,7 +41,7 @@ class FetchTransport final : public IHttpTransport {
 
   void Start(const HttpRequest& request, AnswerDone done) override {
     // Under node (the console's golden runs) there is no XMLHttpRequest to fetch with.
-    if (!EM_ASM_INT({ return typeof XMLHttpRequest != = 'undefined'; })) {
+    if (!EM_ASM_INT({ return typeof XMLHttpRequest == 'function'; })) {
       done({0, "", "no fetch in this host"});
       return;
     }

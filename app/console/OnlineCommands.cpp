@@ -180,7 +180,7 @@ void AddOnlineCommands(Console& console) {
       "entry's decoded metadata");
   console.AddCommand(
       "services",
-      [](Console& c, const std::vector<std::string>& w, const std::string&) {
+      [](Console& c, const std::vector<std::string>& w, const std::string& line) {
         auto& gm = c.Game();
         IGameServices& s = gm.GameServicesManager.Services();
         const bool online = Online(s) != nullptr;
@@ -201,8 +201,12 @@ void AddOnlineCommands(Console& console) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
           } while (std::chrono::steady_clock::now() < until);
-        } else if (w.size() == 3 && w[1] == "name") {
-          const std::string name = Text(ParseCommandArgs(w[2]).at(0), "the name");
+        } else if (w.size() >= 3 && w[1] == "name") {
+          // The rest of the line, so that a quoted name may hold spaces.
+          const std::string rest = line.substr(line.find("name") + 4);
+          const auto args = ParseCommandArgs(rest);
+          if (args.size() != 1) throw CommandError("usage: services name \"NAME\"");
+          const std::string name = Text(args.at(0), "the name");
           if (!gm.GameServicesManager.SetDisplayName(name))
             throw CommandError("the name must be 1 to 32 characters (and online services)");
         } else if (w.size() != 1) {

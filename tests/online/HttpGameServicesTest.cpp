@@ -91,17 +91,17 @@ TEST(OnlineServices, TwoDataDirectoriesSeeEachOtherAsRivalsWithTheirNames) {
     aliceId = c.Game().GameServicesManager.Services().PlayerId();
     aliceToken = c.Prefs().GetString(HttpGameServices::TokenKey);
   });
-  Play(bob, url, startAs("Bob", 500),
+  Play(bob, url, startAs("Bob Stone", 500),  // a name may hold spaces
        [&](Console& c) { bobId = c.Game().GameServicesManager.Services().PlayerId(); });
   ASSERT_FALSE(aliceId.empty());
   ASSERT_NE(aliceId, bobId);
   // The next start fills the rivals from the board.
   Play(bob, url, {"start", "services wait"}, [&](Console& c) {
     EXPECT_EQ(Named(c, "Alice"), aliceId + ":300") << Rivals(c) << LogText(c);
-    EXPECT_EQ(Named(c, "Bob"), "") << "the player is never their own rival";
+    EXPECT_EQ(Named(c, "Bob Stone"), "") << "the player is never their own rival";
   });
   Play(alice, url, {"start", "services wait"}, [&](Console& c) {
-    EXPECT_EQ(Named(c, "Bob"), bobId + ":500") << Rivals(c);
+    EXPECT_EQ(Named(c, "Bob Stone"), bobId + ":500") << Rivals(c);
     // The token is kept in the preferences store and nowhere else the game writes.
     for (const auto& line : c.LogLines().Lines())
       EXPECT_EQ(line.Text.find(aliceToken.substr(33)), std::string::npos) << line.Text;

@@ -949,11 +949,15 @@ std::string App::Probe() {
   const StartTutorial* pages = gm.UI_.Notifications.startPages();
   const auto& save = gm.Data.Record();
   const IGameServices& online = gm.GameServicesManager.Services();
+  nlohmann::json rivals = nlohmann::json::array();
+  for (const auto& e : save.Enemies)
+    if (!e.UserId.empty()) rivals.push_back({{"name", e.Name}, {"score", e.Score}});
   return nlohmann::json{{"mode", static_cast<int>(gm.GameControll.Mode)},
                         {"online",
                          {{"signedIn", online.IsAuthenticated()},
                           {"player", online.PlayerId()},
-                          {"unreachable", online.Unreachable()}}},
+                          {"unreachable", online.Unreachable()},
+                          {"rivals", rivals}}},
                         {"loading", static_cast<bool>(gm.UI_.Preloader.Form)},
                         {"paused", paused_},
                         {"startPage", pages ? pages->Page() : -1},

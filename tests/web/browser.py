@@ -383,6 +383,15 @@ def main():
         status, top = api(url, "GET", "/v1/boards/%s/top?count=10" % board, token=(rival or {}).get("token"))
         check(status == 200 and any(e["player"] == player for e in top["entries"]),
               "a rival finds the browser's player on the day board %s" % board)
+        # A desktop player on the same service, whom the browser's next start meets as a rival.
+        console = os.environ.get("KORVANNE_CONSOLE")
+        if console:
+            desk = os.path.join(work, "desktop")
+            run = subprocess.run([console, "--data-dir", desk, "--services", url.rstrip("/")],
+                                 input="start\nservices wait\nset Save.Score 4321\n"
+                                       "services name \"Desktop Ann\"\nservices wait\npause\nservices wait\n",
+                                 capture_output=True, text=True, timeout=120)
+            check(run.returncode == 0, "a desktop player reports a score to the same service")
         synced = page.eval("Module.korvanneSynced")
 
         # Hidden, the game pauses (and saves); shown again, it resumes.
@@ -429,6 +438,10 @@ def main():
               % (again["revision"], saved))
         again = wait_for("the sign-in after the reload", lambda: (lambda q: q if q["online"]["signedIn"] else None)(page.probe()), 30)
         check(again["online"]["player"] == player, "after the reload the game is the same player on the service")
+        if console:
+            met = wait_for("the desktop rival", lambda: [r for r in page.probe()["online"]["rivals"]
+                                                        if r["name"] == "Desktop Ann"], 30)
+            check(met[0]["score"] == 4321, "the browser's next start meets the desktop player as a rival (%s)" % met)
         page.click("LoadingScreen.Button", 60)
         back = wait_for("the village after the reload",
                         lambda: (lambda q: q if not q["loading"] else None)(page.probe()), 30)

@@ -452,6 +452,14 @@ def main():
               "the record after the reload has the run's wood (%.0f), past the start pages (step %d)"
               % (back["wood"], back["step"]))
         page.screenshot(os.path.join(out, "5_after_reload.png"))
+        if console:
+            # The rivals' window on the map, as the player opens it.
+            page.click("SwitchGameMode.ToMap")
+            page.click("LeaderboardWindowOpen.OpenLeaderBoard")
+            time.sleep(1.0)
+            ok, colours = not_blank(page.screenshot(os.path.join(out, "7_rivals.png")))
+            check(ok, "the rivals' window on the map is drawn (%d colours)" % colours)
+            page.click("LeaderboardUI.Close")
 
         second_tab("a second tab refuses while the first plays, " + NO_LOCKS)
 

@@ -28,30 +28,44 @@ bool AlchemyStatic::isMaxCount(int id) const {
   return gm.Data.Record().Potions.at(id).count > maxCount - 1;
 }
 
+AlchemyStatic::Refusal AlchemyStatic::CraftRefusal(int id) const {
+  if (!ValidPotion(id)) return Refusal::NoPotion;
+  if (isMaxCount(id)) return Refusal::Full;
+  if (gm.Data.Record().Potions[id].State != Potion::PotionState::None) return Refusal::Brewing;
+  auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
+  if (!recipe) return Refusal::NoRecipe;
+  if (!gm.ResourcesS.EnoughResources(recipe->Cost)) return Refusal::Short;
+  return Refusal::None;
+}
+
+bool AlchemyStatic::CanCraft(int id) const {
+  return CraftRefusal(id) == Refusal::None;
+}
+
 bool AlchemyStatic::CraftPotion(int id) {
-  if (!ValidPotion(id)) {
-    gm.Log().Error("CraftPotion: no potion " + std::to_string(id));
-    return false;
-  }
-  auto& p = gm.Data.EditRecord().Potions[id];
-  if (isMaxCount(id)) {
-    gm.Log().Info("Potion max count.");
-    return false;
-  }
-  if (p.State != Potion::PotionState::None) {
-    gm.Log().Info(FormatFloat(p.CraftTime));
-    gm.Log().Info("Already in crafting.");
-    return false;
+  switch (CraftRefusal(id)) {
+    case Refusal::NoPotion:
+      gm.Log().Error("CraftPotion: no potion " + std::to_string(id));
+      return false;
+    case Refusal::Full:
+      gm.Log().Info("Potion max count.");
+      return false;
+    case Refusal::Brewing:
+      gm.Log().Info(FormatFloat(gm.Data.Record().Potions[id].CraftTime));
+      gm.Log().Info("Already in crafting.");
+      return false;
+    case Refusal::NoRecipe:
+      gm.Log().Error("CraftPotion: no recipe for potion " + std::to_string(id));
+      return false;
+    case Refusal::Short:
+      gm.Log().Info("Not enought resources for this potion.");
+      return false;
+    case Refusal::None:
+      break;
   }
   auto recipe = gm.ItemMapper.Data->GetPotionRecipe(id);
-  if (!recipe) {
-    gm.Log().Error("CraftPotion: no recipe for potion " + std::to_string(id));
-    return false;
-  }
-  if (!gm.ResourcesS.SubtractResources(recipe->Cost, ResourceSource::Alchemy)) {
-    gm.Log().Info("Not enought resources for this potion.");
-    return false;
-  }
+  if (!gm.ResourcesS.SubtractResources(recipe->Cost, ResourceSource::Alchemy)) return false;
+  auto& p = gm.Data.EditRecord().Potions[id];
   p.State = Potion::PotionState::inProgress;
   p.CraftTime = recipe->CraftTime;
   gm.Log().Info("Potion start crafting.");

@@ -24,7 +24,11 @@ class AlchemyStatic {
   // Raised for every crafting potion on every craft tick; true on the tick that completes it.
   CraftContainer CraftContainerCount;
 
+  // Starts a brew when CanCraft allows it.
   bool CraftPotion(int id);
+  // A brew can start: a known potion with a recipe, none brewing, room on the shelf and its
+  // cost in store. The brew button asks this, so it is live exactly when a press brews.
+  bool CanCraft(int id) const;
   void UpdateTick(float value);
   void CraftPotionEnd(int id);
   bool UsePotion(int id);
@@ -32,6 +36,9 @@ class AlchemyStatic {
   double LatestPotionCraft() const;
 
  private:
+  enum class Refusal { None, NoPotion, Full, Brewing, NoRecipe, Short };
+  Refusal CraftRefusal(int id) const;
+
   GameManager& gm;
 };
 

@@ -100,6 +100,12 @@ void RaidsStatic::StartRaid(Raid& raid) {
   gm.Events().RaidSent.Invoke(event::RaidSent{raid.Rank, row->Cost});
 }
 
+bool RaidsStatic::CanStart(const Raid& raid) const {
+  if (raid.Status != RaidStatus::Ready) return false;
+  auto row = gm.ItemMapper.Data->GetRaidTerms(raid.Rank);
+  return row && gm.ResourcesS.EnoughResources(row->Cost);
+}
+
 void RaidsStatic::Complete(Raid& raid) {
   raid.Status = RaidStatus::Complete;
   raid.Resources = gm.ItemMapper.Data->GetRaidIncomeResources(raid.Rank);

@@ -37,6 +37,8 @@ class RaidsStatic {
   // A free map place chosen at random; -1 when every place is taken.
   int GetAvailablePositionID();
   void StartRaid(Raid& raid);
+  // An offer that StartRaid would send now: ready, with terms for its rank, paid for.
+  bool CanStart(const Raid& raid) const;
   void Complete(Raid& raid);
   void Claim(Raid& raid);
   // The same for the raid at index in Save.Raids (as the raids window and the player name it);

@@ -105,7 +105,7 @@ void PotionUI::Setup(int id) {
     Missing.ShowResources(std::vector<float>(cost.size(), 0.0f));
   } else {
     TimeToCraftForm = false;
-    CraftButton.ActivateButton(gm.ResourcesS.EnoughResources(cost) && !full);
+    CraftButton.ActivateButton(gm.AlchemyStatic.CanCraft(id));
     if (full)
       CraftNote.text = t.ShelfFull;
     else

@@ -67,10 +67,7 @@ void HuntsmansLot::SetupInfo() {
     Missing.ShowResources(std::vector<float>(ResourcesTypesCount, 0.0f));
   } else {
     Short = ShowShortfall(gm, Missing, cost);
-    // Nothing to order when the record has no row for its level.
-    const bool priced = gm.ItemMapper.Data->GetHuntsmansOrder(ID).has_value();
-    CraftButton.ActivateButton(status == Status::Idle && priced &&
-                               gm.ResourcesS.EnoughResources(cost));
+    CraftButton.ActivateButton(gm.HuntsmansStatic.CanOrder(ID));
     TimeForm = false;
   }
   UpdateTimer();

@@ -95,7 +95,7 @@ void RaidsLot::UpdateInfo() {
       e.Resources.ShowResourcesCompared(cost);
       e.Shortfall.text = ShortfallText(gm, cost);
       e.Shortfall.shown = !e.Shortfall.text.empty();
-      e.Button.ActivateButton(gm.ResourcesS.EnoughResources(cost));
+      e.Button.ActivateButton(gm.RaidsStatic.CanStart(*raid));
       break;
     }
     case Status::InExpedition:

@@ -207,6 +207,14 @@ void HuntsmansStatic::StartCraft(int id) {
   HuntsmansContainerCount.Invoke();
 }
 
+bool HuntsmansStatic::CanOrder(int id) const {
+  const auto& h = gm.Data.Record().Huntsmans;
+  if (id < 0 || id >= static_cast<int>(h.size()) || h[id].Status != HuntsmanStatus::Idle)
+    return false;
+  auto level = gm.ItemMapper.Data->GetHuntsmansOrder(id);
+  return level && gm.ResourcesS.EnoughResources(level->Cost);
+}
+
 bool HuntsmansStatic::UseKey(int /*id*/) {
   Huntsman* r = Active();
   if (!r || r->LockPicks <= 0) return false;

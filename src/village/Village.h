@@ -95,6 +95,9 @@ class HuntsmansStatic {
   void UpdateTick(float tick);
   void CraftCheck(int id);
   void StartCraft(int id);
+  // A lock-pick order StartCraft would place now: the lodge idle, an order priced for its
+  // level, its cost in store.
+  bool CanOrder(int id) const;
   bool UseKey(int id);
 
   // The chest buttons of the lodge window.

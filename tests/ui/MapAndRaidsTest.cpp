@@ -104,6 +104,15 @@ TEST_F(MapAndRaidsTest, ALotSendsItsRaidShowsItReturnAndClaimsItOnce) {
   t.Frames(12, 0.1f);  // the lots re-read the stock every tick
   ASSERT_TRUE(Has(w.LotButtons(0), "ToExpedition", Look::Active));
   EXPECT_FALSE(w.Container.Lots[0]->Form->Shortfall.shown);
+  // An offer of a rank the tables do not know (a record from another version) cannot be sent,
+  // and its button says so rather than taking a press that does nothing.
+  const int rank = raids[1].Rank;
+  raids[1].Rank = 999;
+  t.Frames(12, 0.1f);
+  EXPECT_TRUE(Has(w.LotButtons(1), "ToExpedition", Look::Inactive));
+  EXPECT_FALSE(w.Press("ToExpedition", 1));
+  EXPECT_EQ(raids[1].Status, Status::Ready);
+  raids[1].Rank = rank;
   const float wood = gm.ResourcesS.GetResource(0);
   ASSERT_TRUE(w.Press("ToExpedition", 0));
   EXPECT_EQ(raids[0].Status, Status::InExpedition);

@@ -1,6 +1,6 @@
 // The browser's transport: emscripten's fetch, to the page's own origin. Requests start on the
 // main thread and their answers arrive there from the browser's event loop, between frames.
-#ifdef __EMSCRIPTEN__
+// Only the browser build compiles it (CMakeLists.txt).
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -110,4 +110,3 @@ std::unique_ptr<IHttpTransport> MakeHttpTransport(const HttpTransportOptions& op
 }
 
 }  // namespace korvanne
-#endif

@@ -71,8 +71,8 @@ struct HttpGameServices::Worker {
   struct Job {
     bool Repeatable = false;
     std::string Method, Path, Body;
-    std::function<Completion(const Outcome&)>
-        Then;  // where the answer arrives; its result on the main
+    // Runs where the answer arrives; what it returns runs on the main thread.
+    std::function<Completion(const Outcome&)> Then;
   };
   struct QueuedSave {
     int64_t Base = 0;  // the version the game opened
